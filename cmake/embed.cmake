@@ -1,0 +1,18 @@
+# Called by tobaxil_embed_resources: writes OUT with one byte array per file
+# of FILES and a table that platform/user/resources.h declares.
+set(body "// Generated: resources embedded into the program.\n#include \"user/resources.h\"\n\n")
+set(table "")
+set(i 0)
+foreach(f ${FILES})
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR len "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char s_abyRes${i}[] = {${bytes}0};\n")
+  string(APPEND table "  {\"${name}\", s_abyRes${i}, ${len}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "\nconst EMBEDDED_FILE g_aEmbeddedFiles[] = {\n${table}  {nullptr, nullptr, 0}\n};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

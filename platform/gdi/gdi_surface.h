@@ -1,0 +1,41 @@
+// GDI services for USER: device contexts on window surfaces and the
+// platform's text conversions. Private to the platform layer.
+#pragma once
+#include "win16.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// A colour drawing surface: 0x00RRGGBB pixels, row by row from the top.
+// USER owns one per top-level window and hands it to the host to present.
+struct Surface {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint32_t> aPixels;
+    void Resize(int nNewWidth, int nNewHeight);  // contents become white
+};
+
+// A device context that draws into pSurface with its origin at (xOrigin,
+// yOrigin) of the surface and everything clipped to rcClip (surface
+// coordinates). The DC is released with DeleteDC. Null on bad input.
+HDC CreateSurfaceDC(Surface* pSurface, int xOrigin, int yOrigin, const RECT& rcClip);
+// Changes the clip of a surface DC (surface coordinates); false for others.
+bool SetSurfaceClip(HDC hdc, const RECT& rcClip);
+
+// Draws 0x00RRGGBB pixels (0xFF000000 bits set mean transparent) at (x, y).
+bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int nHeight);
+// Inverts the rectangle (caret, selection), in logical coordinates.
+bool InvertRect(HDC hdc, const RECT& rc);
+
+// Text conversions of the platform. Code page 932 text is the program's.
+// Each returns false (and leaves the output empty) when any character cannot
+// be converted: text is refused, never stored half.
+bool Cp932ToUtf8(const std::string& sCp932, std::string& sUtf8);
+bool Utf8ToCp932(const std::string& sUtf8, std::string& sCp932);
+
+// A Japanese gothic face for dialogs whose template names a missing face.
+const char* DialogFallbackFace();
+
+}  // namespace gdi

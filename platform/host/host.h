@@ -1,0 +1,46 @@
+// The host driver interface: what a host (headless or SDL) does for USER.
+// A driver only shows surfaces and feeds input, time and the clipboard in;
+// all policy stays in USER. Optional hooks may be left null.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct DirtyRect { int x, y, w, h; };
+
+struct Driver {
+    const char* pszName;
+    bool (*Init)();
+    void (*Quit)();
+    // Top-level windows, identified by USER's window id. Titles are UTF-8.
+    bool (*CreateWindow)(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle);
+    void (*DestroyWindow)(uint32_t idWindow);
+    void (*MoveWindow)(uint32_t idWindow, int x, int y, int w, int h);
+    void (*ShowWindow)(uint32_t idWindow, bool bShow, bool bMinimized);
+    void (*SetTitle)(uint32_t idWindow, const char* pszTitle);
+    // Icon as 0xAARRGGBB pixels (alpha 0 = transparent).
+    void (*SetIcon)(uint32_t idWindow, const uint32_t* pPixels, int w, int h);
+    // Shows pixels (0x00RRGGBB, w * h) of a window; dirty rectangles are a hint.
+    void (*Present)(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
+                    const DirtyRect* pDirty, int nDirty);
+    // Feeds pending input into USER (user/input.h); waits up to nTimeoutMs
+    // for some when there is none (0: just poll, -1: until input arrives).
+    void (*Pump)(int nTimeoutMs);
+    // Wakes a Pump that waits (a message was posted).
+    void (*Wake)();
+    // Milliseconds of the host's clock: real time, or virtual in the headless host.
+    uint64_t (*NowMs)();
+    // 0 arrow, 1 wait, 2 I-beam.
+    void (*SetCursor)(int nCursor);
+    bool (*SetClipboardText)(const std::string& sUtf8);
+    bool (*GetClipboardText)(std::string& sUtf8);
+    // Input-method text entry on or off for the focused edit, near (x, y, w, h).
+    void (*TextInput)(uint32_t idWindow, bool bOn, int x, int y, int w, int h);
+};
+
+// The driver in use; set once before the program starts.
+void SetDriver(const Driver* pDriver);
+const Driver* GetDriver();
+
+}  // namespace host
