@@ -1,0 +1,25 @@
+// Input that a host driver feeds into USER. Coordinates are pixels of the
+// top-level window's surface; idWindow is USER's id of that window.
+#pragma once
+#include <cstdint>
+
+namespace user {
+
+enum : unsigned { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
+
+void InputMouseMove(uint32_t idWindow, int x, int y);
+// nButton 1 left, 2 middle, 3 right; nClicks 2 for a double click.
+void InputMouseButton(uint32_t idWindow, int x, int y, int nButton, bool bDown, int nClicks);
+// nDelta > 0 scrolls up (away from the user).
+void InputWheel(uint32_t idWindow, int x, int y, int nDelta);
+// vk is a VK_ code of win16.h, or an upper-case letter or digit.
+void InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods);
+// Typed characters and committed input-method text, UTF-8.
+void InputText(uint32_t idWindow, const char* pszUtf8);
+void InputClose(uint32_t idWindow);
+void InputMinimized(uint32_t idWindow, bool bMinimized);
+void InputMoved(uint32_t idWindow, int x, int y);
+// The host lost its copy of the window's pixels: present all of them again.
+void InputExposed(uint32_t idWindow);
+
+}  // namespace user
