@@ -24,6 +24,14 @@ HDC CreateSurfaceDC(Surface* pSurface, int xOrigin, int yOrigin, const RECT& rcC
 // Changes the clip of a surface DC (surface coordinates); false for others.
 bool SetSurfaceClip(HDC hdc, const RECT& rcClip);
 
+// A display context not tied to a window (GetDC of no window): fonts can be
+// realised in it and memory contexts made compatible with it.
+HDC CreateDisplayDC();
+
+// PNG files of surfaces, for screenshots and golden images.
+bool SavePng(const Surface& surface, const std::string& sPath);
+bool LoadPng(const std::string& sPath, Surface& surface);
+
 // Draws 0x00RRGGBB pixels (0xFF000000 bits set mean transparent) at (x, y).
 bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int nHeight);
 // Inverts the rectangle (caret, selection), in logical coordinates.

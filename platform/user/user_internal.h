@@ -48,6 +48,13 @@ struct WindowClass {
 };
 const WindowClass* FindClass(const char* pszName);
 
+// The window procedures of the control classes (user/controls/).
+LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);     // "BUTTON"
+LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);     // "STATIC"
+LRESULT CALLBACK EditWndProc(HWND, UINT, WPARAM, LPARAM);       // "EDIT"
+LRESULT CALLBACK ComboBoxWndProc(HWND, UINT, WPARAM, LPARAM);   // "COMBOBOX"
+LRESULT CALLBACK ComboLBoxWndProc(HWND, UINT, WPARAM, LPARAM);  // "ComboLBox", the drop-down list
+
 // A control tells its parent: WM_COMMAND, wParam the id, lParam MAKELONG(hwnd, code).
 void NotifyParent(HWND hwndCtrl, WORD wCode);
 
