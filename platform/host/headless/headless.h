@@ -1,29 +1,137 @@
 // The headless host: surfaces in memory, input injected by tests and the
 // batch front end, message boxes answered by a policy, a virtual clock.
+//
+// Two ways to drive a program:
+//  - Directly (tests of USER): create dialogs, inject input, then call
+//    DispatchPending() or RunFor(ms) to let the queue be processed.
+//  - Through the program's own message loop (WinMain): install an idle
+//    handler. Whenever the program would wait (WaitMessage, GetMessage, a
+//    modal loop), the host calls it; it performs the next scripted action
+//    (inject input, AdvanceClock) and returns true, or returns false when
+//    the script has nothing more. Then, when a timer is pending and fast
+//    forward is on, the clock jumps to it; otherwise the host posts WM_QUIT
+//    with kExitIdleNothingScripted and IdleEnded() becomes true, so a run
+//    never hangs.
 #pragma once
 #include "win16.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace gdi { struct Surface; }
 
 namespace headless {
 
 // Makes the headless driver the platform's host. Safe to call again.
 void Install();
+// Destroys every window, kills every timer, empties the queue, clears the
+// message box records, the idle handler, the counters and the idle flag,
+// restores the default policy and sets the clock back to 0. For test set-up.
+void Reset();
+
+// --- Message boxes --------------------------------------------------------
 
 struct MESSAGE_BOX_RECORD {
     std::string sText;     // code page 932, as the program passed it
     std::string sCaption;
     UINT fuStyle = 0;
-    int nAnswer = 0;       // what the policy answered
+    int nAnswer = 0;       // what the policy answered (0 while still open)
+    HWND hwndBox = nullptr;   // the box window while it is open
+    HWND hwndOwner = nullptr;
 };
-// Answers a message box instead of a user. The default answers IDOK to
-// MB_OK boxes and IDYES to MB_YESNO boxes.
+// Answers a message box instead of a user. It is called while the box is
+// open (after its first paint), so it may act meanwhile: advance the clock
+// and DispatchPending() to let other windows' timers fire. A non-zero
+// result closes the box with that answer; 0 leaves the box open and its
+// modal loop running (the idle handler or injected clicks then answer it).
+// The default answers IDOK to MB_OK and MB_OKCANCEL boxes and IDYES to
+// MB_YESNO and MB_YESNOCANCEL boxes.
 using MessageBoxPolicy = std::function<int(const MESSAGE_BOX_RECORD&)>;
 void SetMessageBoxPolicy(MessageBoxPolicy policy);
 // Every message box shown since the last ClearMessageBoxes, in order.
 const std::vector<MESSAGE_BOX_RECORD>& MessageBoxes();
 void ClearMessageBoxes();
+
+// --- The virtual clock ----------------------------------------------------
+
+// Milliseconds since Install or Reset.
+uint64_t Now();
+// Moves the clock on. Timers that fall due are delivered by the next
+// message retrieval, each once however far the clock moved.
+void AdvanceClock(uint32_t nMs);
+// When on, a wait with nothing scripted jumps the clock to the next due
+// timer instead of ending the run. Off by default.
+void SetFastForward(bool bOn);
+
+// --- Processing the queue without a message loop of one's own --------------
+
+// Retrieves and dispatches every waiting message as a dialog's message loop
+// would (IsDialogMessage for the dialog the message is for, then
+// TranslateMessage and DispatchMessage), including paints and due timers.
+// Stops at WM_QUIT (left in the queue). Returns the number dispatched.
+int DispatchPending();
+// Advances the clock by nMs in steps to each due timer, dispatching what
+// waits at every step, and once more at the end.
+void RunFor(uint32_t nMs);
+// True once WM_QUIT was posted (and not yet retrieved by a loop); its code.
+bool QuitPosted(int* pnExitCode = nullptr);
+
+// --- Driving the program's own loop --------------------------------------
+
+// The exit code of the WM_QUIT the host posts when the program waits with
+// nothing scripted and no timer to jump to.
+constexpr int kExitIdleNothingScripted = 0x1D1E;
+using IdleHandler = std::function<bool()>;
+void SetIdleHandler(IdleHandler handler);
+// True once the host ended a wait with kExitIdleNothingScripted.
+bool IdleEnded();
+
+// Counters, to show that an idle program waits instead of spinning.
+struct STATS {
+    uint64_t nWaits = 0;       // WaitMessage calls (GetMessage waits included)
+    uint64_t nEmptyPolls = 0;  // PeekMessage calls that found nothing
+    uint64_t nIdleCalls = 0;   // calls of the idle handler
+    uint64_t nPresents = 0;    // surfaces presented
+};
+STATS Stats();
+void ResetStats();
+
+// --- Input -----------------------------------------------------------------
+// Input is queued as a host would feed it; it takes effect when the queue is
+// processed. Each returns false (and injects nothing) for a stale window,
+// an unknown control, or a hidden window.
+
+// Left click (down and up) at the centre of the control's visible rectangle.
+bool Click(HWND hDlg, int idCtrl);
+// Focuses the control (SetFocus) and types UTF-8 text at its caret, as the
+// host's text input does: code page 932 bytes arrive as WM_CHAR, one per
+// byte (a double-byte character as lead then trail). False when the text
+// cannot be held by code page 932 (nothing is typed then).
+bool Type(HWND hDlg, int idCtrl, const char* pszUtf8);
+// Focuses the combo box and selects the row as a user's choice would:
+// CB_SETCURSEL, then CBN_SELCHANGE to the dialog. Done at once. False for
+// a bad row.
+bool SelectComboRow(HWND hDlg, int idCtrl, int nRow);
+// A key press and release (user::MOD_* modifiers) to the active top-level
+// window (the one holding the focus, else the newest visible one).
+bool Key(int vk, unsigned fMods = 0);
+// Mouse input at surface (client area) coordinates of a top-level window.
+bool MouseMove(HWND hwndTop, int x, int y);
+bool MouseButton(HWND hwndTop, int x, int y, int nButton, bool bDown, int nClicks = 1);
+// Down and up of a button (1 left, 3 right) at that point.
+bool ClickAt(HWND hwndTop, int x, int y, int nButton = 1);
+// The window manager's close button.
+bool CloseWindow(HWND hwndTop);
+
+// --- Surfaces ----------------------------------------------------------------
+
+// The surface of a top-level window (its client area), or null.
+const gdi::Surface* Surface(HWND hwndTop);
+// Writes the surface of a top-level window (or a child's top-level) as PNG.
+bool SavePng(HWND hwnd, const std::string& sPath);
+// Top-level windows the host knows, in creation order.
+std::vector<HWND> TopLevelWindows();
 
 }  // namespace headless
