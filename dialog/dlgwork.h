@@ -1,0 +1,142 @@
+// dlgwork.h: the dialog work record. One global instance, dlgwork, holds
+// every setting of the main dialog, the LOGFONT built from them, the preview
+// layout, the glyph rasterizer, the three XLFD records and the state of a
+// conversion run. Its methods are the dialog's and the conversion's
+// operations; the conversion's live in convert/, the others in dialog/.
+#pragma once
+#include "win16.h"
+#include "raster/fcwork.h"
+#include "xlfd/xlfd.h"
+
+// A value/string pair of the option tables.
+struct VAL_STR {
+    short nValue;
+    const char* pszString;
+};
+
+// One installed font family, in the list headed by dlgwork.pFontList.
+struct FONT_ITEM {
+    FONT_ITEM* pNext;
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    short nFontType;   // TRUETYPE_FONTTYPE (4) marks a TrueType font
+    char szName[48];   // face name, plus " (TrueType)" for TrueType fonts
+};
+
+// The option tables (dialog/), constant and with static storage.
+extern const VAL_STR aWeightList[10];
+extern const VAL_STR aCharSetList[6];
+extern const VAL_STR aPitchList[3];
+extern const VAL_STR aFamilyList[6];
+extern const VAL_STR aOutPrecList[8];
+extern const VAL_STR aQualityList[3];
+extern const VAL_STR aSampleList[26];
+
+class DLGWORK {
+public:
+    HWND hDlg;
+    FONT_ITEM* pFontList;
+    FONT_ITEM* pFont;
+    short nHeight;
+    short nWidth;
+    short nWeight;
+    BOOL bItalic;
+    short nPitch;
+    short nFamily;
+    short nOutPrec;
+    short nQuality;
+    char szSample[257];
+    short nCharSet;
+    short nAlphaCharSet;     // -1: the alphabet file is not written
+    short nHankakuCharSet;   // -1: the hankaku file is not written
+    short nZenkakuCharSet;   // -1: the zenkaku file is not written
+    BOOL bFixedPitch;
+    short nFixedPitch;
+    BOOL bMyHeight;
+    short nMyTop;
+    short nMyAscent;
+    short nMyDescent;
+    short nMyHeight;
+    BOOL bVerbose;
+    char szFontName[9];
+    char szOutDir[256];
+    short nResX;
+    short nResY;
+    BOOL bBackSlash;
+    BOOL bBackQuote;
+    XLFD xlfd[3];            // indexed by XLFD_CHARSET
+    BOOL bValid;
+    LOGFONT lf;
+    RECT rcSample;
+    RECT rcMesh;
+    RECT rcInvalid;
+    short nZoom;
+    short nSampleWidth;
+    short nSampleHeight;
+    short nSampleShift;
+    FONTCONVWORK fcwork;
+    char aszFileName[3][13]; // indexed by XLFD_CHARSET
+    // The run fields: meaningful only during a conversion run.
+    char szPath[256];
+    FILE* fp;
+    WORD wCol;
+    WORD wColFirst;
+    WORD wColLast;
+    WORD wRow;
+    WORD wRowFirst;
+    WORD wRowLast;
+    XLFD* pXlfd;
+    XLFD_CHARSET nConvFile;
+    BOOL bAlphaDone;
+    BOOL bHankakuDone;
+    BOOL bZenkakuDone;
+
+    // Font list (dialog/).
+    void FONT_LIST_Setup();
+    FONT_ITEM* FONT_LIST_GetCurSel();
+    int GetFont();
+
+    // Option tables (dialog/).
+    void VAL_STR_Setup(const VAL_STR* pTable, int nCount, int idControl);
+    const char* VAL_STR_ToStr(const VAL_STR* pTable, int nCount, int nValue);
+    void VAL_STR_Select(const VAL_STR* pTable, int nCount, int idControl, int nValue);
+    int VAL_STR_Selected(const VAL_STR* pTable, int nCount, int idControl);
+
+    // Transfer and defaults (dialog/).
+    int DefaultMyPitchAndHeight();
+    int DefaultSize();
+    int Default();
+    void Setup(HWND hDlgNew);
+    int FromDlgBoxToDlgWork();
+    void XLFDDefault();
+    void SetupFcwork();
+
+    // Preview and font information (dialog/).
+    void ShowMesh(HDC hDC, int nFirst, int nLast, int nPenStyle, unsigned long crColor);
+    void ShowSample(HDC hDC);
+    void ShowFontInfo();
+    void ShowConvFont(HDC hDC);
+
+    // Output names and conversion start (dialog/).
+    int MakeFileName(int bShowErrors);
+    int MakeFont();
+
+    // Settings file (dialog/).
+    void SaveInfo();
+
+    // BDF writer (convert/).
+    int OneFontConv();
+    int FontConvHeader();
+
+    // Conversion run (convert/).
+    int FontConvBegin();
+    int FontConvLoop();
+    int FontConvStop();
+
+private:
+    // Helpers of the conversion (convert/).
+    int TakeUpNextFile();
+    int FontConvFail();
+};
+
+extern DLGWORK dlgwork;  // defined in dialog/

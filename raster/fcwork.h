@@ -1,0 +1,63 @@
+// fcwork.h: the glyph rasterizer. It lets GDI draw a string or one
+// character code into a monochrome memory bitmap, in one proportional run or
+// centred in fixed cells, and copies the bits into a pattern buffer: rows top
+// to bottom, bm.bmWidthBytes bytes each, most significant bit leftmost,
+// 1 = ink, the baseline on row tm.tmAscent.
+#pragma once
+#include "win16.h"
+
+class FONTCONVWORK {
+public:
+    short nStrLen;        // characters the bitmap is sized for, at least 4
+    HFONT hFontOrig;      // non-null exactly while our font is selected
+    HBITMAP hBitmapOrig;  // non-null exactly while hBitmap is selected
+    BITMAP bm;
+    DWORD cbPatBuf;       // bmWidthBytes * bmHeight
+    LPBYTE lpbyPatBuf;    // locked fixed global block, or null
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    HDC hDC;
+    HBITMAP hBitmap;
+    BOOL bHasANSICharSet;
+    BOOL bHasSYMBOLCharSet;
+    BOOL bHasSHIFTJISCharSet;
+    BOOL bHasOEMCharSet;
+    BOOL bBackSlash;
+    BOOL bBackQuote;
+    short nTextWidth;     // width of what the last DrawStr drew
+
+    // Sets the handles and the buffer pointer to null and nothing else.
+    FONTCONVWORK();
+
+    // Releases the previous set, then makes the memory context, the font,
+    // the bitmap for nStrLen characters (at least 4) and the pattern buffer.
+    // 1 on success; 0 after "Not enough memory" (owner hWnd) when the
+    // bitmap or the buffer cannot be had; then no pattern buffer exists.
+    int Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLen, int bBSlash, int bBQuote);
+    // Releases everything held; harmless when nothing is held.
+    void Cleanup();
+    // Draws cbStr bytes of pszStr (NUL-terminated) and copies the bitmap
+    // into the pattern buffer. nFixedPitch > 0 centres each character in
+    // cells of nFixedPitch pixels per byte; otherwise one proportional run.
+    // Harmless without a bitmap or buffer.
+    void DrawStr(signed char* pszStr, int cbStr, int nFixedPitch);
+    // Draws one code: below 256 one byte, else a JIS X 0208 code (row in the
+    // high byte) as its two Shift_JIS bytes; out-of-range codes give 0 0.
+    void DrawChar(unsigned short wJIS, int nFixedPitch);
+
+    // Byte x of row y of the pattern buffer, or byDefault outside it or
+    // when there is no buffer.
+    unsigned char GetByte(int x, int y, unsigned char byDefault) const {
+        if (lpbyPatBuf == 0 || x < 0 || y < 0 || x >= bm.bmWidthBytes || y >= bm.bmHeight)
+            return byDefault;
+        return lpbyPatBuf[(long)y * bm.bmWidthBytes + x];
+    }
+
+    // The JIS X 0208 to Shift_JIS rule; 0 when either byte is outside 0x21
+    // to 0x7E. The result holds the first byte in its high byte.
+    static unsigned short JisToSjis(unsigned short wJIS);
+
+private:
+    void DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch);
+    void DrawSubstitute(int x, int xx, int nFixedPitch, int bSlash);
+};
