@@ -1,0 +1,307 @@
+// fontconv.cpp: the BDF writer and the conversion run. A run writes the
+// selected files (alphabet, hankaku, zenkaku) one glyph record per step of
+// the message loop.
+#include "dialog/dlgwork.h"
+#include "app/winmain.h"
+
+// What differs between the three files.
+static const struct {
+    int nDefaultChar;
+    unsigned int uChars;
+    int k;  // width factor of a character's cell
+} aConvFileInfo[3] = {
+    {32, 256, 1},
+    {32, 256, 1},
+    {8481, 8836, 2},
+};
+
+static short CharSetOf(const DLGWORK* pWork, int nFile)
+{
+    switch (nFile) {
+    case XLFD_CHARSET_ALPHA: return pWork->nAlphaCharSet;
+    case XLFD_CHARSET_HANKAKU: return pWork->nHankakuCharSet;
+    default: return pWork->nZenkakuCharSet;
+    }
+}
+
+// Copies pszText into pszOut (capacity cbOut - 1) with each double-quote
+// doubled, so that a BDF string property stays one string.
+static void QuoteBdfString(char* pszOut, size_t cbOut, const char* pszText)
+{
+    size_t n = 0;
+    for (; *pszText != '\0' && n + 1 < cbOut; pszText++) {
+        if (*pszText == '"') {
+            if (n + 2 >= cbOut)
+                break;
+            pszOut[n++] = '"';
+        }
+        pszOut[n++] = *pszText;
+    }
+    pszOut[n] = '\0';
+}
+
+static char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
+
+// The path of the current file, in full even where szPath cannot hold it.
+static void FullPath(const DLGWORK* pWork, char* pszBuf, size_t cbBuf)
+{
+    snprintf(pszBuf, cbBuf, "%s%s", pWork->szOutDir, pWork->aszFileName[pWork->nConvFile]);
+}
+
+// The scalable width of an advance A, in thousandths of the point size; 0
+// when the resolution or the point size is 0.
+static int ScalableWidth(int nAdvance, const XLFD* pXlfd)
+{
+    if (pXlfd->nResolutionX == 0 || pXlfd->nPointSize == 0)
+        return 0;
+    double d = (double)nAdvance * 72.0 / (double)pXlfd->nResolutionX * 1000.0 /
+                   ((double)pXlfd->nPointSize / 10.0) + 0.5;
+    d = ceil(d);
+    if (d > 2147483647.0)
+        return 2147483647;
+    if (d < -2147483647.0)
+        return -2147483647;
+    return (int)d;
+}
+
+// ---------------------------------------------------------------------------
+// BDF writer
+// ---------------------------------------------------------------------------
+
+int DLGWORK::FontConvHeader()
+{
+    const int nFile = nConvFile;
+    const int k = aConvFileInfo[nFile].k;
+    char szMessage[300];
+    char szFullPath[270];
+
+    FullPath(this, szFullPath, sizeof(szFullPath));
+    size_t cchPath = strnlen(szFullPath, sizeof(szPath) - 1);
+    memcpy(szPath, szFullPath, cchPath);  // cut; such a path is refused below
+    szPath[cchPath] = '\0';
+    pXlfd = &xlfd[nFile];
+    lf.lfCharSet = LOBYTE(CharSetOf(this, nFile));
+
+    // Without a pattern buffer no glyph can be drawn: the file is not begun.
+    if (!fcwork.Setup(hDlg, &lf, 2, bBackSlash, bBackQuote))
+        return 0;
+
+    const TEXTMETRIC& tm = fcwork.tm;
+    int nBoxWidth = bFixedPitch ? nFixedPitch * k + tm.tmOverhang : tm.tmMaxCharWidth + tm.tmOverhang;
+    int nFontHeight = bMyHeight ? nMyHeight : tm.tmHeight;
+    int nFontAscent = bMyHeight ? nMyAscent : tm.tmAscent;
+    int nFontDescent = bMyHeight ? nMyDescent : tm.tmDescent;
+
+    fp = 0;
+    if (strlen(szFullPath) < sizeof(szPath))
+        fp = fopen(szPath, "w");
+    if (fp == 0) {
+        snprintf(szMessage, sizeof(szMessage), "can't open '%s'", szFullPath);
+        MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
+        return 0;
+    }
+
+    char szFoundryQ[128], szFamilyQ[128], szWeightQ[64], szSetWidthQ[64], szAddStyleQ[64];
+    char szRegistryQ[64], szEncodingQ[64], szSlantQ[3], szSpacingQ[3];
+    char szSlant[2] = {UpperAscii(pXlfd->cSlant), '\0'};
+    char szSpacing[2] = {UpperAscii(pXlfd->cSpacing), '\0'};
+    QuoteBdfString(szFoundryQ, sizeof(szFoundryQ), pXlfd->szFoundry);
+    QuoteBdfString(szFamilyQ, sizeof(szFamilyQ), pXlfd->szFamily);
+    QuoteBdfString(szWeightQ, sizeof(szWeightQ), pXlfd->szWeight);
+    QuoteBdfString(szSlantQ, sizeof(szSlantQ), szSlant);
+    QuoteBdfString(szSetWidthQ, sizeof(szSetWidthQ), pXlfd->szSetWidth);
+    QuoteBdfString(szAddStyleQ, sizeof(szAddStyleQ), pXlfd->szAddStyle);
+    QuoteBdfString(szSpacingQ, sizeof(szSpacingQ), szSpacing);
+    QuoteBdfString(szRegistryQ, sizeof(szRegistryQ), pXlfd->szCharSetRegistry);
+    QuoteBdfString(szEncodingQ, sizeof(szEncodingQ), pXlfd->szCharSetEncoding);
+
+    int nResult = fprintf(fp,
+        "STARTFONT 2.1\n"
+        "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
+        "FONT %s\n"
+        "SIZE %d %d %d\n"
+        "FONTBOUNDINGBOX %d %d %d %d\n"
+        "STARTPROPERTIES 19\n"
+        "FONT_ASCENT %d\n"
+        "FONT_DESCENT %d\n"
+        "DEFAULT_CHAR %d\n"
+        "COPYRIGHT \"depends on the original font\"\n"
+        "FONTNAME_REGISTRY \"\"\n"
+        "FOUNDRY \"%s\"\n"
+        "FAMILY_NAME \"%s\"\n"
+        "WEIGHT_NAME \"%s\"\n"
+        "SLANT \"%s\"\n"
+        "SETWIDTH_NAME \"%s\"\n"
+        "ADDSTYLE_NAME \"%s\"\n"
+        "PIXEL_SIZE %d\n"
+        "POINT_SIZE %d\n"
+        "RESOLUTION_X %d\n"
+        "RESOLUTION_Y %d\n"
+        "SPACING \"%s\"\n"
+        "AVERAGE_WIDTH %d\n"
+        "CHARSET_REGISTRY \"%s\"\n"
+        "CHARSET_ENCODING \"%s\"\n"
+        "ENDPROPERTIES\n"
+        "CHARS %u\n",
+        pXlfd->szXlfd,
+        pXlfd->nPointSize / 10, pXlfd->nResolutionX, pXlfd->nResolutionY,
+        nBoxWidth, nFontHeight, 0, -nFontDescent,
+        nFontAscent, nFontDescent, aConvFileInfo[nFile].nDefaultChar,
+        szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ,
+        pXlfd->nPixelSize, pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY,
+        szSpacingQ, pXlfd->nAverageWidth, szRegistryQ, szEncodingQ,
+        aConvFileInfo[nFile].uChars);
+    return nResult < 0 ? 0 : 1;
+}
+
+int DLGWORK::OneFontConv()
+{
+    const unsigned int uCode = (unsigned int)wRow * 256 + wCol;
+    const int k = aConvFileInfo[nConvFile].k;
+    const TEXTMETRIC& tm = fcwork.tm;
+
+    fcwork.DrawChar((unsigned short)uCode, bFixedPitch ? nWidth : 0);
+
+    int nAdvance = bFixedPitch ? nFixedPitch * k : fcwork.nTextWidth - tm.tmOverhang;
+    int nBoxWidth = bFixedPitch ? nAdvance + tm.tmOverhang : fcwork.nTextWidth;
+    int nBoxHeight = bMyHeight ? nMyHeight : tm.tmHeight;
+    int nBoxDescent = bMyHeight ? nMyDescent : tm.tmDescent;
+    int nRow0 = bMyHeight ? nMyTop : 0;
+    int cbRow = nBoxWidth > 0 ? (nBoxWidth + 7) / 8 : 0;
+    // Bits of the last byte beyond the box width are written as 0.
+    unsigned char byLastMask =
+        (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
+
+    if (fprintf(fp,
+                "STARTCHAR 0x%04x\n"
+                "ENCODING %u\n"
+                "SWIDTH %d 0\n"
+                "DWIDTH %d 0\n"
+                "BBX %d %d %d %d\n"
+                "BITMAP\n",
+                uCode, uCode, ScalableWidth(nAdvance, pXlfd), nAdvance, nBoxWidth, nBoxHeight,
+                0, -nBoxDescent) < 0)
+        return 0;
+
+    for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
+        for (int b = 0; b < cbRow; b++) {
+            unsigned char by = fcwork.GetByte(b, r, 0);
+            if (b == cbRow - 1)
+                by &= byLastMask;
+            if (fprintf(fp, "%02x", by) < 0)
+                return 0;
+        }
+        if (fprintf(fp, "\n") < 0)
+            return 0;
+    }
+    if (fprintf(fp, "ENDCHAR\n") < 0)
+        return 0;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Conversion run
+// ---------------------------------------------------------------------------
+
+int DLGWORK::FontConvBegin()
+{
+    if (fp) {
+        fclose(fp);  // left over from an interrupted run
+    }
+    fp = 0;
+    bConvert = 1;
+    bAlphaDone = 0;
+    bHankakuDone = 0;
+    bZenkakuDone = 0;
+    return 1;
+}
+
+int DLGWORK::FontConvStop()
+{
+    if (fp)
+        fclose(fp);
+    fp = 0;
+    bConvert = 0;
+    return 1;
+}
+
+// Ends the run after a failure: closes the file, tells the user.
+int DLGWORK::FontConvFail()
+{
+    char szMessage[300];
+    char szFullPath[270];
+    if (fp)
+        fclose(fp);
+    fp = 0;
+    FullPath(this, szFullPath, sizeof(szFullPath));
+    snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);
+    MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
+    bConvert = 0;
+    return 0;
+}
+
+// Takes up the next selected file and writes its header: 1 done, 0 failed,
+// -1 when no file is left.
+int DLGWORK::TakeUpNextFile()
+{
+    BOOL* apbDone[3] = {&bAlphaDone, &bHankakuDone, &bZenkakuDone};
+    int nFile = 0;
+    while (nFile < 3 && (*apbDone[nFile] || CharSetOf(this, nFile) == -1))
+        nFile++;
+    if (nFile == 3)
+        return -1;
+    *apbDone[nFile] = 1;
+    nConvFile = (XLFD_CHARSET)nFile;
+    if (!FontConvHeader())
+        return 0;
+    if (nFile == XLFD_CHARSET_ZENKAKU) {
+        wColFirst = wCol = 0x21;
+        wColLast = 0x7E;
+        wRowFirst = wRow = 0x21;
+        wRowLast = 0x7E;
+    } else {
+        wColFirst = wCol = 0;
+        wColLast = 0xFF;
+        wRowFirst = wRow = wRowLast = 0;
+    }
+    return 1;
+}
+
+int DLGWORK::FontConvLoop()
+{
+    if (fp) {
+        if (++wCol > wColLast) {
+            wCol = wColFirst;
+            wRow++;
+        }
+        if (wRow <= wRowLast) {
+            if (!OneFontConv())
+                return FontConvFail();
+            if (bVerbose && hDlg)
+                InvalidateRect(hDlg, &rcSample, TRUE);
+            return 1;
+        }
+        // The file is complete. What the stream holds back is written now,
+        // so that a full disk is reported rather than taken for success.
+        if (fprintf(fp, "ENDFONT\n") < 0 || fflush(fp) != 0)
+            return FontConvFail();
+        FILE* fpDone = fp;
+        fp = 0;
+        if (fclose(fpDone) != 0)
+            return FontConvFail();
+    }
+
+    int nTaken = TakeUpNextFile();
+    if (nTaken < 0) {
+        bConvert = 0;
+        return 0;
+    }
+    if (nTaken == 0 || !OneFontConv())
+        return FontConvFail();
+    if (bVerbose && hDlg)
+        InvalidateRect(hDlg, &rcSample, TRUE);
+    return 1;
+}
