@@ -1,0 +1,117 @@
+// The SDL host's event pump: SDL events to USER's input, and the wake-up.
+#include "host/sdl/sdl_internal.h"
+
+#include "user/input.h"
+
+namespace sdl_host {
+
+namespace {
+
+constexpr int kWheelNotch = 120;  // one notch, as the wheel messages count it
+
+Uint32 s_wakeEvent = static_cast<Uint32>(-1);
+
+void HandleWindowEvent(const SDL_WindowEvent& ev) {
+    uint32_t id = WindowIdFromSdl(ev.windowID);
+    if (!id) return;
+    switch (ev.event) {
+    case SDL_WINDOWEVENT_CLOSE: user::InputClose(id); break;
+    case SDL_WINDOWEVENT_MINIMIZED: user::InputMinimized(id, true); break;
+    case SDL_WINDOWEVENT_RESTORED: user::InputMinimized(id, false); break;
+    case SDL_WINDOWEVENT_MOVED: user::InputMoved(id, Unscale(ev.data1), Unscale(ev.data2)); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The host keeps a copy of every picture: it shows it again itself.
+        RedrawHostWindow(id);
+        break;
+    default: break;
+    }
+}
+
+void HandleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_WINDOWEVENT: HandleWindowEvent(ev.window); break;
+    case SDL_MOUSEMOTION:
+        if (uint32_t id = WindowIdFromSdl(ev.motion.windowID))
+            user::InputMouseMove(id, Unscale(ev.motion.x), Unscale(ev.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (uint32_t id = WindowIdFromSdl(ev.button.windowID)) {
+            int nButton = ev.button.button;  // SDL numbers left 1, middle 2, right 3 as USER does
+            if (nButton < 1 || nButton > 3) break;
+            int nClicks = (ev.button.clicks >= 2 && ev.button.clicks % 2 == 0) ? 2 : 1;
+            user::InputMouseButton(id, Unscale(ev.button.x), Unscale(ev.button.y), nButton,
+                                   ev.type == SDL_MOUSEBUTTONDOWN, nClicks);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (uint32_t id = WindowIdFromSdl(ev.wheel.windowID)) {
+            int nDelta = ev.wheel.y;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) nDelta = -nDelta;
+            if (nDelta == 0) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            user::InputWheel(id, Unscale(x), Unscale(y), nDelta * kWheelNotch);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (uint32_t id = WindowIdFromSdl(ev.key.windowID)) {
+            int vk = VirtualKey(ev.key.keysym.sym);
+            if (vk) user::InputKey(id, vk, ev.type == SDL_KEYDOWN, Modifiers(ev.key.keysym.mod));
+        }
+        break;
+    case SDL_TEXTINPUT:
+        // Ctrl and left-Alt chords are commands (shortcuts, mnemonics) that
+        // reach USER as keys; some systems report their letters as text too.
+        if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
+        if (uint32_t id = WindowIdFromSdl(ev.text.windowID)) user::InputText(id, ev.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        // The composition is shown by the input method's own window (see the
+        // IME hint at start-up); only committed text (SDL_TEXTINPUT) counts.
+        break;
+    default:
+        // The wake-up event and SDL_QUIT need nothing: the program quits
+        // through its windows (SDL_QUIT follows the last window's close).
+        break;
+    }
+}
+
+}  // namespace
+
+bool RegisterWakeEvent() {
+    if (s_wakeEvent == static_cast<Uint32>(-1)) s_wakeEvent = SDL_RegisterEvents(1);
+    return s_wakeEvent != static_cast<Uint32>(-1);
+}
+
+void Pump(int nTimeoutMs) {
+    // Whatever was presented is shown before any wait, so a waiting program
+    // always shows its latest picture.
+    FlushPresents(nTimeoutMs != 0);
+    SDL_Event ev;
+    int bGot = 0;
+    if (nTimeoutMs == 0)
+        bGot = SDL_PollEvent(&ev);
+    else if (nTimeoutMs < 0)
+        bGot = SDL_WaitEvent(&ev);
+    else
+        bGot = SDL_WaitEventTimeout(&ev, nTimeoutMs);
+    while (bGot) {
+        HandleEvent(ev);
+        bGot = SDL_PollEvent(&ev);
+    }
+    FlushPresents(false);
+}
+
+void Wake() {
+    if (s_wakeEvent == static_cast<Uint32>(-1)) return;
+    SDL_Event ev;
+    SDL_zero(ev);
+    ev.type = s_wakeEvent;
+    SDL_PushEvent(&ev);
+}
+
+}  // namespace sdl_host

@@ -1,0 +1,43 @@
+// Internals of the SDL2 host, shared by its files only.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "host/host.h"
+
+namespace sdl_host {
+
+// sdl_keys.cpp: SDL keys to the platform's virtual keys and modifiers.
+// VirtualKey answers 0 for a key that has no virtual key.
+int VirtualKey(SDL_Keycode key);
+unsigned Modifiers(Uint16 mod);
+
+// sdl_window.cpp: the window table and presentation.
+bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle);
+void DestroyHostWindow(uint32_t idWindow);
+void DestroyAllWindows();
+void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h);
+void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized);
+void SetHostTitle(uint32_t idWindow, const char* pszTitle);
+void SetHostIcon(uint32_t idWindow, const uint32_t* pPixels, int w, int h);
+void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
+                       const host::DirtyRect* pDirty, int nDirty);
+// Shows what Present collected. With bForce false it does so at most once per
+// frame interval, so that a burst of paints costs one update of the screen.
+void FlushPresents(bool bForce);
+// The window's whole picture must be shown again (exposed, surface lost).
+void RedrawHostWindow(uint32_t idWindow);
+// USER's id of the SDL window, 0 when it is not one of ours.
+uint32_t WindowIdFromSdl(Uint32 idSdlWindow);
+SDL_Window* SdlWindow(uint32_t idWindow);
+void SetScale(int nScale);
+// Screen pixels to the program's pixels (rounding towards minus infinity).
+int Unscale(int n);
+
+// sdl_events.cpp: the event pump.
+void Pump(int nTimeoutMs);
+void Wake();
+bool RegisterWakeEvent();
+
+}  // namespace sdl_host

@@ -1,0 +1,241 @@
+// The SDL host's windows: one SDL window per top-level window of USER, and
+// the presentation of USER's surfaces into them.
+//
+// Presentation copies the dirty parts of a surface at once but shows them on
+// the screen only when the event pump runs, at most once per frame interval
+// (and always before the pump waits), through the window's own framebuffer
+// (SDL_UpdateWindowSurfaceRects). Nothing waits for the display's refresh,
+// so a run that repaints after every glyph is not slowed to its rate.
+#include "host/sdl/sdl_internal.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace sdl_host {
+
+namespace {
+
+constexpr uint64_t kFrameIntervalMs = 16;
+constexpr size_t kMaxDirtyRects = 32;
+
+struct HOST_WINDOW {
+    SDL_Window* pWindow = nullptr;
+    int nWidth = 0;   // the program's pixels
+    int nHeight = 0;
+    std::vector<uint32_t> aPixels;    // 0x00RRGGBB, the last picture presented
+    std::vector<SDL_Rect> aDirty;     // not shown yet, the program's pixels
+    SDL_Surface* pLastTarget = nullptr;
+    int nLastTargetW = 0;
+};
+
+std::map<uint32_t, HOST_WINDOW> s_windows;
+int s_nScale = 1;
+uint64_t s_nLastFlushMs = 0;
+
+HOST_WINDOW* Find(uint32_t idWindow) {
+    auto it = s_windows.find(idWindow);
+    return it == s_windows.end() ? nullptr : &it->second;
+}
+
+void MarkAllDirty(HOST_WINDOW& win) {
+    win.aDirty.clear();
+    if (win.nWidth > 0 && win.nHeight > 0) win.aDirty.push_back({0, 0, win.nWidth, win.nHeight});
+}
+
+void AddDirty(HOST_WINDOW& win, SDL_Rect rc) {
+    if (rc.w <= 0 || rc.h <= 0) return;
+    win.aDirty.push_back(rc);
+    if (win.aDirty.size() > kMaxDirtyRects) {
+        // Too many pieces: one bounding box costs less than many small updates.
+        SDL_Rect rcAll = win.aDirty[0];
+        for (const SDL_Rect& r : win.aDirty) SDL_UnionRect(&rcAll, &r, &rcAll);
+        win.aDirty.assign(1, rcAll);
+    }
+}
+
+// Writes the program's pixels of rc, scaled, into the window's framebuffer.
+void Blit(const HOST_WINDOW& win, SDL_Surface* pTarget, const SDL_Rect& rc) {
+    const int s = s_nScale;
+    const Uint32 format = pTarget->format->format;
+    const bool bDirect32 = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 fAlpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+    const int xEnd = std::min(rc.x + rc.w, pTarget->w / s);
+    const int yEnd = std::min(rc.y + rc.h, pTarget->h / s);
+    for (int y = rc.y; y < yEnd; ++y) {
+        const uint32_t* pSrc = win.aPixels.data() + static_cast<size_t>(y) * win.nWidth;
+        for (int dy = 0; dy < s; ++dy) {
+            Uint8* pRow = static_cast<Uint8*>(pTarget->pixels) +
+                          static_cast<size_t>(y * s + dy) * pTarget->pitch;
+            if (bDirect32) {
+                Uint32* pDst = reinterpret_cast<Uint32*>(pRow);
+                for (int x = rc.x; x < xEnd; ++x)
+                    for (int dx = 0; dx < s; ++dx) pDst[x * s + dx] = pSrc[x] | fAlpha;
+            } else {
+                const int nBpp = pTarget->format->BytesPerPixel;
+                for (int x = rc.x; x < xEnd; ++x) {
+                    Uint32 c = SDL_MapRGB(pTarget->format, (pSrc[x] >> 16) & 0xFF,
+                                          (pSrc[x] >> 8) & 0xFF, pSrc[x] & 0xFF);
+                    for (int dx = 0; dx < s; ++dx)
+                        SDL_memcpy(pRow + static_cast<size_t>(x * s + dx) * nBpp, &c, nBpp);
+                }
+            }
+        }
+    }
+}
+
+void Flush(HOST_WINDOW& win) {
+    if (win.aDirty.empty() || win.aPixels.empty()) return;
+    SDL_Surface* pTarget = SDL_GetWindowSurface(win.pWindow);
+    if (!pTarget) {
+        win.aDirty.clear();
+        return;
+    }
+    if (pTarget != win.pLastTarget || pTarget->w != win.nLastTargetW) {
+        // A new framebuffer holds nothing of ours yet.
+        win.pLastTarget = pTarget;
+        win.nLastTargetW = pTarget->w;
+        MarkAllDirty(win);
+    }
+    if (SDL_MUSTLOCK(pTarget) && SDL_LockSurface(pTarget) != 0) return;
+    std::vector<SDL_Rect> aScreenRects;
+    for (const SDL_Rect& rc : win.aDirty) {
+        Blit(win, pTarget, rc);
+        aScreenRects.push_back({rc.x * s_nScale, rc.y * s_nScale, rc.w * s_nScale, rc.h * s_nScale});
+    }
+    if (SDL_MUSTLOCK(pTarget)) SDL_UnlockSurface(pTarget);
+    SDL_UpdateWindowSurfaceRects(win.pWindow, aScreenRects.data(), static_cast<int>(aScreenRects.size()));
+    win.aDirty.clear();
+}
+
+}  // namespace
+
+void SetScale(int nScale) { s_nScale = std::clamp(nScale, 1, 8); }
+
+int Scale() { return s_nScale; }
+
+int Unscale(int n) { return n >= 0 ? n / s_nScale : -((-n + s_nScale - 1) / s_nScale); }
+
+bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle) {
+    if (Find(idWindow) || w <= 0 || h <= 0) return false;
+    SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale,
+                                           w * s_nScale, h * s_nScale, SDL_WINDOW_HIDDEN);
+    if (!pWindow) return false;
+    HOST_WINDOW& win = s_windows[idWindow];
+    win.pWindow = pWindow;
+    return true;
+}
+
+void DestroyHostWindow(uint32_t idWindow) {
+    auto it = s_windows.find(idWindow);
+    if (it == s_windows.end()) return;
+    SDL_DestroyWindow(it->second.pWindow);
+    s_windows.erase(it);
+}
+
+void DestroyAllWindows() {
+    for (auto& [id, win] : s_windows) SDL_DestroyWindow(win.pWindow);
+    s_windows.clear();
+}
+
+void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    if (!pWin) return;
+    SDL_SetWindowPosition(pWin->pWindow, x * s_nScale, y * s_nScale);
+    int wNow = 0, hNow = 0;
+    SDL_GetWindowSize(pWin->pWindow, &wNow, &hNow);
+    if (w > 0 && h > 0 && (wNow != w * s_nScale || hNow != h * s_nScale))
+        SDL_SetWindowSize(pWin->pWindow, w * s_nScale, h * s_nScale);
+}
+
+void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    if (!pWin) return;
+    if (!bShow) {
+        SDL_HideWindow(pWin->pWindow);
+        return;
+    }
+    SDL_ShowWindow(pWin->pWindow);
+    Uint32 fFlags = SDL_GetWindowFlags(pWin->pWindow);
+    if (bMinimized) {
+        SDL_MinimizeWindow(pWin->pWindow);
+    } else {
+        if (fFlags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(pWin->pWindow);
+        SDL_RaiseWindow(pWin->pWindow);
+    }
+    MarkAllDirty(*pWin);
+}
+
+void SetHostTitle(uint32_t idWindow, const char* pszTitle) {
+    if (HOST_WINDOW* pWin = Find(idWindow)) SDL_SetWindowTitle(pWin->pWindow, pszTitle ? pszTitle : "");
+}
+
+void SetHostIcon(uint32_t idWindow, const uint32_t* pPixels, int w, int h) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    if (!pWin || !pPixels || w <= 0 || h <= 0) return;
+    // SDL copies the picture; the surface only borrows the caller's pixels.
+    SDL_Surface* pIcon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pPixels), w, h, 32,
+                                                            w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!pIcon) return;
+    SDL_SetWindowIcon(pWin->pWindow, pIcon);
+    SDL_FreeSurface(pIcon);
+}
+
+void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
+                       const host::DirtyRect* pDirty, int nDirty) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    if (!pWin || !pPixels || w <= 0 || h <= 0) return;
+    HOST_WINDOW& win = *pWin;
+    const size_t cPixels = static_cast<size_t>(w) * h;
+    if (w != win.nWidth || h != win.nHeight) {
+        win.nWidth = w;
+        win.nHeight = h;
+        win.aPixels.assign(pPixels, pPixels + cPixels);
+        int wNow = 0, hNow = 0;
+        SDL_GetWindowSize(win.pWindow, &wNow, &hNow);
+        if (wNow != w * s_nScale || hNow != h * s_nScale)
+            SDL_SetWindowSize(win.pWindow, w * s_nScale, h * s_nScale);
+        MarkAllDirty(win);
+        return;
+    }
+    if (!pDirty || nDirty <= 0) {
+        win.aPixels.assign(pPixels, pPixels + cPixels);
+        MarkAllDirty(win);
+        return;
+    }
+    for (int i = 0; i < nDirty; ++i) {
+        SDL_Rect rc{pDirty[i].x, pDirty[i].y, pDirty[i].w, pDirty[i].h};
+        const SDL_Rect rcAll{0, 0, w, h};
+        SDL_Rect rcClipped;
+        if (!SDL_IntersectRect(&rc, &rcAll, &rcClipped)) continue;
+        for (int y = rcClipped.y; y < rcClipped.y + rcClipped.h; ++y) {
+            const size_t i0 = static_cast<size_t>(y) * w + rcClipped.x;
+            std::copy(pPixels + i0, pPixels + i0 + rcClipped.w, win.aPixels.begin() + i0);
+        }
+        AddDirty(win, rcClipped);
+    }
+}
+
+void RedrawHostWindow(uint32_t idWindow) {
+    if (HOST_WINDOW* pWin = Find(idWindow)) MarkAllDirty(*pWin);
+}
+
+void FlushPresents(bool bForce) {
+    uint64_t nNow = SDL_GetTicks64();
+    if (!bForce && nNow - s_nLastFlushMs < kFrameIntervalMs) return;
+    s_nLastFlushMs = nNow;
+    for (auto& [id, win] : s_windows) Flush(win);
+}
+
+uint32_t WindowIdFromSdl(Uint32 idSdlWindow) {
+    for (const auto& [id, win] : s_windows)
+        if (SDL_GetWindowID(win.pWindow) == idSdlWindow) return id;
+    return 0;
+}
+
+SDL_Window* SdlWindow(uint32_t idWindow) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    return pWin ? pWin->pWindow : nullptr;
+}
+
+}  // namespace sdl_host
