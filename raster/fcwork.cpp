@@ -161,10 +161,16 @@ void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch)
         int xx = x + (nFixedPitch * cb - w) / 2;
         int bSlash = bBackSlash && by == 0x5C;
         int bQuote = bBackQuote && by == 0x60;
-        if (tm.tmCharSet == SHIFTJIS_CHARSET && tm.tmItalic == 0 && (bSlash || bQuote))
-            DrawSubstitute(x, xx, nFixedPitch, bSlash);
-        else
+        if (tm.tmCharSet == SHIFTJIS_CHARSET && tm.tmItalic == 0 && (bSlash || bQuote)) {
+            // The substitute stands where the byte's own glyph would be centred.
+            TextOut(hDC, xx, 0, bSlash ? "/" : "'", 1);
+            if (bSlash)
+                MakeBackSlash(hDC, x, nFixedPitch, tm.tmHeight);
+            else
+                MakeBackQuote(hDC, x, nFixedPitch, tm.tmHeight);
+        } else {
             TextOut(hDC, xx, 0, (LPCSTR)pszStr + i, cb);
+        }
         x += nFixedPitch * cb;
         i += cb;
     }
@@ -186,15 +192,14 @@ static void SwapPixels(HDC hDC, int x1, int y1, int x2, int y2)
     SetPixel(hDC, x2, y2, cr1);
 }
 
-// Draws "/" or "'" centred in the cell at x and turns its ink into a
-// back-slash (mirrored in its box) or a back-quote (half a turn).
-void FONTCONVWORK::DrawSubstitute(int x, int xx, int nFixedPitch, int bSlash)
+// The smallest box holding the ink of the cell's columns over all rows;
+// 0 when the cell has no ink.
+static int bFindInkBox(HDC hDC, int x, int nFixedPitch, int nHeight, int* pbx1, int* pbx2,
+                       int* pby1, int* pby2)
 {
-    TextOut(hDC, xx, 0, bSlash ? "/" : "'", 1);
-
-    int bx1 = nFixedPitch, bx2 = 0, by1 = tm.tmHeight, by2 = 0;
+    int bx1 = nFixedPitch, bx2 = 0, by1 = nHeight, by2 = 0;
     int bInk = 0;
-    for (int by = 0; by < tm.tmHeight; by++) {
+    for (int by = 0; by < nHeight; by++) {
         for (int bx = 0; bx < nFixedPitch; bx++) {
             if (ReadPixel(hDC, x + bx, by) == 0)
                 continue;
@@ -205,15 +210,29 @@ void FONTCONVWORK::DrawSubstitute(int x, int xx, int nFixedPitch, int bSlash)
             if (by > by2) by2 = by;
         }
     }
-    if (!bInk)
-        return;  // the cell keeps its content
+    *pbx1 = bx1;
+    *pbx2 = bx2;
+    *pby1 = by1;
+    *pby2 = by2;
+    return bInk;
+}
 
-    if (bSlash) {
-        for (int by = by1; by <= by2; by++)
-            for (int bx = bx1; bx < bx1 + (bx2 - bx1 + 1) / 2; bx++)
-                SwapPixels(hDC, x + bx, by, x + bx1 + bx2 - bx, by);
+void FONTCONVWORK::MakeBackSlash(HDC hDC, int x, int nFixedPitch, int nHeight)
+{
+    int bx1, bx2, by1, by2;
+    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2))
         return;
-    }
+    for (int by = by1; by <= by2; by++)
+        for (int bx = bx1; bx < bx1 + (bx2 - bx1 + 1) / 2; bx++)
+            SwapPixels(hDC, x + bx, by, x + bx1 + bx2 - bx, by);
+}
+
+void FONTCONVWORK::MakeBackQuote(HDC hDC, int x, int nFixedPitch, int nHeight)
+{
+    int bx1, bx2, by1, by2;
+    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2))
+        return;
+    // Left to right over the whole cell, then top to bottom over the box rows.
     for (int by = by1; by <= by2; by++)
         for (int bx = 0; bx < nFixedPitch / 2; bx++)
             SwapPixels(hDC, x + bx, by, x + nFixedPitch - 1 - bx, by);

@@ -57,7 +57,13 @@ public:
     // to 0x7E. The result holds the first byte in its high byte.
     static unsigned short JisToSjis(unsigned short wJIS);
 
+    // Turn the ink of the cell at column x (nFixedPitch wide, rows 0 to
+    // nHeight - 1) of hDC: mirrored left to right within its ink box (a
+    // slash becomes a back-slash), or by half a turn (an apostrophe becomes
+    // a back-quote). A cell without ink is left as it is.
+    static void MakeBackSlash(HDC hDC, int x, int nFixedPitch, int nHeight);
+    static void MakeBackQuote(HDC hDC, int x, int nFixedPitch, int nHeight);
+
 private:
     void DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch);
-    void DrawSubstitute(int x, int xx, int nFixedPitch, int bSlash);
 };
