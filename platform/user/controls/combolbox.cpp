@@ -1,0 +1,201 @@
+// The "ComboLBox" class: the drop-down list of a combo box, a popup that
+// shows the combo's entries, highlights the one under the pointer, scrolls
+// (scroll bar, wheel) and reports a click back to the combo. It holds the
+// mouse capture while it is open, so a click outside closes it.
+#include "user/controls/combo.h"
+#include "user/controls/control.h"
+#include "user/controls/style.h"
+
+#include <algorithm>
+
+namespace user {
+namespace {
+
+using namespace controls;
+
+constexpr int kScrollBarWidth = 16;
+
+enum class Press { None, Item, Up, Down };
+
+struct ListState {
+    Press press = Press::None;
+};
+
+HWND ComboOf(HWND hwndList) { return GetParent(hwndList); }
+
+bool NeedsScrollBar(HWND hwndList, const ComboState& st) {
+    return (StyleOf(hwndList) & WS_VSCROLL) && (int)st.aItems.size() > ComboListRows(ComboOf(hwndList));
+}
+
+// Inside the one-pixel border.
+RECT InnerRect(HWND hwndList) {
+    RECT rc = ClientRect(hwndList);
+    if (StyleOf(hwndList) & WS_BORDER) InflateRect(&rc, -1, -1);
+    return rc;
+}
+
+RECT ItemsRect(HWND hwndList, const ComboState& st) {
+    RECT rc = InnerRect(hwndList);
+    if (NeedsScrollBar(hwndList, st)) rc.right = (short)std::max<int>(rc.left, rc.right - kScrollBarWidth);
+    return rc;
+}
+
+RECT BarRect(HWND hwndList) {
+    RECT rc = InnerRect(hwndList);
+    rc.left = (short)std::max<int>(rc.left, rc.right - kScrollBarWidth);
+    return rc;
+}
+
+RECT ThumbRect(HWND hwndList, const ComboState& st) {
+    RECT rcBar = BarRect(hwndList);
+    int w = rcBar.right - rcBar.left;
+    int nTrackTop = rcBar.top + w, nTrack = rcBar.bottom - w - nTrackTop;
+    int nRows = ComboListRows(ComboOf(hwndList));
+    int nTotal = (int)st.aItems.size();
+    if (nTotal <= nRows || nTrack <= 4) return RECT{};
+    int nThumb = std::max(8, std::min(nTrack, nTrack * nRows / nTotal));
+    int nMax = nTotal - nRows;
+    int y = nTrackTop + (nTrack - nThumb) * std::min(st.nListTop, nMax) / nMax;
+    return RECT{rcBar.left, (short)y, rcBar.right, (short)(y + nThumb)};
+}
+
+void ScrollTo(HWND hwndList, ComboState& st, int nTop) {
+    int nRows = ComboListRows(ComboOf(hwndList));
+    nTop = std::max(0, std::min(nTop, (int)st.aItems.size() - nRows));
+    if (nTop != st.nListTop) {
+        st.nListTop = nTop;
+        Redraw(hwndList);
+    }
+}
+
+// The entry at a point of the list, or -1.
+int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
+    RECT rc = ItemsRect(hwndList, st);
+    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) return -1;
+    int n = st.nListTop + (y - rc.top) / std::max(1, ComboItemHeight(ComboOf(hwndList)));
+    return n < (int)st.aItems.size() ? n : -1;
+}
+
+LRESULT OnPaint(HWND hwndList) {
+    PaintDC dc(hwndList);
+    HDC hdc = dc.hdc();
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    ListState* pls = StateOf<ListState>(hwndList);
+    if (!hdc || !pst || !pls) return 0;
+    RECT rc = ClientRect(hwndList);
+    style::FillSolid(hdc, rc, kColorWindow);
+    if (StyleOf(hwndList) & WS_BORDER) style::FrameSolid(hdc, rc, kColorText);
+    if (NeedsScrollBar(hwndList, *pst))
+        style::DrawVScrollBar(hdc, BarRect(hwndList), ThumbRect(hwndList, *pst), pls->press == Press::Up,
+                              pls->press == Press::Down, false);
+    RECT rcItems = ItemsRect(hwndList, *pst);
+    int nItem = LineHeight(hdc);
+    IntersectClipRect(hdc, rcItems.left, rcItems.top, rcItems.right, rcItems.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    int y = rcItems.top;
+    for (int i = pst->nListTop; i < (int)pst->aItems.size() && y < rcItems.bottom; ++i, y += nItem) {
+        const std::string& s = pst->aItems[(size_t)i].sText;
+        RECT rcRow{rcItems.left, (short)y, rcItems.right, (short)(y + nItem)};
+        bool bHot = i == pst->nListHot;
+        if (bHot) style::FillSolid(hdc, rcRow, kColorHighlight);
+        SetTextColor(hdc, bHot ? kColorHighlightText : kColorText);
+        TextOut(hdc, rcItems.left + 2, y, s.data(), (int)s.size());
+    }
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    ListState* pls = StateOf<ListState>(hwndList);
+    if (!pst || !pls || pls->press == Press::Up || pls->press == Press::Down) return 0;
+    int n = ItemAt(hwndList, *pst, MouseX(lParam), MouseY(lParam));
+    if (n >= 0 && n != pst->nListHot) {
+        pst->nListHot = n;
+        Redraw(hwndList);
+    }
+    return 0;
+}
+
+LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
+    HWND hwndCombo = ComboOf(hwndList);
+    ComboState* pst = ComboStateOf(hwndCombo);
+    ListState* pls = StateOf<ListState>(hwndList);
+    if (!pst || !pls) return 0;
+    int x = MouseX(lParam), y = MouseY(lParam);
+    RECT rc = ClientRect(hwndList);
+    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) {
+        ComboCloseList(hwndCombo);  // a click outside: closed, nothing chosen
+        return 0;
+    }
+    if (NeedsScrollBar(hwndList, *pst)) {
+        RECT rcBar = BarRect(hwndList);
+        if (x >= rcBar.left) {
+            int w = rcBar.right - rcBar.left;
+            int nRows = ComboListRows(hwndCombo);
+            RECT rcThumb = ThumbRect(hwndList, *pst);
+            if (y < rcBar.top + w) {
+                pls->press = Press::Up;
+                ScrollTo(hwndList, *pst, pst->nListTop - 1);
+            } else if (y >= rcBar.bottom - w) {
+                pls->press = Press::Down;
+                ScrollTo(hwndList, *pst, pst->nListTop + 1);
+            } else if (y < rcThumb.top) {
+                ScrollTo(hwndList, *pst, pst->nListTop - nRows);
+            } else if (y >= rcThumb.bottom) {
+                ScrollTo(hwndList, *pst, pst->nListTop + nRows);
+            }
+            Redraw(hwndList);
+            return 0;
+        }
+    }
+    pls->press = Press::Item;
+    int n = ItemAt(hwndList, *pst, x, y);
+    if (n >= 0) {
+        pst->nListHot = n;
+        Redraw(hwndList);
+    }
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
+    HWND hwndCombo = ComboOf(hwndList);
+    ComboState* pst = ComboStateOf(hwndCombo);
+    ListState* pls = StateOf<ListState>(hwndList);
+    if (!pst || !pls) return 0;
+    Press press = pls->press;
+    pls->press = Press::None;
+    if (press == Press::Up || press == Press::Down) {
+        Redraw(hwndList);
+        return 0;
+    }
+    // The release of the click that opened the list chooses only when it
+    // happens over an entry.
+    int n = ItemAt(hwndList, *pst, MouseX(lParam), MouseY(lParam));
+    if (n >= 0) ComboChooseFromList(hwndCombo, n);  // destroys this list
+    return 0;
+}
+
+LRESULT OnMouseWheel(HWND hwndList, WPARAM wParam) {
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    int nDelta = (short)wParam;
+    if (pst && nDelta != 0) ScrollTo(hwndList, *pst, pst->nListTop + (nDelta > 0 ? -3 : 3));
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_CREATE: StateOf<ListState>(hwnd); return 0;
+    case WM_PAINT: return OnPaint(hwnd);
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(hwnd, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
+    default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    }
+}
+
+}  // namespace user

@@ -1,0 +1,647 @@
+// The "EDIT" class. Single-line: caret, selection by keys and mouse,
+// clipboard, a byte limit in code page 932, lower-case style, horizontal
+// scrolling (ES_AUTOHSCROLL) or a fixed width, read-only. Multi-line
+// (read-only use): lines split at CR LF, a vertical scroll bar, keyboard
+// and wheel scrolling. Every change of the text notifies EN_CHANGE.
+#include "user/controls/control.h"
+#include "user/controls/edit.h"
+#include "user/controls/style.h"
+#include "user/controls/textengine.h"
+
+#include <algorithm>
+
+namespace user {
+namespace {
+
+using namespace controls;
+
+// Scroll bar codes of WM_VSCROLL.
+enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kSbThumbPosition = 4,
+              kSbThumbTrack = 5, kSbTop = 6, kSbBottom = 7 };
+
+constexpr int kMargin = 2;         // between the border and the text
+constexpr int kScrollBarWidth = 16;
+
+enum class SbPart { None, Up, Down, PageUp, PageDown, Thumb };
+
+struct EditState {
+    TextEngine eng;
+    int xScroll = 0;          // pixels of text scrolled out at the left
+    int nTopLine = 0;         // multi-line: first visible line
+    bool bFocus = false;
+    bool bMouseSelect = false;
+    int chLead = -1;          // a lead byte waiting for its trail byte
+    bool bModified = false;
+    SbPart sbPressed = SbPart::None;
+    int yGrab = 0;            // thumb drag: where it was grabbed
+    int nTopAtGrab = 0;
+};
+
+EditState* State(HWND hwnd) { return StateOf<EditState>(hwnd); }
+bool IsMultiLine(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
+bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
+bool HasVScroll(HWND hwnd) { return IsMultiLine(hwnd) && (StyleOf(hwnd) & WS_VSCROLL); }
+int BorderWidth(HWND hwnd) { return (StyleOf(hwnd) & WS_BORDER) ? 1 : 0; }
+
+// The edit inside a drop-down combo box: its parent is the combo.
+HWND ComboParent(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    if (!pWnd) return nullptr;
+    Window* pParent = FromHandle(pWnd->hwndParent);
+    return (pParent && pParent->pfnWndProc == ComboBoxWndProc) ? pWnd->hwndParent : nullptr;
+}
+
+// Where the text goes, in client coordinates.
+RECT TextRect(HWND hwnd) {
+    RECT rc = ClientRect(hwnd);
+    int b = BorderWidth(hwnd);
+    RECT rcText{(short)(rc.left + b + kMargin), (short)(rc.top + b), (short)(rc.right - b - kMargin),
+                (short)(rc.bottom - b)};
+    if (IsMultiLine(hwnd)) {
+        rcText.top += 1;
+        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - kScrollBarWidth - 1);
+    }
+    if (rcText.right < rcText.left) rcText.right = rcText.left;
+    if (rcText.bottom < rcText.top) rcText.bottom = rcText.top;
+    return rcText;
+}
+
+RECT ScrollBarRect(HWND hwnd) {
+    RECT rc = ClientRect(hwnd);
+    int b = BorderWidth(hwnd);
+    return RECT{(short)(rc.right - b - kScrollBarWidth), (short)(rc.top + b), (short)(rc.right - b),
+                (short)(rc.bottom - b)};
+}
+
+// The text's top in a single-line edit: centred in the text rectangle.
+int SingleLineTop(HWND hwnd, int nLine) {
+    RECT rc = TextRect(hwnd);
+    return rc.top + std::max(0, ((rc.bottom - rc.top) - nLine) / 2);
+}
+
+int VisibleLines(HWND hwnd, int nLine) {
+    RECT rc = TextRect(hwnd);
+    return std::max(1, (rc.bottom - rc.top) / std::max(1, nLine));
+}
+
+int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
+    int nLines = (int)st.eng.Lines().size();
+    return std::max(0, nLines - VisibleLines(hwnd, nLine));
+}
+
+// --- Scrolling ---------------------------------------------------------------
+
+// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL); a
+// fixed-width edit never scrolls.
+void ScrollToCaret(HWND hwnd, EditState& st) {
+    if (IsMultiLine(hwnd)) return;
+    if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
+        st.xScroll = 0;
+        return;
+    }
+    ClientDC dc(hwnd);
+    RECT rc = TextRect(hwnd);
+    int nWidth = std::max(1, rc.right - rc.left);
+    int xCaret = TextWidth(dc.hdc(), st.eng.Text(), st.eng.Caret());
+    int nTotal = TextWidth(dc.hdc(), st.eng.Text());
+    if (xCaret < st.xScroll) st.xScroll = std::max(0, xCaret - nWidth / 4);
+    else if (xCaret > st.xScroll + nWidth - 1) st.xScroll = xCaret - nWidth + 1 + nWidth / 4;
+    st.xScroll = std::max(0, std::min(st.xScroll, std::max(0, nTotal - nWidth + 1)));
+    if (xCaret < st.xScroll) st.xScroll = xCaret;
+}
+
+void SetTopLine(HWND hwnd, EditState& st, int nTop) {
+    int nLine = FontLineHeight(hwnd);
+    nTop = std::max(0, std::min(nTop, MaxTopLine(hwnd, st, nLine)));
+    if (nTop != st.nTopLine) {
+        st.nTopLine = nTop;
+        Redraw(hwnd);
+    }
+}
+
+// --- Changes -----------------------------------------------------------------
+
+// After a change of the text: mirror it in the window, repaint, tell the
+// parent. The parent may destroy the edit: nothing follows.
+void TextChanged(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    EditState* pst = State(hwnd);
+    if (!pWnd || !pst) return;
+    pWnd->sText = pst->eng.Text();
+    pst->bModified = true;
+    ScrollToCaret(hwnd, *pst);
+    if (IsMultiLine(hwnd)) SetTopLine(hwnd, *pst, pst->nTopLine);
+    Redraw(hwnd);
+    NotifyParent(hwnd, EN_CHANGE);
+}
+
+// The fixed-width edit takes no more text than fits its width.
+TextEngine::FitTest FitTestOf(HWND hwnd) {
+    if (IsMultiLine(hwnd) || (StyleOf(hwnd) & ES_AUTOHSCROLL)) return nullptr;
+    RECT rc = TextRect(hwnd);
+    int nWidth = rc.right - rc.left;
+    return [hwnd, nWidth](const std::string& s) {
+        ClientDC dc(hwnd);
+        return TextWidth(dc.hdc(), s) <= nWidth;
+    };
+}
+
+// Inserts typed or pasted text in place of the selection.
+void InsertText(HWND hwnd, const std::string& s) {
+    EditState* pst = State(hwnd);
+    if (!pst || IsReadOnly(hwnd)) return;
+    bool bChanged = false;
+    size_t cbBefore = pst->eng.Text().size() - (pst->eng.SelEnd() - pst->eng.SelStart());
+    bool bWhole = pst->eng.ReplaceSelection(s, FitTestOf(hwnd), &bChanged);
+    bool bFull = !bWhole && cbBefore + s.size() > pst->eng.Limit();
+    if (!bWhole) MessageBeep(0);
+    if (bChanged) TextChanged(hwnd);
+    if (bFull && IsWindow(hwnd)) NotifyParent(hwnd, EN_MAXTEXT);
+}
+
+void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
+    EditState* pst = State(hwnd);
+    if (!pst) return;
+    pst->eng.MoveTo(nPos, bExtend);
+    ScrollToCaret(hwnd, *pst);
+    Redraw(hwnd);
+}
+
+// --- Clipboard ---------------------------------------------------------------
+
+void Copy(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    if (pst && pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
+}
+
+void Cut(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    SetClipboardText(pst->eng.SelectedText());
+    if (pst->eng.Delete(true)) TextChanged(hwnd);
+}
+
+void Clear(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (pst->eng.Delete(true)) TextChanged(hwnd);
+}
+
+void Paste(HWND hwnd) {
+    if (IsReadOnly(hwnd)) return;
+    std::string s;
+    if (!GetClipboardText(s) || s.empty()) return;  // nothing, or not code page 932
+    // Tabs and other control characters do not belong in a single line.
+    std::string sClean;
+    for (char ch : s)
+        if ((unsigned char)ch >= 0x20 || ch == '\r' || ch == '\n') sClean += ch;
+    InsertText(hwnd, sClean);
+}
+
+// --- Painting ----------------------------------------------------------------
+
+void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
+    RECT rcText = TextRect(hwnd);
+    int nLine = LineHeight(hdc);
+    int y = SingleLineTop(hwnd, nLine);
+    int x0 = rcText.left - st.xScroll;
+    const std::string& s = st.eng.Text();
+    IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
+    TextOut(hdc, x0, y, s.data(), (int)s.size());
+    bool bShowSel = st.bFocus || (StyleOf(hwnd) & ES_NOHIDESEL);
+    if (bShowSel && st.eng.HasSelection()) {
+        size_t nStart = st.eng.SelStart(), nEnd = st.eng.SelEnd();
+        int xStart = x0 + TextWidth(hdc, s, nStart), xEnd = x0 + TextWidth(hdc, s, nEnd);
+        RECT rcSel{(short)xStart, (short)y, (short)xEnd, (short)(y + nLine)};
+        style::FillSolid(hdc, rcSel, kColorHighlight);
+        SetTextColor(hdc, kColorHighlightText);
+        TextOut(hdc, xStart, y, s.data() + nStart, (int)(nEnd - nStart));
+    }
+    if (st.bFocus) {
+        int xCaret = x0 + TextWidth(hdc, s, st.eng.Caret());
+        if (xCaret >= rcText.right) xCaret = rcText.right - 1;
+        RECT rcCaret{(short)xCaret, (short)y, (short)(xCaret + 1), (short)(y + nLine)};
+        gdi::InvertRect(hdc, rcCaret);
+    }
+}
+
+// The thumb of the vertical scroll bar (empty when everything is shown).
+RECT ThumbRect(HWND hwnd, const EditState& st, int nLine) {
+    RECT rcBar = ScrollBarRect(hwnd);
+    int w = rcBar.right - rcBar.left;
+    int nTrackTop = rcBar.top + w, nTrack = (rcBar.bottom - w) - nTrackTop;
+    int nTotal = (int)st.eng.Lines().size();
+    int nVisible = VisibleLines(hwnd, nLine);
+    if (nTotal <= nVisible || nTrack <= 4) return RECT{};
+    int nThumb = std::max(8, std::min(nTrack, nTrack * nVisible / nTotal));
+    int nMax = nTotal - nVisible;
+    int yThumb = nTrackTop + (nTrack - nThumb) * std::min(st.nTopLine, nMax) / nMax;
+    return RECT{rcBar.left, (short)yThumb, rcBar.right, (short)(yThumb + nThumb)};
+}
+
+void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
+    int nLine = LineHeight(hdc);
+    if (HasVScroll(hwnd)) {
+        RECT rcThumb = ThumbRect(hwnd, st, nLine);
+        style::DrawVScrollBar(hdc, ScrollBarRect(hwnd), rcThumb, st.sbPressed == SbPart::Up,
+                              st.sbPressed == SbPart::Down, rcThumb.bottom <= rcThumb.top);
+    }
+    RECT rcText = TextRect(hwnd);
+    IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
+    const std::string& s = st.eng.Text();
+    std::vector<TextEngine::Line> aLines = st.eng.Lines();
+    int y = rcText.top;
+    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine)
+        TextOut(hdc, rcText.left, y, s.data() + aLines[i].nStart, (int)aLines[i].nLength);
+}
+
+LRESULT OnPaint(HWND hwnd) {
+    PaintDC dc(hwnd);
+    EditState* pst = State(hwnd);
+    if (!dc.hdc() || !pst) return 0;
+    RECT rc = ClientRect(hwnd);
+    style::FillSolid(dc.hdc(), rc, kColorWindow);
+    if (BorderWidth(hwnd)) style::FrameSolid(dc.hdc(), rc, kColorText);
+    if (IsMultiLine(hwnd)) PaintMultiLine(hwnd, dc.hdc(), *pst);
+    else PaintSingleLine(hwnd, dc.hdc(), *pst);
+    return 0;
+}
+
+// --- Mouse -------------------------------------------------------------------
+
+// The character boundary nearest to x (client coordinates).
+size_t HitTest(HWND hwnd, const EditState& st, int x) {
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd);
+    int x0 = rcText.left - st.xScroll;
+    const std::string& s = st.eng.Text();
+    size_t nBest = 0;
+    int nBestDist = std::abs(x - x0);
+    for (size_t nPos = st.eng.Next(0); nPos > 0; nPos = st.eng.Next(nPos)) {
+        int nDist = std::abs(x - (x0 + TextWidth(dc.hdc(), s, nPos)));
+        if (nDist < nBestDist) {
+            nBest = nPos;
+            nBestDist = nDist;
+        }
+        if (nPos >= s.size()) break;
+    }
+    return nBest;
+}
+
+SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
+    if (!HasVScroll(hwnd)) return SbPart::None;
+    RECT rcBar = ScrollBarRect(hwnd);
+    if (x < rcBar.left || x >= rcBar.right || y < rcBar.top || y >= rcBar.bottom) return SbPart::None;
+    int w = rcBar.right - rcBar.left;
+    if (y < rcBar.top + w) return SbPart::Up;
+    if (y >= rcBar.bottom - w) return SbPart::Down;
+    RECT rcThumb = ThumbRect(hwnd, st, FontLineHeight(hwnd));
+    if (rcThumb.bottom <= rcThumb.top) return SbPart::None;
+    if (y < rcThumb.top) return SbPart::PageUp;
+    if (y >= rcThumb.bottom) return SbPart::PageDown;
+    return SbPart::Thumb;
+}
+
+void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
+
+LRESULT OnLButtonDown(HWND hwnd, LPARAM lParam, bool bDouble) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    int x = MouseX(lParam), y = MouseY(lParam);
+    if (IsMultiLine(hwnd)) {
+        int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
+        SbPart part = ScrollBarPart(hwnd, *pst, x, y);
+        switch (part) {
+        case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
+        case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
+        case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
+        case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
+        case SbPart::Thumb:
+            pst->yGrab = y;
+            pst->nTopAtGrab = pst->nTopLine;
+            break;
+        case SbPart::None: return 0;
+        }
+        pst->sbPressed = part;
+        SetCapture(hwnd);
+        Redraw(hwnd);
+        return 0;
+    }
+    if (bDouble) {
+        size_t nStart = 0, nEnd = 0;
+        pst->eng.WordAt(HitTest(hwnd, *pst, x), &nStart, &nEnd);
+        pst->eng.Select(nStart, nEnd);
+        ScrollToCaret(hwnd, *pst);
+        Redraw(hwnd);
+        return 0;
+    }
+    MoveCaret(hwnd, HitTest(hwnd, *pst, x), KeyDown(VK_SHIFT));
+    pst->bMouseSelect = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    if (pst->sbPressed == SbPart::Thumb) {
+        int nLine = FontLineHeight(hwnd);
+        RECT rcBar = ScrollBarRect(hwnd);
+        RECT rcThumb = ThumbRect(hwnd, *pst, nLine);
+        int w = rcBar.right - rcBar.left;
+        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
+        int nMax = MaxTopLine(hwnd, *pst, nLine);
+        if (nTrack > 0)
+            SetTopLine(hwnd, *pst, pst->nTopAtGrab + (MouseY(lParam) - pst->yGrab) * nMax / nTrack);
+        return 0;
+    }
+    if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    bool bWasPressed = pst->sbPressed != SbPart::None;
+    if (pst->bMouseSelect || bWasPressed) {
+        pst->bMouseSelect = false;
+        pst->sbPressed = SbPart::None;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        if (bWasPressed) Redraw(hwnd);
+    }
+    return 0;
+}
+
+LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    int nDelta = (short)wParam;
+    if (IsMultiLine(hwnd) && nDelta != 0) ScrollBy(hwnd, *pst, nDelta > 0 ? -3 : 3);
+    return 0;
+}
+
+LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst || !IsMultiLine(hwnd)) return 0;
+    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
+    switch (wParam) {
+    case kSbLineUp: ScrollBy(hwnd, *pst, -1); break;
+    case kSbLineDown: ScrollBy(hwnd, *pst, 1); break;
+    case kSbPageUp: ScrollBy(hwnd, *pst, -nVisible); break;
+    case kSbPageDown: ScrollBy(hwnd, *pst, nVisible); break;
+    case kSbThumbPosition:
+    case kSbThumbTrack: SetTopLine(hwnd, *pst, LOWORD(lParam)); break;
+    case kSbTop: SetTopLine(hwnd, *pst, 0); break;
+    case kSbBottom: SetTopLine(hwnd, *pst, 1 << 14); break;
+    default: break;
+    }
+    return 0;
+}
+
+// --- Keyboard ----------------------------------------------------------------
+
+LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
+    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
+    bool bCtrl = KeyDown(VK_CONTROL);
+    switch (vk) {
+    case VK_UP: ScrollBy(hwnd, st, -1); break;
+    case VK_DOWN: ScrollBy(hwnd, st, 1); break;
+    case VK_PRIOR: ScrollBy(hwnd, st, -nVisible); break;
+    case VK_NEXT: ScrollBy(hwnd, st, nVisible); break;
+    case VK_HOME: if (bCtrl) SetTopLine(hwnd, st, 0); break;
+    case VK_END: if (bCtrl) SetTopLine(hwnd, st, 1 << 14); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    if (HWND hwndCombo = ComboParent(hwnd)) {
+        // The combo box's own keys: the list and its selection.
+        if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_F4 ||
+            ((vk == VK_RETURN || vk == VK_ESCAPE) && SendMessage(hwndCombo, CB_GETDROPPEDSTATE, 0, 0)))
+            return SendMessage(hwndCombo, WM_KEYDOWN, vk, lParam);
+    }
+    if (IsMultiLine(hwnd)) return OnKeyDownMultiLine(hwnd, *pst, vk);
+    bool bShift = KeyDown(VK_SHIFT), bCtrl = KeyDown(VK_CONTROL);
+    TextEngine& eng = pst->eng;
+    switch (vk) {
+    case VK_LEFT:
+    case VK_UP:
+        if (!bShift && eng.HasSelection() && !bCtrl) MoveCaret(hwnd, eng.SelStart(), false);
+        else MoveCaret(hwnd, bCtrl ? eng.PrevWord(eng.Caret()) : eng.Prev(eng.Caret()), bShift);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!bShift && eng.HasSelection() && !bCtrl) MoveCaret(hwnd, eng.SelEnd(), false);
+        else MoveCaret(hwnd, bCtrl ? eng.NextWord(eng.Caret()) : eng.Next(eng.Caret()), bShift);
+        break;
+    case VK_HOME: MoveCaret(hwnd, 0, bShift); break;
+    case VK_END: MoveCaret(hwnd, eng.Text().size(), bShift); break;
+    case VK_DELETE:
+        if (bShift) Cut(hwnd);
+        else if (!IsReadOnly(hwnd) && eng.Delete(false)) TextChanged(hwnd);
+        break;
+    case VK_INSERT:
+        if (bCtrl) Copy(hwnd);
+        else if (bShift) Paste(hwnd);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT OnChar(HWND hwnd, WPARAM wParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    if (wParam > 0xFF) {  // a double-byte character in one message
+        pst->chLead = -1;
+        std::string s{(char)HIBYTE(wParam), (char)LOBYTE(wParam)};
+        if (!IsMultiLine(hwnd)) InsertText(hwnd, s);
+        return 0;
+    }
+    unsigned char ch = (unsigned char)wParam;
+    if (pst->chLead >= 0) {
+        std::string s{(char)pst->chLead, (char)ch};
+        pst->chLead = -1;
+        if (ch >= 0x40 && !IsMultiLine(hwnd)) InsertText(hwnd, s);
+        return 0;
+    }
+    switch (ch) {
+    case 0x01: pst->eng.SelectAll(); ScrollToCaret(hwnd, *pst); Redraw(hwnd); return 0;  // Ctrl+A
+    case 0x03: Copy(hwnd); return 0;    // Ctrl+C
+    case 0x16: Paste(hwnd); return 0;   // Ctrl+V
+    case 0x18: Cut(hwnd); return 0;     // Ctrl+X
+    case VK_BACK:
+        if (!IsReadOnly(hwnd) && !IsMultiLine(hwnd) && pst->eng.Delete(true)) TextChanged(hwnd);
+        return 0;
+    default: break;
+    }
+    if (ch < 0x20 || ch == 0x7F || IsMultiLine(hwnd)) return 0;
+    if (IsLeadByte(ch)) {
+        pst->chLead = ch;
+        return 0;
+    }
+    InsertText(hwnd, std::string(1, (char)ch));
+    return 0;
+}
+
+// --- Focus and messages ------------------------------------------------------
+
+LRESULT OnFocus(HWND hwnd, bool bFocus) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    pst->bFocus = bFocus;
+    pst->chLead = -1;
+    if (!bFocus && (pst->bMouseSelect || pst->sbPressed != SbPart::None)) {
+        pst->bMouseSelect = false;
+        pst->sbPressed = SbPart::None;
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    if (!IsReadOnly(hwnd)) SetTextInputRect(hwnd, bFocus);
+    Redraw(hwnd);
+    NotifyParent(hwnd, bFocus ? EN_SETFOCUS : EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT OnCreate(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    EditState* pst = State(hwnd);
+    if (!pWnd || !pst) return -1;
+    pst->eng.SetMode(IsMultiLine(hwnd) ? TextEngine::Mode::MultiLine : TextEngine::Mode::SingleLine);
+    pst->eng.SetLowerCase((pWnd->dwStyle & ES_LOWERCASE) != 0);
+    pst->eng.SetText(pWnd->sText);
+    pWnd->sText = pst->eng.Text();
+    return 0;
+}
+
+LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return FALSE;
+    pst->eng.SetText(TextOfLParam(lParam));
+    pst->xScroll = 0;
+    pst->nTopLine = 0;
+    TextChanged(hwnd);
+    if (EditState* p = State(hwnd)) p->bModified = false;
+    return TRUE;
+}
+
+LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    WORD wStart = LOWORD(lParam), wEnd = HIWORD(lParam);
+    size_t cb = pst->eng.Text().size();
+    if (wStart == 0xFFFF) {  // no selection: keep the caret
+        pst->eng.MoveTo(pst->eng.Caret(), false);
+    } else {
+        size_t nEnd = (wEnd == 0xFFFF) ? cb : std::min<size_t>(wEnd, cb);
+        pst->eng.Select(std::min<size_t>(wStart, cb), nEnd);
+    }
+    ScrollToCaret(hwnd, *pst);
+    Redraw(hwnd);
+    return 1;
+}
+
+LRESULT OnReplaceSel(HWND hwnd, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (!pst) return 0;
+    bool bChanged = false;
+    pst->eng.ReplaceSelection(TextOfLParam(lParam), FitTestOf(hwnd), &bChanged);
+    if (bChanged) TextChanged(hwnd);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND hwnd) {
+    LRESULT n = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    HWND hwndCombo = ComboParent(hwnd);
+    if (hwndCombo && SendMessage(hwndCombo, CB_GETDROPPEDSTATE, 0, 0)) n |= DLGC_WANTALLKEYS;
+    return n;
+}
+
+void SetStyleBit(HWND hwnd, DWORD dwBit, bool bOn) {
+    if (Window* pWnd = FromHandle(hwnd)) pWnd->dwStyle = bOn ? (pWnd->dwStyle | dwBit) : (pWnd->dwStyle & ~dwBit);
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_CREATE: return OnCreate(hwnd);
+    case WM_PAINT: return OnPaint(hwnd);
+    case WM_ERASEBKGND: return 1;
+    case WM_SETFOCUS: return OnFocus(hwnd, true);
+    case WM_KILLFOCUS: return OnFocus(hwnd, false);
+    case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, lParam, false);
+    case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd, lParam, true);
+    case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(hwnd);
+    case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
+    case WM_VSCROLL: return OnVScroll(hwnd, wParam, lParam);
+    case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && ComboParent(hwnd))
+            return SendMessage(ComboParent(hwnd), uMsg, wParam, lParam);
+        return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    case WM_CHAR: return OnChar(hwnd, wParam);
+    case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
+    case WM_SETTEXT: return OnSetText(hwnd, lParam);
+    case WM_GETTEXT: {
+        EditState* pst = State(hwnd);
+        return pst ? CopyTextOut(pst->eng.Text(), wParam, lParam) : 0;
+    }
+    case WM_GETTEXTLENGTH: {
+        EditState* pst = State(hwnd);
+        return pst ? (LRESULT)pst->eng.Text().size() : 0;
+    }
+    case WM_CUT: Cut(hwnd); return 0;
+    case WM_COPY: Copy(hwnd); return 0;
+    case WM_PASTE: Paste(hwnd); return 0;
+    case WM_CLEAR: Clear(hwnd); return 0;
+    case WM_SETFONT:
+    case WM_ENABLE: Redraw(hwnd); return 0;
+    case EM_GETSEL: {
+        EditState* pst = State(hwnd);
+        return pst ? MAKELONG(pst->eng.SelStart(), pst->eng.SelEnd()) : 0;
+    }
+    case EM_SETSEL: return OnSetSel(hwnd, lParam);
+    case EM_REPLACESEL: return OnReplaceSel(hwnd, lParam);
+    case EM_LIMITTEXT: {
+        EditState* pst = State(hwnd);
+        if (pst) pst->eng.SetLimit(wParam);
+        return 0;
+    }
+    case EM_SETREADONLY: SetStyleBit(hwnd, ES_READONLY, wParam != 0); Redraw(hwnd); return TRUE;
+    case EM_GETMODIFY: {
+        EditState* pst = State(hwnd);
+        return pst && pst->bModified;
+    }
+    case EM_SETMODIFY: {
+        EditState* pst = State(hwnd);
+        if (pst) pst->bModified = wParam != 0;
+        return 0;
+    }
+    case EM_GETLINECOUNT: {
+        EditState* pst = State(hwnd);
+        return pst ? (LRESULT)pst->eng.Lines().size() : 0;
+    }
+    case EM_GETFIRSTVISIBLELINE: {
+        EditState* pst = State(hwnd);
+        return pst ? pst->nTopLine : 0;
+    }
+    case EM_LINESCROLL: {
+        EditState* pst = State(hwnd);
+        if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
+        return TRUE;
+    }
+    default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    }
+}
+
+}  // namespace user
