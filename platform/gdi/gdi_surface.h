@@ -36,6 +36,13 @@ bool LoadPng(const std::string& sPath, Surface& surface);
 bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int nHeight);
 // Inverts the rectangle (caret, selection), in logical coordinates.
 bool InvertRect(HDC hdc, const RECT& rc);
+// Fills [left, right) x [top, bottom) with the brush's colour (FillRect of
+// USER); a null brush fills nothing. False for a bad DC or brush.
+bool FillRectWithBrush(HDC hdc, const RECT& rc, HBRUSH hbr);
+
+// The em height in pixels of the font realised in the DC (the size a BDF
+// comparison at the same em uses); 0 for a bad DC.
+int RealisedEmPixels(HDC hdc);
 
 // Text conversions of the platform. Code page 932 text is the program's.
 // Each returns false (and leaves the output empty) when any character cannot

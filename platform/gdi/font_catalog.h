@@ -1,0 +1,46 @@
+// The installed font families as fontconfig lists them, with what the font
+// mapper needs to know of each face (Windows character sets, pitch, class).
+#pragma once
+#include "win16.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// Character sets a face supports, as bits.
+enum : uint32_t { CSB_ANSI = 1, CSB_SYMBOL = 2, CSB_SHIFTJIS = 4, CSB_OEM = 8 };
+
+struct FaceInfo {
+    std::string sFile;
+    int nIndex = 0;
+    int nWeight = FW_NORMAL;       // Windows weight
+    bool bItalic = false;
+    bool bScalable = false;        // TrueType / OpenType outlines
+    bool bFixed = false;           // fixed pitch (also dual-width CJK faces)
+    bool bSerif = false;
+    BYTE nFamily = FF_DONTCARE;    // FF_ nibble
+    uint32_t nCharSets = 0;        // CSB_ bits
+    BYTE nPrimaryCharSet = ANSI_CHARSET;
+    std::vector<int> aStrikes;     // bitmap-only faces: strike heights in pixels
+};
+
+struct FamilyInfo {
+    std::string sDefaultName;          // UTF-8
+    std::vector<std::string> aNames;   // UTF-8, every language
+    std::string sDisplayName;          // code page 932, at most 31 bytes
+    std::vector<FaceInfo> aFaces;
+    bool bScalable = false;
+};
+
+// All families, sorted by default name; built once on first use.
+const std::vector<FamilyInfo>& Families();
+// The family one of whose names equals the code-page-932 name (ASCII case
+// ignored); null when none does.
+const FamilyInfo* FindFamily(const char* pszCp932Name);
+// The family fontconfig matches for a pattern string such as "sans-serif";
+// null when nothing matches.
+const FamilyInfo* MatchFamily(const char* pszPattern);
+
+}  // namespace gdi

@@ -1,0 +1,175 @@
+// Pixels and blits: single pixels, pattern fills, bitmap copies between
+// monochrome and colour targets, inversion and images.
+#include "gdi/gdi_internal.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+inline bool GetBit(const Target& t, int x, int y) {
+    return (t.pBits[y * t.nWidthBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+}
+inline void SetBit(Target& t, int x, int y, bool b) {
+    uint8_t& byte = t.pBits[y * t.nWidthBytes + (x >> 3)];
+    uint8_t m = (uint8_t)(0x80 >> (x & 7));
+    byte = b ? (uint8_t)(byte | m) : (uint8_t)(byte & ~m);
+}
+// A pixel of a target as a COLORREF (inside the target only).
+inline COLORREF ReadPixel(const Target& t, int x, int y) {
+    if (t.bMono) return GetBit(t, x, y) ? 0xFFFFFF : 0;
+    return FromPixel(t.pPixels[y * t.nWidth + x]);
+}
+
+}  // namespace
+
+void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr) {
+    if (y < t.ct || y >= t.cb) return;
+    x0 = std::max(x0, t.cl);
+    x1 = std::min(x1, t.cr);
+    if (x0 >= x1) return;
+    if (t.bMono) {
+        bool b = MonoBit(cr);
+        for (int x = x0; x < x1; ++x) SetBit(t, x, y, b);
+    } else {
+        std::fill(t.pPixels + y * t.nWidth + x0, t.pPixels + y * t.nWidth + x1, ToPixel(cr));
+    }
+}
+
+void FillBox(Target& t, int x0, int y0, int x1, int y1, COLORREF cr) {
+    y0 = std::max(y0, t.ct);
+    y1 = std::min(y1, t.cb);
+    for (int y = y0; y < y1; ++y) FillSpan(t, x0, x1, y, cr);
+}
+
+void PutPixel(Target& t, int x, int y, COLORREF cr) {
+    if (x < t.cl || x >= t.cr || y < t.ct || y >= t.cb) return;
+    if (t.bMono) SetBit(t, x, y, MonoBit(cr));
+    else t.pPixels[y * t.nWidth + x] = ToPixel(cr);
+}
+
+void InvertBox(Target& t, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, t.cl);
+    x1 = std::min(x1, t.cr);
+    y0 = std::max(y0, t.ct);
+    y1 = std::min(y1, t.cb);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (t.bMono) SetBit(t, x, y, !GetBit(t, x, y));
+            else t.pPixels[y * t.nWidth + x] ^= 0xFFFFFF;
+        }
+}
+
+bool FillRectWithBrush(HDC hdc, const RECT& rc, HBRUSH hbr) {
+    BrushObj* b = GetBrush(hbr);
+    auto t = TargetOf(hdc);
+    if (!b || !t) return false;
+    if (b->bNull) return true;
+    FillBox(*t, rc.left + t->xOrigin, rc.top + t->yOrigin, rc.right + t->xOrigin, rc.bottom + t->yOrigin, b->cr);
+    return true;
+}
+
+bool InvertRect(HDC hdc, const RECT& rc) {
+    auto t = TargetOf(hdc);
+    if (!t) return false;
+    InvertBox(*t, rc.left + t->xOrigin, rc.top + t->yOrigin, rc.right + t->xOrigin, rc.bottom + t->yOrigin);
+    return true;
+}
+
+bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int nHeight) {
+    auto t = TargetOf(hdc);
+    if (!t || !pPixels || nWidth < 0 || nHeight < 0) return false;
+    for (int r = 0; r < nHeight; ++r)
+        for (int c = 0; c < nWidth; ++c) {
+            uint32_t px = pPixels[(size_t)r * nWidth + c];
+            if (px & 0xFF000000u) continue;
+            PutPixel(*t, x + c + t->xOrigin, y + r + t->yOrigin, FromPixel(px));
+        }
+    return true;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
+    auto t = TargetOf(hdc);
+    if (!t) return CLR_INVALID;
+    int x = nXPos + t->xOrigin, y = nYPos + t->yOrigin;
+    if (x < t->cl || x >= t->cr || y < t->ct || y >= t->cb) return CLR_INVALID;
+    return ReadPixel(*t, x, y);
+}
+
+COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
+    auto t = TargetOf(hdc);
+    if (!t) return CLR_INVALID;
+    int x = nXPos + t->xOrigin, y = nYPos + t->yOrigin;
+    if (x < t->cl || x >= t->cr || y < t->ct || y >= t->cb) return CLR_INVALID;
+    PutPixel(*t, x, y, clrref);
+    return ReadPixel(*t, x, y);
+}
+
+BOOL PatBlt(HDC hdc, int nLeft, int nTop, int nWidth, int nHeight, DWORD fdwRop) {
+    auto t = TargetOf(hdc);
+    if (!t) return FALSE;
+    // Negative extents reach left or up from the given corner.
+    if (nWidth < 0) { nLeft += nWidth; nWidth = -nWidth; }
+    if (nHeight < 0) { nTop += nHeight; nHeight = -nHeight; }
+    int x0 = nLeft + t->xOrigin, y0 = nTop + t->yOrigin;
+    int x1 = x0 + nWidth, y1 = y0 + nHeight;
+    switch (fdwRop) {
+    case BLACKNESS: FillBox(*t, x0, y0, x1, y1, 0x000000); return TRUE;
+    case WHITENESS: FillBox(*t, x0, y0, x1, y1, 0xFFFFFF); return TRUE;
+    case DSTINVERT: InvertBox(*t, x0, y0, x1, y1); return TRUE;
+    case PATCOPY: {
+        DcObj* dc = GetDc(hdc);
+        BrushObj* b = GetBrush(dc->hBrush);
+        if (b && !b->bNull) FillBox(*t, x0, y0, x1, y1, b->cr);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
+            DWORD fdwRop) {
+    if (fdwRop == BLACKNESS || fdwRop == WHITENESS || fdwRop == DSTINVERT || fdwRop == PATCOPY)
+        return PatBlt(hdcDest, nXDest, nYDest, nWidth, nHeight, fdwRop);
+    if (fdwRop != SRCCOPY && fdwRop != NOTSRCCOPY) return FALSE;
+    auto td = TargetOf(hdcDest);
+    auto ts = TargetOf(hdcSrc);
+    DcObj* dcDest = GetDc(hdcDest);
+    DcObj* dcSrc = GetDc(hdcSrc);
+    if (!td || !ts || !dcDest || !dcSrc || nWidth <= 0 || nHeight <= 0) return FALSE;
+    bool bInvert = fdwRop == NOTSRCCOPY;
+    // Read the source first, so that overlapping copies in one DC work.
+    std::vector<COLORREF> aSrc((size_t)nWidth * nHeight, 0);
+    std::vector<uint8_t> aHave((size_t)nWidth * nHeight, 0);
+    int sx0 = nXSrc + ts->xOrigin, sy0 = nYSrc + ts->yOrigin;
+    for (int r = 0; r < nHeight; ++r)
+        for (int c = 0; c < nWidth; ++c) {
+            int sx = sx0 + c, sy = sy0 + r;
+            // The source is read within its bitmap or surface, not its clip.
+            if (sx < 0 || sy < 0 || sx >= ts->nWidth || sy >= ts->nHeight) continue;
+            COLORREF cr;
+            if (ts->bMono && !td->bMono) {
+                // Monochrome to colour: 1 bits take the destination's
+                // background colour, 0 bits its text colour.
+                cr = GetBit(*ts, sx, sy) ? dcDest->crBk : dcDest->crText;
+            } else if (!ts->bMono && td->bMono) {
+                // Colour to monochrome: the source's background colour is white.
+                cr = ReadPixel(*ts, sx, sy) == dcSrc->crBk ? 0xFFFFFF : 0;
+            } else {
+                cr = ReadPixel(*ts, sx, sy);
+            }
+            if (bInvert) cr = ~cr & 0xFFFFFF;
+            aSrc[(size_t)r * nWidth + c] = cr;
+            aHave[(size_t)r * nWidth + c] = 1;
+        }
+    int dx0 = nXDest + td->xOrigin, dy0 = nYDest + td->yOrigin;
+    for (int r = 0; r < nHeight; ++r)
+        for (int c = 0; c < nWidth; ++c)
+            if (aHave[(size_t)r * nWidth + c]) PutPixel(*td, dx0 + c, dy0 + r, aSrc[(size_t)r * nWidth + c]);
+    return TRUE;
+}

@@ -1,0 +1,329 @@
+// Realised fonts. Sizes follow Windows: a positive height is the cell
+// (usWinAscent + usWinDescent), a negative one the em; a width scales the
+// face horizontally so that the OS/2 average width equals it. Glyphs are
+// rendered monochrome with hinting (FT_LOAD_TARGET_MONO, chosen after
+// comparing it with light and normal hinting rendered to 1 bit) and kept in
+// a per-font cache, so a character is rasterised once per realised font.
+//
+// Synthesis: a missing bold is made by widening the glyph m_nBold pixels to
+// the right (1 pixel per 32 pixels of em, at least 1); a missing italic by
+// shearing with tan 12 degrees about the cell bottom. The pen advances are
+// those of the face; tmOverhang = m_nBold + the slant at the cell top.
+#include "gdi/realised_font.h"
+#include "gdi/codepage.h"
+
+#include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
+#include FT_BITMAP_H
+#include FT_BDF_H
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+namespace gdi {
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+constexpr int kMaxPixels = 2048;
+constexpr FT_Fixed kSlant = 0x0366A;  // tan 12 degrees, 16.16
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+
+int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
+
+// The LOGFONT as a cache key: the face name cut at its NUL.
+LOGFONT Canonical(const LOGFONT& lf) {
+    LOGFONT k = lf;
+    size_t n = strnlen(lf.lfFaceName, LF_FACESIZE - 1);
+    memset(k.lfFaceName, 0, LF_FACESIZE);
+    memcpy(k.lfFaceName, lf.lfFaceName, n);
+    return k;
+}
+
+struct CacheEntry {
+    LOGFONT lf;
+    std::shared_ptr<RealisedFont> pFont;
+};
+
+}  // namespace
+
+std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
+    // Recently realised fonts stay alive, so that a font created again for
+    // the same LOGFONT (probes, refreshes) keeps its glyph cache.
+    static std::deque<CacheEntry> aCache;
+    LOGFONT lf = Canonical(lfIn);
+    for (auto it = aCache.begin(); it != aCache.end(); ++it) {
+        if (memcmp(&it->lf, &lf, sizeof lf) == 0) {
+            CacheEntry e = *it;
+            aCache.erase(it);
+            aCache.push_front(e);
+            return e.pFont;
+        }
+    }
+    auto p = std::make_shared<RealisedFont>();
+    if (!p->Open(lf)) return nullptr;
+    aCache.push_front({lf, p});
+    if (aCache.size() > 24) aCache.pop_back();
+    return p;
+}
+
+bool RealisedFont::Open(const LOGFONT& lf) {
+    m_choice = MapFont(lf);
+    if (!m_choice.pFace) return false;
+    if (OpenFace(m_choice.pFace->sFile, m_choice.pFace->nIndex, m_face) != GdiError::Ok) return false;
+    FT_Face f = m_face.get();
+    m_bScalable = m_choice.pFace->bScalable;
+    m_sFaceName = m_choice.pFamily->sDisplayName;
+
+    // The cmap: the symbol one for SYMBOL, else Unicode, else the font's own.
+    m_bUnicode = FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0;
+    if (m_choice.nCharSet == SYMBOL_CHARSET && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) {
+        m_bSymbolCmap = true;
+        m_bUnicode = false;
+    }
+    if (!m_bUnicode && !m_bSymbolCmap && f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
+
+    if (m_bScalable) SizeScalable(lf);
+    else SizeBitmap(lf);
+
+    TEXTMETRIC& tm = m_tm;
+    tm.tmWeight = (short)(m_choice.bSynthBold ? FW_BOLD : m_choice.pFace->nWeight);
+    tm.tmItalic = (lf.lfItalic || m_choice.pFace->bItalic) ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmPitchAndFamily = (BYTE)((m_choice.pFace->bFixed ? 0 : TMPF_FIXED_PITCH) |
+                                 (m_bScalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0) | m_choice.pFace->nFamily);
+    tm.tmCharSet = m_choice.nCharSet;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmOverhang = (short)(m_nBold + m_nItalicShift);
+    m_aIndex.assign(65536, -1);
+    // Blank characters advance like the font's default glyph.
+    m_nBlankAdvance = 0;
+    if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
+    FillCharRange();
+
+    m_ntm.tm = m_tm;
+    m_ntm.ntmFlags = (tm.tmItalic ? 0x01 : 0) | (tm.tmWeight >= FW_BOLD ? 0x20 : 0) |
+                     (!tm.tmItalic && tm.tmWeight < FW_BOLD ? 0x40 : 0);
+    m_ntm.ntmSizeEM = (UINT)f->units_per_EM;
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    m_ntm.ntmCellHeight = os2 ? (UINT)(os2->usWinAscent + os2->usWinDescent) : (UINT)f->height;
+    m_ntm.ntmAvgWidth = os2 ? (UINT)os2->xAvgCharWidth : 0;
+    return true;
+}
+
+void RealisedFont::SizeScalable(const LOGFONT& lf) {
+    FT_Face f = m_face.get();
+    long nUpem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    auto* hhea = (TT_HoriHeader*)FT_Get_Sfnt_Table(f, FT_SFNT_HHEA);
+    long nWinAsc = os2 && os2->version != 0xFFFF ? os2->usWinAscent : f->ascender;
+    long nWinDesc = os2 && os2->version != 0xFFFF ? os2->usWinDescent : -f->descender;
+    if (nWinAsc + nWinDesc <= 0) { nWinAsc = f->bbox.yMax; nWinDesc = -f->bbox.yMin; }
+    if (nWinAsc + nWinDesc <= 0) { nWinAsc = nUpem * 4 / 5; nWinDesc = nUpem / 5; }
+    long nCellUnits = nWinAsc + nWinDesc;
+
+    int nHeight = lf.lfHeight == 0 ? kDefaultCellHeight : std::min<int>(std::abs(lf.lfHeight), kMaxPixels);
+    TEXTMETRIC& tm = m_tm;
+    if (lf.lfHeight >= 0) {
+        m_nEmY = std::max(1, RoundDiv((long long)nHeight * nUpem, nCellUnits));
+        tm.tmHeight = (short)nHeight;
+        tm.tmAscent = (short)RoundDiv((long long)nWinAsc * nHeight, nCellUnits);
+        tm.tmDescent = (short)(nHeight - tm.tmAscent);
+    } else {
+        m_nEmY = nHeight;
+        tm.tmAscent = (short)RoundDiv((long long)nWinAsc * m_nEmY, nUpem);
+        tm.tmDescent = (short)RoundDiv((long long)nWinDesc * m_nEmY, nUpem);
+        tm.tmHeight = (short)(tm.tmAscent + tm.tmDescent);
+    }
+    tm.tmInternalLeading = (short)(tm.tmHeight - m_nEmY);
+    long nLineGap = hhea ? hhea->Line_Gap : 0;
+    long nHheaSpan = hhea ? hhea->Ascender - hhea->Descender : nCellUnits;
+    long nExt = std::max(0L, nLineGap - (nCellUnits - nHheaSpan));
+    tm.tmExternalLeading = (short)RoundDiv((long long)nExt * m_nEmY, nUpem);
+
+    long nAvgUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
+    if (nAvgUnits <= 0) nAvgUnits = nUpem / 2;
+    // Horizontal em in 26.6 pixels: the width asked for sets the average width.
+    long nEmX64 = (long)m_nEmY * 64;
+    int nWidth = std::min<int>(std::abs(lf.lfWidth), kMaxPixels);
+    if (nWidth > 0) nEmX64 = std::max(1L, (long)(((long long)nWidth * nUpem * 64 + nAvgUnits / 2) / nAvgUnits));
+    FT_Set_Char_Size(f, nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72);
+    tm.tmAveCharWidth = nWidth > 0 ? (short)nWidth
+                                   : (short)std::max(1, RoundDiv((long long)nAvgUnits * nEmX64, nUpem * 64));
+    tm.tmMaxCharWidth = (short)std::max<long long>(
+        1, ((long long)f->max_advance_width * nEmX64 + nUpem * 64 - 1) / (nUpem * 64));
+
+    if (m_choice.bSynthBold) m_nBold = std::max(1, (m_nEmY + 16) / 32);
+    if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
+}
+
+void RealisedFont::SizeBitmap(const LOGFONT& lf) {
+    FT_Face f = m_face.get();
+    TEXTMETRIC& tm = m_tm;
+    int nWant = lf.lfHeight == 0 ? kDefaultCellHeight : std::abs(lf.lfHeight);
+    int nBest = 0;
+    for (int i = 0; i < f->num_fixed_sizes; ++i) {
+        int nSize = lf.lfHeight < 0 ? (int)(f->available_sizes[i].y_ppem >> 6) : f->available_sizes[i].height;
+        int nBestSize = lf.lfHeight < 0 ? (int)(f->available_sizes[nBest].y_ppem >> 6)
+                                        : f->available_sizes[nBest].height;
+        if (std::abs(nSize - nWant) < std::abs(nBestSize - nWant)) nBest = i;
+    }
+    if (f->num_fixed_sizes > 0) FT_Select_Size(f, nBest);
+    tm.tmAscent = (short)(f->size->metrics.ascender >> 6);
+    tm.tmDescent = (short)(-(f->size->metrics.descender >> 6));
+    tm.tmHeight = (short)(tm.tmAscent + tm.tmDescent);
+    m_nEmY = f->num_fixed_sizes > 0 ? (int)((f->available_sizes[nBest].y_ppem + 32) >> 6) : tm.tmHeight;
+    tm.tmInternalLeading = (short)std::max(0, tm.tmHeight - m_nEmY);
+    tm.tmExternalLeading = 0;
+    tm.tmMaxCharWidth = (short)std::max<long>(1, f->size->metrics.max_advance >> 6);
+    BDF_PropertyRec prop;
+    if (FT_Get_BDF_Property(f, "AVERAGE_WIDTH", &prop) == 0 && prop.type == BDF_PROPERTY_TYPE_INTEGER)
+        tm.tmAveCharWidth = (short)std::max(1, (int)((prop.u.integer + 5) / 10));
+    else
+        tm.tmAveCharWidth = tm.tmMaxCharWidth;
+    if (m_choice.bSynthBold) m_nBold = 1;
+    if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
+}
+
+void RealisedFont::FillCharRange() {
+    int nFirst = -1, nLast = -1;
+    for (int b = 0x20; b < 256; ++b) {
+        if (IsLead((uint8_t)b)) continue;
+        if (GlyphIndex((uint16_t)b) != 0) {
+            if (nFirst < 0) nFirst = b;
+            nLast = b;
+        }
+    }
+    if (nFirst < 0) nFirst = nLast = 0x20;
+    m_tm.tmFirstChar = (BYTE)nFirst;
+    m_tm.tmLastChar = (BYTE)nLast;
+    m_tm.tmDefaultChar = (BYTE)(m_bScalable ? nFirst - 1 : nFirst);
+    BDF_PropertyRec prop;
+    if (!m_bScalable && FT_Get_BDF_Property(m_face.get(), "DEFAULT_CHAR", &prop) == 0 &&
+        (prop.type == BDF_PROPERTY_TYPE_INTEGER || prop.type == BDF_PROPERTY_TYPE_CARDINAL) &&
+        prop.u.cardinal < 256)
+        m_tm.tmDefaultChar = (BYTE)prop.u.cardinal;
+    m_tm.tmBreakChar = 0x20;
+}
+
+bool RealisedFont::IsLead(uint8_t b) const {
+    return m_choice.nCharSet == SHIFTJIS_CHARSET && IsSjisLead(b);
+}
+
+uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
+    FT_Face f = m_face.get();
+    uint8_t lead = (uint8_t)(nCode >> 8), trail = (uint8_t)nCode;
+    if (m_bSymbolCmap) {
+        if (nCode > 0xFF) return 0;
+        FT_UInt gi = FT_Get_Char_Index(f, 0xF000u + nCode);
+        return gi ? gi : FT_Get_Char_Index(f, nCode);
+    }
+    if (!m_bUnicode) {
+        // Bitmap fonts in their own encoding: bytes, or JIS X 0208 codes.
+        if (nCode <= 0xFF) return FT_Get_Char_Index(f, nCode);
+        int row = lead <= 0x9F ? lead - 0x70 : lead - 0xB0;
+        row = row * 2 - (trail < 0x9F ? 1 : 0);
+        int col = trail < 0x9F ? trail - (trail >= 0x80 ? 0x20 : 0x1F) : trail - 0x7E;
+        return FT_Get_Char_Index(f, (FT_ULong)((row << 8) | col));
+    }
+    uint32_t u = 0;
+    bool bOk = nCode <= 0xFF ? DecodeByte(m_choice.nCharSet, trail, u) : DecodeSjisPair(lead, trail, u);
+    if (!bOk) return 0;
+    return FT_Get_Char_Index(f, u);
+}
+
+void RealisedFont::StoreBitmap(const FT_Bitmap& bm, Glyph& g) {
+    int nExtra = m_nBold + m_nItalicShift;
+    g.nWidth = (int)bm.width + nExtra;
+    g.nRows = (int)bm.rows;
+    int nPitch = (g.nWidth + 7) / 8;
+    g.nOffset = (uint32_t)m_aPool.size();
+    m_aPool.resize(m_aPool.size() + (size_t)nPitch * g.nRows, 0);
+    uint8_t* pDst = m_aPool.data() + g.nOffset;
+    for (int y = 0; y < g.nRows; ++y) {
+        const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
+        // Slant of a bitmap glyph: rows shift right by their height above the cell bottom.
+        int nShift = 0;
+        if (m_nItalicShift) {
+            int yCell = m_tm.tmAscent - (g.nTop - y);  // row in the cell
+            nShift = (int)(((long long)(m_tm.tmHeight - 1 - yCell) * kSlant) >> 16);
+            nShift = std::clamp(nShift, 0, m_nItalicShift);
+        }
+        for (int x = 0; x < (int)bm.width; ++x) {
+            bool bInk = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (pSrc[x >> 3] & (0x80 >> (x & 7))) != 0
+                        : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? pSrc[x] >= 128 : false;
+            if (!bInk) continue;
+            for (int k = 0; k <= m_nBold; ++k) {
+                int xx = x + nShift + k;
+                pDst[y * nPitch + (xx >> 3)] |= (uint8_t)(0x80 >> (xx & 7));
+            }
+        }
+    }
+}
+
+void RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
+    FT_Face f = m_face.get();
+    g.nAdvance = m_nBlankAdvance;
+    if (FT_Load_Glyph(f, nGlyphIndex, kLoadFlags | (m_nItalicShift && m_bScalable ? FT_LOAD_NO_BITMAP : 0)) != 0)
+        return;
+    FT_GlyphSlot slot = f->glyph;
+    g.nAdvance = (int)((slot->advance.x + 32) >> 6);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (m_nItalicShift) {
+            // Shear about the cell bottom, so that nothing leans left of the pen.
+            FT_Matrix m = {0x10000, kSlant, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &m);
+            FT_Outline_Translate(&slot->outline, (FT_Pos)(((long long)m_tm.tmDescent * 64 * kSlant) >> 16), 0);
+        }
+        if (m_nBold) {
+            FT_Outline_EmboldenXY(&slot->outline, m_nBold * 64, 0);
+            FT_Outline_Translate(&slot->outline, m_nBold * 32, 0);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+        g.nLeft = slot->bitmap_left;
+        g.nTop = slot->bitmap_top;
+        int nSavedBold = m_nBold, nSavedItalic = m_nItalicShift;
+        m_nBold = 0;  // already applied to the outline
+        m_nItalicShift = 0;
+        StoreBitmap(slot->bitmap, g);
+        m_nBold = nSavedBold;
+        m_nItalicShift = nSavedItalic;
+        return;
+    }
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        g.nLeft = slot->bitmap_left;
+        g.nTop = slot->bitmap_top;
+        StoreBitmap(slot->bitmap, g);
+    }
+}
+
+const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
+    int32_t& slot = m_aIndex[nCode];
+    if (slot < 0) {
+        Glyph g;
+        g.nAdvance = m_nBlankAdvance;
+        uint32_t gi = GlyphIndex(nCode);
+        if (gi != 0) Render(gi, g);
+        m_aGlyphs.push_back(g);
+        slot = (int32_t)m_aGlyphs.size() - 1;
+    }
+    return m_aGlyphs[slot];
+}
+
+int RealisedFont::Extent(const uint8_t* p, int cb) {
+    int w = 0;
+    for (int i = 0; i < cb; ++i) {
+        uint16_t nCode = p[i];
+        if (IsLead(p[i])) {
+            if (i + 1 >= cb) { w += m_nBlankAdvance; break; }
+            nCode = (uint16_t)(p[i] << 8 | p[i + 1]);
+            ++i;
+        }
+        w += GlyphOf(nCode).nAdvance;
+    }
+    return w + m_tm.tmOverhang;
+}
+
+}  // namespace gdi

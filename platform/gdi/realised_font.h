@@ -1,0 +1,76 @@
+// A font realised at one size and character set: its FreeType face, its
+// Windows text metrics and a cache of the glyph images drawn so far.
+#pragma once
+#include "win16.h"
+#include "gdi/font_mapper.h"
+#include "gdi/freetype_glue.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// One glyph as drawn: a 1-bit image (rows of (nWidth + 7) / 8 bytes, MSB
+// leftmost) placed at pen.x + nLeft, baseline - nTop, and the pen advance.
+struct Glyph {
+    int nAdvance = 0;
+    int nLeft = 0;
+    int nTop = 0;
+    int nWidth = 0;
+    int nRows = 0;
+    uint32_t nOffset = 0;  // into the font's image pool
+};
+
+class RealisedFont {
+public:
+    // The realised font for a LOGFONT; equal LOGFONTs share one. Null only
+    // when no font at all can be opened.
+    static std::shared_ptr<RealisedFont> Realise(const LOGFONT& lf);
+
+    const TEXTMETRIC& Metrics() const { return m_tm; }
+    const NEWTEXTMETRIC& NewMetrics() const { return m_ntm; }
+    int EmPixels() const { return m_nEmY; }
+    const std::string& FaceName() const { return m_sFaceName; }
+    bool IsScalable() const { return m_bScalable; }
+    // True when a byte starts a two-byte character in this font.
+    bool IsLead(uint8_t b) const;
+    // The glyph of a code: a single byte, or lead << 8 | trail. Unassigned
+    // codes and characters the font lacks give a blank glyph.
+    const Glyph& GlyphOf(uint16_t nCode);
+    const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
+    // The width of bytes as drawn: advances plus the overhang.
+    int Extent(const uint8_t* p, int cb);
+
+    RealisedFont() = default;
+    RealisedFont(const RealisedFont&) = delete;
+    RealisedFont& operator=(const RealisedFont&) = delete;
+
+private:
+    bool Open(const LOGFONT& lf);
+    void SizeScalable(const LOGFONT& lf);
+    void SizeBitmap(const LOGFONT& lf);
+    void FillCharRange();
+    uint32_t GlyphIndex(uint16_t nCode) const;
+    void Render(uint32_t nGlyphIndex, Glyph& g);
+    void StoreBitmap(const FT_Bitmap& bm, Glyph& g);
+
+    FacePtr m_face;
+    FontChoice m_choice;
+    TEXTMETRIC m_tm{};
+    NEWTEXTMETRIC m_ntm{};
+    std::string m_sFaceName;
+    bool m_bScalable = false;
+    bool m_bUnicode = true;       // the cmap takes Unicode (else the font's own codes)
+    bool m_bSymbolCmap = false;
+    int m_nEmY = 0;
+    int m_nBold = 0;              // synthesised emboldening, pixels
+    int m_nItalicShift = 0;       // synthesised slant at the cell top, pixels
+    int m_nBlankAdvance = 0;
+    std::vector<int32_t> m_aIndex;  // code -> m_aGlyphs index, -1 not yet made
+    std::vector<Glyph> m_aGlyphs;
+    std::vector<uint8_t> m_aPool;
+};
+
+}  // namespace gdi

@@ -1,0 +1,116 @@
+// Text: metrics, measurement and drawing with the DC's realised font. Each
+// glyph sits where FreeType puts it: the bitmap at pen.x + bitmap_left,
+// baseline - bitmap_top, the baseline tmAscent rows below the given y.
+#include "gdi/gdi_internal.h"
+#include "gdi/realised_font.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+int RealisedEmPixels(HDC hdc) {
+    RealisedFont* f = DcFont(hdc);
+    return f ? f->EmPixels() : 0;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm) {
+    RealisedFont* f = DcFont(hdc);
+    if (!f || !lptm) return FALSE;
+    *lptm = f->Metrics();
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
+    RealisedFont* f = DcFont(hdc);
+    if (!f || !lpszFace || cbBuffer <= 0) return 0;
+    const std::string& s = f->FaceName();
+    int n = std::min<int>((int)s.size(), cbBuffer - 1);
+    memcpy(lpszFace, s.data(), n);
+    lpszFace[n] = '\0';
+    return n;
+}
+
+int SetTextJustification(HDC hdc, int nExtraSpace, int cBreakChars) {
+    DcObj* dc = GetDc(hdc);
+    if (!dc) return 0;
+    dc->nJustifyExtra = cBreakChars > 0 ? nExtraSpace : 0;
+    dc->nJustifyBreaks = cBreakChars > 0 ? cBreakChars : 0;
+    return 1;
+}
+
+// Extra pixels the justification gives break character number k.
+static int JustifyExtra(const DcObj& dc, int k) {
+    if (dc.nJustifyBreaks <= 0 || dc.nJustifyExtra == 0) return 0;
+    int nEach = dc.nJustifyExtra / dc.nJustifyBreaks;
+    int nRest = dc.nJustifyExtra % dc.nJustifyBreaks;
+    return nEach + (k < nRest ? 1 : 0);
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
+    DcObj* dc = GetDc(hdc);
+    RealisedFont* f = DcFont(hdc);
+    if (!dc || !f || !lpszString || cbString < 0) return 0;
+    const uint8_t* p = (const uint8_t*)lpszString;
+    int w = f->Extent(p, cbString);
+    int nBreaks = 0;
+    for (int i = 0; i < cbString; ++i) {
+        if (f->IsLead(p[i])) { ++i; continue; }
+        if (p[i] == f->Metrics().tmBreakChar) w += JustifyExtra(*dc, nBreaks++);
+    }
+    return (DWORD)MAKELONG(std::clamp(w, 0, 0xFFFF), f->Metrics().tmHeight);
+}
+
+BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
+    DcObj* dc = GetDc(hdc);
+    RealisedFont* f = DcFont(hdc);
+    auto t = TargetOf(hdc);
+    if (!dc || !f || !lpszString || cbString < 0) return FALSE;
+    if (!t) return TRUE;  // nothing to draw on
+    const TEXTMETRIC& tm = f->Metrics();
+    int x0 = nXStart + t->xOrigin, y0 = nYStart + t->yOrigin;
+    if (dc->nBkMode == OPAQUE) {
+        int w = LOWORD(GetTextExtent(hdc, lpszString, cbString));
+        FillBox(*t, x0, y0, x0 + w, y0 + tm.tmHeight, dc->crBk);
+    }
+    const uint8_t* p = (const uint8_t*)lpszString;
+    int xPen = x0, yBase = y0 + tm.tmAscent;
+    int nBreaks = 0;
+    bool bMonoInk = MonoBit(dc->crText);
+    for (int i = 0; i < cbString; ++i) {
+        uint16_t nCode = p[i];
+        if (f->IsLead(p[i])) {
+            if (i + 1 >= cbString) break;  // a lead byte without its trail draws nothing
+            nCode = (uint16_t)(p[i] << 8 | p[i + 1]);
+            ++i;
+        }
+        const Glyph g = f->GlyphOf(nCode);
+        const uint8_t* pBits = f->Bits(g);
+        int nPitch = (g.nWidth + 7) / 8;
+        int gx = xPen + g.nLeft, gy = yBase - g.nTop;
+        int r0 = std::max(0, t->ct - gy), r1 = std::min(g.nRows, t->cb - gy);
+        int c0 = std::max(0, t->cl - gx), c1 = std::min(g.nWidth, t->cr - gx);
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t* pRow = pBits + r * nPitch;
+            int y = gy + r;
+            for (int c = c0; c < c1; ++c) {
+                if (!(pRow[c >> 3] & (0x80 >> (c & 7)))) continue;
+                int x = gx + c;
+                if (t->bMono) {
+                    uint8_t& b = t->pBits[y * t->nWidthBytes + (x >> 3)];
+                    uint8_t m = (uint8_t)(0x80 >> (x & 7));
+                    b = bMonoInk ? (uint8_t)(b | m) : (uint8_t)(b & ~m);
+                } else {
+                    t->pPixels[y * t->nWidth + x] = ToPixel(dc->crText);
+                }
+            }
+        }
+        xPen += g.nAdvance;
+        if (nCode == tm.tmBreakChar) xPen += JustifyExtra(*dc, nBreaks++);
+    }
+    return TRUE;
+}
