@@ -1,0 +1,258 @@
+// DosFopen: stdio streams on DOS paths, with DOS text mode.
+//
+// The stream is a glibc cookie stream over a file descriptor, so it is an
+// ordinary FILE* with stdio's buffering. In text mode (no 'b') every "\n"
+// written reaches the file as CR LF and CR LF reads back as "\n". Write
+// errors of the descriptor (and of the write-fail hook) are handed to stdio
+// as short writes with errno set, so stdio reports them the usual way.
+// A text-mode stream's positions are byte offsets in the file.
+#include "win16.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "crt/crt_hooks.h"
+#include "kernel/dospath.h"
+
+namespace {
+
+// --- the write-fail hook -----------------------------------------------------
+
+struct WriteLimit {
+    std::mutex mutex;
+    long long nLimit = -1;   // bytes allowed since the limit was set; -1 none
+    long long nWritten = 0;  // bytes written since then
+    bool bEnvRead = false;
+};
+
+WriteLimit& Limit() {
+    static WriteLimit limit;
+    return limit;
+}
+
+void ReadEnvLimitOnce() {
+    WriteLimit& l = Limit();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (l.bEnvRead) return;
+    l.bEnvRead = true;
+    const char* psz = std::getenv("TOBAXIL_WRITE_FAIL_AT");
+    if (!psz || !*psz) return;
+    char* pEnd = nullptr;
+    long long n = std::strtoll(psz, &pEnd, 10);
+    if (*pEnd == '\0' && n >= 0) {
+        l.nLimit = n;
+        l.nWritten = 0;
+    }
+}
+
+// How many of n bytes may be written now; reserves them.
+size_t TakeAllowance(size_t n) {
+    WriteLimit& l = Limit();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (l.nLimit < 0) return n;
+    long long nLeft = l.nLimit - l.nWritten;
+    size_t nAllowed = nLeft <= 0 ? 0 : (size_t)std::min<long long>(nLeft, (long long)n);
+    l.nWritten += (long long)nAllowed;
+    return nAllowed;
+}
+
+// --- the cookie ------------------------------------------------------------------
+
+struct DosStream {
+    int fd = -1;
+    bool bText = false;
+    bool bWriteFailed = false;
+    // Text-mode reading: raw bytes not yet translated, and a CR held back
+    // until the next byte shows whether it starts a CR LF.
+    std::vector<char> raw;
+    size_t iRaw = 0;
+    bool bPendingCr = false;
+};
+
+// Writes n file bytes; returns how many reached the file (errno set if short).
+size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
+    size_t nAllowed = TakeAllowance(n);
+    size_t nDone = 0;
+    while (nDone < nAllowed) {
+        ssize_t w = write(s->fd, p + nDone, nAllowed - nDone);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return nDone;
+        }
+        nDone += (size_t)w;
+    }
+    if (nDone < n) errno = ENOSPC;
+    return nDone;
+}
+
+ssize_t CookieWrite(void* pCookie, const char* buf, size_t size) {
+    DosStream* s = static_cast<DosStream*>(pCookie);
+    if (!s->bText) {
+        size_t n = WriteFileBytes(s, buf, size);
+        if (n < size) s->bWriteFailed = true;
+        return (ssize_t)n;
+    }
+    std::string out;
+    out.reserve(size + size / 8 + 2);
+    for (size_t i = 0; i < size; ++i) {
+        if (buf[i] == '\n') out += '\r';
+        out += buf[i];
+    }
+    size_t nOut = WriteFileBytes(s, out.data(), out.size());
+    if (nOut == out.size()) return (ssize_t)size;
+    // Short: report the input bytes whose whole translation reached the file.
+    s->bWriteFailed = true;
+    size_t nIn = 0, nCovered = 0;
+    while (nIn < size) {
+        size_t nThis = buf[nIn] == '\n' ? 2 : 1;
+        if (nCovered + nThis > nOut) break;
+        nCovered += nThis;
+        ++nIn;
+    }
+    return (ssize_t)nIn;
+}
+
+ssize_t ReadRaw(DosStream* s, char* buf, size_t size) {
+    for (;;) {
+        ssize_t n = read(s->fd, buf, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+ssize_t CookieRead(void* pCookie, char* buf, size_t size) {
+    DosStream* s = static_cast<DosStream*>(pCookie);
+    if (!s->bText) return ReadRaw(s, buf, size);
+    size_t nOut = 0;
+    while (nOut < size) {
+        if (s->iRaw == s->raw.size()) {
+            s->raw.resize(8192);
+            ssize_t n = ReadRaw(s, s->raw.data(), s->raw.size());
+            if (n < 0) {
+                s->raw.clear();
+                s->iRaw = 0;
+                return nOut > 0 ? (ssize_t)nOut : -1;
+            }
+            s->raw.resize((size_t)n);
+            s->iRaw = 0;
+            if (n == 0) {
+                if (s->bPendingCr) {
+                    s->bPendingCr = false;
+                    buf[nOut++] = '\r';
+                }
+                break;
+            }
+        }
+        char c = s->raw[s->iRaw];
+        if (s->bPendingCr) {
+            s->bPendingCr = false;
+            if (c == '\n') ++s->iRaw;
+            buf[nOut++] = c == '\n' ? '\n' : '\r';
+            continue;
+        }
+        ++s->iRaw;
+        if (c == '\r') s->bPendingCr = true;
+        else buf[nOut++] = c;
+        // Return what is there rather than wait for more input.
+        if (s->iRaw == s->raw.size() && nOut > 0 && !s->bPendingCr) break;
+    }
+    return (ssize_t)nOut;
+}
+
+int CookieSeek(void* pCookie, off64_t* pOffset, int nWhence) {
+    DosStream* s = static_cast<DosStream*>(pCookie);
+    off64_t off = *pOffset;
+    if (nWhence == SEEK_CUR && s->bText) {
+        // Bytes read ahead of the caller are given back.
+        off -= (off64_t)(s->raw.size() - s->iRaw) + (s->bPendingCr ? 1 : 0);
+    }
+    off64_t r = lseek64(s->fd, off, nWhence);
+    if (r < 0) return -1;
+    s->raw.clear();
+    s->iRaw = 0;
+    s->bPendingCr = false;
+    *pOffset = r;
+    return 0;
+}
+
+// A stream on which a write failed closes with an error, so that fclose
+// reports a failure whose flush it could not see itself.
+int CookieClose(void* pCookie) {
+    DosStream* s = static_cast<DosStream*>(pCookie);
+    int r = close(s->fd);
+    bool bFailed = s->bWriteFailed;
+    delete s;
+    if (bFailed) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return r;
+}
+
+}  // namespace
+
+void DosSetWriteFailAt(long long nByte) {
+    ReadEnvLimitOnce();
+    WriteLimit& l = Limit();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.nLimit = nByte < 0 ? -1 : nByte;
+    l.nWritten = 0;
+}
+
+// Modes "r", "w", "a", each with an optional '+', and 'b' (binary) or 't'
+// (text, the default) anywhere after the first letter. Null, with errno
+// set, for a bad mode, an unmapped drive or a file that cannot be opened.
+FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
+    ReadEnvLimitOnce();
+    if (!pszDosPath || !pszMode || !*pszMode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int nFlags;
+    switch (pszMode[0]) {
+        case 'r': nFlags = 0; break;
+        case 'w': nFlags = O_CREAT | O_TRUNC; break;
+        case 'a': nFlags = O_CREAT | O_APPEND; break;
+        default: errno = EINVAL; return nullptr;
+    }
+    bool bPlus = std::strchr(pszMode, '+') != nullptr;
+    bool bBinary = std::strchr(pszMode, 'b') != nullptr;
+    if (bPlus) nFlags |= O_RDWR;
+    else nFlags |= pszMode[0] == 'r' ? O_RDONLY : O_WRONLY;
+
+    std::string sNative;
+    if (!DosToNative(pszDosPath, sNative)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    int fd = open(sNative.c_str(), nFlags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
+    DosStream* s = new DosStream;
+    s->fd = fd;
+    s->bText = !bBinary;
+    std::string sMode(1, pszMode[0]);
+    if (bPlus) sMode += '+';
+    cookie_io_functions_t io = {CookieRead, CookieWrite, CookieSeek, CookieClose};
+    FILE* fp = fopencookie(s, sMode.c_str(), io);
+    if (!fp) {
+        int nErr = errno;
+        close(fd);
+        delete s;
+        errno = nErr;
+    }
+    return fp;
+}

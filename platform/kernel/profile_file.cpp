@@ -1,0 +1,155 @@
+// Settings-file storage: native location, per-user copy, atomic rewrite.
+#include "kernel/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "kernel/dospath.h"
+
+namespace kernel {
+
+namespace {
+
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& UnwritableDir() {
+    static std::string s;
+    return s;
+}
+
+std::string DirOf(const std::string& sPath) {
+    size_t e = sPath.rfind('/');
+    if (e == std::string::npos) return ".";
+    return e == 0 ? "/" : sPath.substr(0, e);
+}
+
+std::string NameOf(const std::string& sPath) {
+    size_t e = sPath.rfind('/');
+    return e == std::string::npos ? sPath : sPath.substr(e + 1);
+}
+
+bool Exists(const std::string& sPath) {
+    struct stat st;
+    return stat(sPath.c_str(), &st) == 0;
+}
+
+bool ReadNative(const std::string& sPath, std::string& sText) {
+    int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string s;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        s.append(buf, (size_t)n);
+    }
+    close(fd);
+    sText = std::move(s);
+    return true;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= (size_t)w;
+    }
+    return true;
+}
+
+bool MakeDirs(const std::string& sDir) {
+    if (sDir.empty() || sDir == "/" || Exists(sDir)) return true;
+    if (!MakeDirs(DirOf(sDir))) return false;
+    return mkdir(sDir.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool IsPermissionError(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+
+struct Location {
+    std::string sNative;
+    std::string sUserCopy;
+};
+
+bool Locate(const char* pszDosFile, Location& loc) {
+    if (!pszDosFile || !*pszDosFile || !DosToNative(pszDosFile, loc.sNative)) return false;
+    loc.sUserCopy = DosUserConfigDir() + "/" + NameOf(loc.sNative);
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText) {
+    std::string sDir = DirOf(sNativePath);
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        if (!UnwritableDir().empty() && UnwritableDir() == sDir) {
+            errno = EACCES;
+            return false;
+        }
+    }
+    std::string sTemp = sDir + "/." + NameOf(sNativePath) + ".XXXXXX";
+    std::vector<char> name(sTemp.begin(), sTemp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    // Keep the old file's permissions; a new file gets the usual ones.
+    struct stat st;
+    mode_t mode;
+    if (stat(sNativePath.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && fsync(fd) == 0;
+    int nErr = errno;
+    bOk = (close(fd) == 0) && bOk;
+    if (bOk && rename(name.data(), sNativePath.c_str()) == 0) return true;
+    if (bOk) nErr = errno;
+    unlink(name.data());
+    errno = nErr;
+    return false;
+}
+
+bool ProfileReadFile(const char* pszDosFile, std::string& sText) {
+    Location loc;
+    if (!Locate(pszDosFile, loc)) return false;
+    if (Exists(loc.sUserCopy) && loc.sUserCopy != loc.sNative) return ReadNative(loc.sUserCopy, sText);
+    return ReadNative(loc.sNative, sText);
+}
+
+bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
+    Location loc;
+    if (!Locate(pszDosFile, loc)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (Exists(loc.sUserCopy)) return WriteFileAtomically(loc.sUserCopy, sText);
+    if (WriteFileAtomically(loc.sNative, sText)) return true;
+    if (!IsPermissionError(errno)) return false;
+    if (!MakeDirs(DosUserConfigDir())) return false;
+    return WriteFileAtomically(loc.sUserCopy, sText);
+}
+
+void ProfileSetUnwritableDirForTest(const std::string& sNativeDir) {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    UnwritableDir() = sNativeDir;
+}
+
+}  // namespace kernel

@@ -1,0 +1,32 @@
+// Where a settings file is read and written, and how it is written.
+//
+// A settings file named by a DOS path lives at its mapped native path. When
+// that file's directory is not writable (an installed build), it is written
+// to a per-user copy, ($XDG_CONFIG_HOME or ~/.config)/tobaxil/<file name>,
+// which starts from the installed file's content; once a per-user copy
+// exists, reads and writes use it. Every write replaces the whole file
+// through a temporary file in the same directory and a rename, so a crash
+// never leaves it half written.
+#pragma once
+#include <string>
+
+namespace kernel {
+
+// The text of the settings file; false when neither copy can be read.
+bool ProfileReadFile(const char* pszDosFile, std::string& sText);
+
+// Replaces the settings file's text (see above). False when it cannot be
+// written anywhere; errno tells why.
+bool ProfileWriteFile(const char* pszDosFile, const std::string& sText);
+
+// Writes the whole of sText to sNativePath through a temporary file in the
+// same directory and a rename. False on any failure (the old file, if any,
+// is then unchanged and the temporary file removed).
+bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText);
+
+// Test hook: writes into this native directory fail with EACCES, as they do
+// in a directory without write permission (which root does not notice).
+// Empty turns it off.
+void ProfileSetUnwritableDirForTest(const std::string& sNativeDir);
+
+}  // namespace kernel
