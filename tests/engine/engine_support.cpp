@@ -1,0 +1,198 @@
+#include "engine_support.h"
+#include "app/winmain.h"
+#include "host/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine_test {
+
+const char* const pszIpaGothic = "IPA\x83\x53\x83\x56\x83\x62\x83\x4E";
+
+TempDir::TempDir()
+{
+    char szTemplate[] = "/tmp/tobaxil-engine-XXXXXX";
+    char* psz = mkdtemp(szTemplate);
+    m_sPosix = psz ? psz : "/tmp";
+    m_sDos = "z:";
+    for (char c : m_sPosix)
+        m_sDos += (c == '/') ? '\\' : c;
+    m_sDos += '\\';
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    if (m_sPosix != "/tmp")
+        std::filesystem::remove_all(m_sPosix, ec);
+}
+
+void InstallHost()
+{
+    headless::Install();
+    headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD& r) {
+        return (r.fuStyle & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+    headless::ClearMessageBoxes();
+}
+
+std::vector<std::string> MessageTexts()
+{
+    std::vector<std::string> as;
+    for (const auto& r : headless::MessageBoxes())
+        as.push_back(r.sText);
+    return as;
+}
+
+std::unique_ptr<DLGWORK> MakeIpaWork(const std::string& sDosDir)
+{
+    std::unique_ptr<DLGWORK> p(new DLGWORK());  // value-initialised: all zeros
+    DLGWORK& w = *p;
+    w.hDlg = 0;
+    w.nWidth = 9;
+    w.nHeight = 18;
+    w.nWeight = 400;
+    w.lf.lfHeight = 18;
+    w.lf.lfWidth = 9;
+    w.lf.lfWeight = 400;
+    w.lf.lfCharSet = SHIFTJIS_CHARSET;
+    strcpy(w.lf.lfFaceName, pszIpaGothic);
+    w.bFixedPitch = 1;
+    w.nFixedPitch = 9;
+    w.bMyHeight = 1;
+    w.nMyTop = 0;
+    w.nMyAscent = 18;
+    w.nMyDescent = 0;
+    w.nMyHeight = 18;
+    w.bBackSlash = 1;
+    w.bBackQuote = 1;
+    w.nAlphaCharSet = ANSI_CHARSET;
+    w.nHankakuCharSet = SHIFTJIS_CHARSET;
+    w.nZenkakuCharSet = SHIFTJIS_CHARSET;
+    w.nResX = w.nResY = 75;
+    strcpy(w.szFontName, "ipag");
+    snprintf(w.szOutDir, sizeof(w.szOutDir), "%s", sDosDir.c_str());
+    strcpy(w.aszFileName[0], "ipag.a18");
+    strcpy(w.aszFileName[1], "ipag.r18");
+    strcpy(w.aszFileName[2], "ipag.k18");
+    const char* apszName[3] = {
+        "-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso8859-1",
+        "-ms-gothic-medium-r-normal--18-180-75-75-c-90-jisx0201.1976-0",
+        "-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0"};
+    for (int i = 0; i < 3; i++) {
+        strcpy(w.xlfd[i].szXlfd, apszName[i]);
+        EXPECT_EQ(w.xlfd[i].Split(), 1);
+    }
+    return p;
+}
+
+int RunToEnd(DLGWORK& work)
+{
+    work.FontConvBegin();
+    int nSteps = 0;
+    while (work.FontConvLoop())
+        nSteps++;
+    return nSteps;
+}
+
+bool BDF_GLYPH::bInk() const
+{
+    for (const std::string& s : asRows)
+        for (char c : s)
+            if (c != '0')
+                return true;
+    return false;
+}
+
+bool BDF_GLYPH::Pixel(int x, int y) const
+{
+    if (y < 0 || y >= (int)asRows.size() || x < 0)
+        return false;
+    const std::string& s = asRows[(size_t)y];
+    size_t nDigit = (size_t)x / 4;
+    if (nDigit >= s.size())
+        return false;
+    int n = std::stoi(s.substr(nDigit, 1), nullptr, 16);
+    return (n >> (3 - x % 4)) & 1;
+}
+
+std::string BDF_FILE::HeaderValue(const std::string& sKey) const
+{
+    for (const std::string& s : asHeader)
+        if (s.compare(0, sKey.size() + 1, sKey + " ") == 0)
+            return s.substr(sKey.size() + 1);
+    return std::string();
+}
+
+std::string ReadWhole(const std::string& sPath)
+{
+    std::ifstream in(sPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool ParseBdf(const std::string& sText, BDF_FILE& bdf)
+{
+    bdf = BDF_FILE();
+    bdf.bAllCrLf = true;
+    std::vector<std::string> asLines;
+    size_t nPos = 0;
+    while (nPos < sText.size()) {
+        size_t nEnd = sText.find('\n', nPos);
+        if (nEnd == std::string::npos) {
+            asLines.push_back(sText.substr(nPos));
+            bdf.bAllCrLf = false;
+            break;
+        }
+        if (nEnd == nPos || sText[nEnd - 1] != '\r')
+            bdf.bAllCrLf = false;
+        size_t nLen = nEnd - nPos - ((nEnd > nPos && sText[nEnd - 1] == '\r') ? 1 : 0);
+        asLines.push_back(sText.substr(nPos, nLen));
+        nPos = nEnd + 1;
+    }
+    size_t i = 0;
+    for (; i < asLines.size(); i++) {
+        bdf.asHeader.push_back(asLines[i]);
+        if (asLines[i].compare(0, 6, "CHARS ") == 0) {
+            i++;
+            break;
+        }
+    }
+    while (i < asLines.size()) {
+        const std::string& s = asLines[i];
+        if (s == "ENDFONT") {
+            bdf.bEndFont = true;
+            return i + 1 == asLines.size();
+        }
+        if (s.compare(0, 10, "STARTCHAR ") != 0)
+            return false;
+        BDF_GLYPH g;
+        g.sStartChar = s.substr(10);
+        if (i + 5 >= asLines.size())
+            return false;
+        if (sscanf(asLines[i + 1].c_str(), "ENCODING %u", &g.uCode) != 1 ||
+            sscanf(asLines[i + 2].c_str(), "SWIDTH %d 0", &g.nSWidth) != 1 ||
+            sscanf(asLines[i + 3].c_str(), "DWIDTH %d 0", &g.nDWidth) != 1 ||
+            sscanf(asLines[i + 4].c_str(), "BBX %d %d %d %d", &g.nBbxW, &g.nBbxH, &g.nBbxX, &g.nBbxY) != 4 ||
+            asLines[i + 5] != "BITMAP")
+            return false;
+        i += 6;
+        for (int r = 0; r < g.nBbxH; r++, i++) {
+            if (i >= asLines.size())
+                return false;
+            g.asRows.push_back(asLines[i]);
+        }
+        if (i >= asLines.size() || asLines[i] != "ENDCHAR")
+            return false;
+        i++;
+        bdf.aGlyphs.push_back(g);
+    }
+    return true;  // no ENDFONT: a cut file
+}
+
+}  // namespace engine_test
