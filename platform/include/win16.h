@@ -34,7 +34,10 @@ typedef int32_t LONG;
 typedef int16_t BOOL;
 typedef uint16_t UINT;
 typedef WORD WPARAM;
-typedef LONG LPARAM;
+// LPARAM holds 32-bit values as Win16 does (LOWORD/HIWORD, MAKELPARAM), and
+// it is pointer-wide so that messages can carry the addresses of strings and
+// records (CB_ADDSTRING, WM_SETTEXT, WM_GETTEXT) on a 64-bit host.
+typedef intptr_t LPARAM;
 typedef LONG LRESULT;
 typedef DWORD COLORREF;
 typedef char* LPSTR;
@@ -663,6 +666,49 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow);
 
 HMENU GetSystemMenu(HWND hwnd, BOOL fRevert);
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
+
+// Mouse message key flags (wParam of WM_MOUSEMOVE and the button messages).
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+
+#define MB_ICONASTERISK MB_ICONINFORMATION
+#define SC_MAXIMIZE 0xF030
+
+// The top bit set when the key was down at the input message last
+// retrieved (VK_SHIFT, VK_CONTROL, VK_MENU); 0 for other keys.
+short GetKeyState(int nVirtKey);
+// Milliseconds of the host's clock (virtual in the headless host).
+DWORD GetTickCount(void);
+void MessageBeep(UINT uType);
+
+// The next (or previous) WS_TABSTOP control of a dialog, wrapping; hwndCtrl
+// null starts at the first. Null when the dialog has none.
+HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
+// The next (or previous) control of hwndCtrl's WS_GROUP group, wrapping.
+HWND GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
+BOOL IsChild(HWND hwndParent, HWND hwnd);
+// The top-level window holding the focus, or null.
+HWND GetActiveWindow(void);
+// Removes the rectangle (client coordinates; null = all) from the update area.
+void ValidateRect(HWND hwnd, const RECT* lprc);
+LRESULT DefDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Rectangle helpers. Each returns FALSE for a null rectangle.
+BOOL SetRect(RECT* lprc, int nLeft, int nTop, int nRight, int nBottom);
+BOOL SetRectEmpty(RECT* lprc);
+BOOL CopyRect(RECT* lprcDst, const RECT* lprcSrc);
+BOOL IsRectEmpty(const RECT* lprc);
+BOOL PtInRect(const RECT* lprc, POINT pt);
+BOOL OffsetRect(RECT* lprc, int dx, int dy);
+BOOL InflateRect(RECT* lprc, int dx, int dy);
+// The overlap (TRUE) or an empty rectangle (FALSE).
+BOOL IntersectRect(RECT* lprcDst, const RECT* lprc1, const RECT* lprc2);
+// The smallest rectangle holding both (an empty one is ignored).
+BOOL UnionRect(RECT* lprcDst, const RECT* lprc1, const RECT* lprc2);
+BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 
 // ---------------------------------------------------------------------------
 // 5. The DOS C library

@@ -9,8 +9,18 @@ struct EMBEDDED_FILE {
     size_t cbData;                // byte count without that NUL
 };
 
-// Defined by the generated source of the program's build.
-extern const EMBEDDED_FILE g_aEmbeddedFiles[];
+// Defined by the generated source of the program's build; weak, so that
+// platform tests without it link (it is then null).
+extern const EMBEDDED_FILE g_aEmbeddedFiles[] __attribute__((weak));
 
-// The embedded file of that name (compared without regard to case), or null.
+// A table that FindEmbeddedFile searches before the program's own (tests
+// register their own resource scripts); null removes it. Not copied: the
+// table must outlive its use.
+void RegisterEmbeddedFiles(const EMBEDDED_FILE* pTable);
+
+// The embedded file of that name (compared without regard to case), or
+// null (also for a null name).
 const EMBEDDED_FILE* FindEmbeddedFile(const char* pszName);
+// The first embedded file whose name ends in pszExt (".rc"), a registered
+// table searched first; null when there is none.
+const EMBEDDED_FILE* FirstEmbeddedFileWithExtension(const char* pszExt);

@@ -1,0 +1,145 @@
+// Host input into the queue: mouse at surface coordinates, keys, text.
+// Input for a disabled top-level window (the owner of a modal box) is
+// dropped, as the platform it stands in for does.
+#include "user/input.h"
+#include "user/wm.h"
+
+using namespace user;
+
+namespace {
+
+unsigned s_fMods = 0;     // modifiers held, as the host last told
+WPARAM s_wButtons = 0;    // MK_ flags of the mouse buttons held
+
+Window* InputTop(uint32_t idWindow) {
+    Window* p = LiveWindow(FromId(idWindow));
+    return p && IsTopLevel(p) && (p->dwStyle & WS_VISIBLE) ? p : nullptr;
+}
+
+WPARAM MouseFlags() {
+    WPARAM w = s_wButtons;
+    if (s_fMods & MOD_SHIFT) w |= MK_SHIFT;
+    if (s_fMods & MOD_CTRL) w |= MK_CONTROL;
+    return w;
+}
+
+// The window a mouse event at a surface point goes to.
+HWND MouseTarget(Window* pTop, int x, int y) {
+    if (HWND h = GetCapture()) return GetTopLevel(h) == pTop->hwnd ? h : nullptr;
+    if (pTop->dwStyle & WS_DISABLED) return nullptr;
+    if (HWND h = PopupFromSurfacePoint(pTop->hwnd, x, y)) return h;
+    return ChildFromSurfacePoint(pTop->hwnd, x, y, true);
+}
+
+void PostMouse(HWND hwnd, UINT uMsg, int x, int y, WPARAM w) {
+    RECT rc = SurfaceRect(hwnd);
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = uMsg;
+    m.wParam = w;
+    m.lParam = MAKELPARAM((short)(x - rc.left), (short)(y - rc.top));
+    m.pt.x = (short)x;
+    m.pt.y = (short)y;
+    PostInput(m, s_fMods);
+}
+
+// A click in a window that does not hold the focus gives it the focus.
+void Activate(Window* pTop) {
+    HWND hFocus = GetFocus();
+    if (hFocus && GetTopLevel(hFocus) == pTop->hwnd) return;
+    HWND h = pTop->hwndLastFocus && IsWindow(pTop->hwndLastFocus) ? pTop->hwndLastFocus : pTop->hwnd;
+    SetFocus(h);
+}
+
+HWND KeyTarget(Window* pTop) {
+    HWND h = GetFocus();
+    return h && GetTopLevel(h) == pTop->hwnd ? h : pTop->hwnd;
+}
+
+}  // namespace
+
+void user::InputMouseMove(uint32_t idWindow, int x, int y) {
+    Window* pTop = InputTop(idWindow);
+    if (!pTop) return;
+    if (HWND h = MouseTarget(pTop, x, y)) PostMouse(h, WM_MOUSEMOVE, x, y, MouseFlags());
+}
+
+void user::InputMouseButton(uint32_t idWindow, int x, int y, int nButton, bool bDown, int nClicks) {
+    Window* pTop = InputTop(idWindow);
+    if (!pTop) return;
+    WPARAM wFlag = nButton == 1 ? MK_LBUTTON : nButton == 3 ? MK_RBUTTON : MK_MBUTTON;
+    if (bDown) s_wButtons |= wFlag;
+    else s_wButtons &= ~wFlag;
+    if (nButton != 1 && nButton != 3) return;
+    HWND h = MouseTarget(pTop, x, y);
+    if (!h) return;
+    if (bDown && !(pTop->dwStyle & WS_DISABLED)) Activate(pTop);
+    if (!IsWindow(h)) return;
+    UINT uMsg;
+    if (nButton == 1) uMsg = bDown ? (nClicks == 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+    else uMsg = bDown ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    PostMouse(h, uMsg, x, y, MouseFlags());
+}
+
+void user::InputWheel(uint32_t idWindow, int x, int y, int nDelta) {
+    Window* pTop = InputTop(idWindow);
+    if (!pTop || (pTop->dwStyle & WS_DISABLED)) return;
+    HWND h = MouseTarget(pTop, x, y);
+    // WPARAM is 16 bits: it holds the signed delta, 120 per notch.
+    if (h) PostMouse(h, WM_MOUSEWHEEL, x, y, (WPARAM)(short)(nDelta * 120));
+}
+
+void user::InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods) {
+    s_fMods = fMods;
+    Window* pTop = InputTop(idWindow);
+    if (!pTop || (pTop->dwStyle & WS_DISABLED)) return;
+    bool bAlt = (fMods & MOD_ALT) && !(fMods & MOD_CTRL);
+    MSG m{};
+    m.hwnd = KeyTarget(pTop);
+    m.message = bAlt || vk == VK_MENU ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (bDown ? WM_KEYDOWN : WM_KEYUP);
+    m.wParam = (WPARAM)vk;
+    m.lParam = 1 | (bAlt ? (1L << 29) : 0) | (bDown ? 0 : (LPARAM)0xC0000000u);
+    PostInput(m, fMods);
+}
+
+void user::InputText(uint32_t idWindow, const char* pszUtf8) {
+    Window* pTop = InputTop(idWindow);
+    if (!pTop || !pszUtf8 || (pTop->dwStyle & WS_DISABLED)) return;
+    std::string sCp932;
+    if (!gdi::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
+    HWND h = KeyTarget(pTop);
+    for (unsigned char c : sCp932) {
+        MSG m{};
+        m.hwnd = h;
+        m.message = WM_CHAR;
+        m.wParam = c;
+        m.lParam = 1;
+        PostInput(m, s_fMods);
+    }
+}
+
+void user::InputClose(uint32_t idWindow) {
+    Window* pTop = InputTop(idWindow);
+    if (!pTop || (pTop->dwStyle & WS_DISABLED)) return;
+    MSG m{};
+    m.hwnd = pTop->hwnd;
+    m.message = WM_SYSCOMMAND;
+    m.wParam = SC_CLOSE;
+    PostInput(m, s_fMods);
+}
+
+void user::InputMinimized(uint32_t idWindow, bool bMinimized) {
+    Window* p = LiveWindow(FromId(idWindow));
+    if (!p || !IsTopLevel(p) || p->bMinimized == bMinimized) return;
+    p->bMinimized = bMinimized;
+    InvalidateRect(p->hwnd, nullptr, TRUE);
+}
+
+void user::InputMoved(uint32_t idWindow, int x, int y) {
+    Window* p = LiveWindow(FromId(idWindow));
+    if (!p || !IsTopLevel(p)) return;
+    int w = p->rc.right - p->rc.left, h = p->rc.bottom - p->rc.top;
+    p->rc = MakeRect(x, y, x + w, y + h);
+}
+
+void user::InputExposed(uint32_t idWindow) { PresentAll(LiveWindow(FromId(idWindow))); }

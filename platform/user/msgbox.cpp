@@ -1,0 +1,212 @@
+// Message boxes: a modal dialog built here (caption, icon, text, buttons of
+// the BUTTON class), owned by the caller's window. Its modal loop dispatches
+// messages to other windows meanwhile. A host may answer it (the headless
+// host's policy): it is asked once the box is open.
+#include "user/wm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+using namespace user;
+
+namespace {
+
+constexpr UINT UM_ASKHOST = WM_USER + 0x300;
+constexpr int kIconSize = 32;
+constexpr int kMargin = 12;
+
+MessageBoxHook s_hook;
+MessageBoxClosedHook s_closedHook;
+
+struct BOX {
+    std::string sText;
+    UINT fuStyle;
+    std::vector<std::string> aLines;
+    int nLineHeight;
+};
+
+std::map<uint32_t, BOX>& Boxes() {
+    static std::map<uint32_t, BOX> s;
+    return s;
+}
+
+// The answer Escape and the close box give.
+int CancelAnswer(UINT fuStyle) {
+    switch (fuStyle & MB_TYPEMASK) {
+    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+// Pixels of the box's icons, drawn as shapes: 0xFF000000 is transparent.
+std::vector<uint32_t> IconPixels(UINT fuIcon) {
+    std::vector<uint32_t> a(kIconSize * kIconSize, 0xFF000000u);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            double dx = x - 15.5, dy = y - 15.5;
+            double r = std::sqrt(dx * dx + dy * dy);
+            uint32_t& px = a[y * kIconSize + x];
+            if (fuIcon == MB_ICONEXCLAMATION) {
+                // A yellow triangle with a black edge and an exclamation mark.
+                int nHalf = (y - 1) / 2;
+                bool bIn = y >= 1 && y <= 30 && x >= 15 - nHalf && x <= 16 + nHalf;
+                bool bEdge = bIn && (y == 30 || x <= 16 - nHalf || x >= 15 + nHalf);
+                if (bIn) px = bEdge ? 0x000000 : 0xFFFF00;
+                if (bIn && x >= 15 && x <= 16 && ((y >= 10 && y <= 22) || (y >= 25 && y <= 27))) px = 0x000000;
+            } else if (r <= 15.0) {
+                uint32_t fill = fuIcon == MB_ICONSTOP ? 0xFF0000 : fuIcon == MB_ICONQUESTION ? 0xFFFFFF : 0xFFFFFF;
+                px = r >= 14.0 ? 0x000000 : fill;
+                if (fuIcon == MB_ICONSTOP && r < 14.0) {
+                    // A white cross.
+                    if ((std::abs(dx - dy) < 2.0 || std::abs(dx + dy) < 2.0) && r < 10.0) px = 0xFFFFFF;
+                } else if (fuIcon == MB_ICONINFORMATION) {
+                    if (x >= 14 && x <= 17 && ((y >= 13 && y <= 24) || (y >= 7 && y <= 10))) px = 0x0000FF;
+                } else if (fuIcon == MB_ICONQUESTION) {
+                    bool bArc = r >= 0 && std::abs(std::sqrt(dx * dx + (y - 11.5) * (y - 11.5)) - 5.0) < 1.6 &&
+                                !(y > 11 && x < 16);
+                    if (bArc || (x >= 15 && x <= 16 && y >= 16 && y <= 20) || (x >= 15 && x <= 16 && y >= 23 && y <= 25))
+                        px = 0x0000FF;
+                }
+            }
+        }
+    return a;
+}
+
+BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    auto it = Boxes().find(IdOf(hwnd));
+    if (it == Boxes().end()) return FALSE;
+    BOX& box = it->second;
+    switch (uMsg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case UM_ASKHOST: {
+        if (!s_hook) return TRUE;
+        Window* p = LiveWindow(hwnd);
+        MESSAGE_BOX_INFO info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
+        int nAnswer = s_hook(info);
+        if (nAnswer && IsWindow(hwnd)) EndDialog(hwnd, nAnswer);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        int id = wParam;
+        if (id == IDCANCEL) id = CancelAnswer(box.fuStyle);
+        if (id == IDOK || id == IDYES || id == IDNO || id == IDCANCEL) EndDialog(hwnd, id);
+        return TRUE;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc) {
+            int x = kMargin;
+            UINT fuIcon = box.fuStyle & MB_ICONMASK;
+            if (fuIcon) {
+                std::vector<uint32_t> a = IconPixels(fuIcon);
+                gdi::DrawImage(hdc, kMargin, kMargin, a.data(), kIconSize, kIconSize);
+                x += kIconSize + kMargin;
+            }
+            Window* p = LiveWindow(hwnd);
+            HGDIOBJ hOld = SelectObject(hdc, p && p->hFont ? (HGDIOBJ)p->hFont : GetStockObject(SYSTEM_FONT));
+            SetBkMode(hdc, TRANSPARENT);
+            SetTextColor(hdc, kColorText);
+            int y = kMargin;
+            for (const std::string& s : box.aLines) {
+                TextOut(hdc, x, y, s.c_str(), (int)s.size());
+                y += box.nLineHeight;
+            }
+            if (hOld) SelectObject(hdc, hOld);
+        }
+        EndPaint(hwnd, &ps);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+    (void)lParam;
+}
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> a(1);
+    for (char c : s) {
+        if (c == '\n') a.emplace_back();
+        else if (c != '\r') a.back() += c;
+    }
+    return a;
+}
+
+}  // namespace
+
+void user::SetMessageBoxHook(MessageBoxHook hook) { s_hook = std::move(hook); }
+void user::SetMessageBoxClosedHook(MessageBoxClosedHook hook) { s_closedHook = std::move(hook); }
+
+int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) {
+    std::string sText = lpszText ? lpszText : "";
+    std::string sTitle = lpszTitle ? lpszTitle : "Error";
+    HWND hwndOwner = IsWindow(hwndParent) ? GetTopLevel(hwndParent) : nullptr;
+    HFONT hFont = (HFONT)GetStockObject(SYSTEM_FONT);
+
+    // Measure the text and the buttons.
+    BOX box{sText, fuStyle, SplitLines(sText), 16};
+    int nTextW = 0, nBtnTextW = 0;
+    int nCharH = 16;
+    if (HDC hdc = GetDC(nullptr)) {
+        HGDIOBJ hOld = SelectObject(hdc, hFont);
+        TEXTMETRIC tm{};
+        if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) nCharH = tm.tmHeight;
+        for (const std::string& s : box.aLines) nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
+        for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
+            nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
+        if (hOld) SelectObject(hdc, hOld);
+        ReleaseDC(nullptr, hdc);
+    }
+    box.nLineHeight = nCharH;
+    struct BTN { int id; const char* psz; };
+    std::vector<BTN> aButtons;
+    switch (fuStyle & MB_TYPEMASK) {
+    case MB_OKCANCEL: aButtons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_YESNO: aButtons = {{IDYES, "&Yes"}, {IDNO, "&No"}}; break;
+    case MB_YESNOCANCEL: aButtons = {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}}; break;
+    default: aButtons = {{IDOK, "OK"}}; break;
+    }
+    int nBtnW = std::max(64, nBtnTextW + 16), nBtnH = nCharH + 10, nGap = 8;
+    int nButtonsW = (int)aButtons.size() * nBtnW + ((int)aButtons.size() - 1) * nGap;
+    bool bIcon = (fuStyle & MB_ICONMASK) != 0;
+    int nTextH = (int)box.aLines.size() * nCharH;
+    int nTop = std::max(nTextH, bIcon ? kIconSize : 0);
+    int w = std::max(nButtonsW, nTextW + (bIcon ? kIconSize + kMargin : 0)) + 2 * kMargin;
+    w = std::max(w, 160);
+    int h = kMargin + nTop + kMargin + nBtnH + kMargin;
+
+    // Centred over the owner, or on the display.
+    int xCentre = 320, yCentre = 240;
+    if (hwndOwner) {
+        RECT rc;
+        GetWindowRect(hwndOwner, &rc);
+        xCentre = (rc.left + rc.right) / 2;
+        yCentre = (rc.top + rc.bottom) / 2;
+    } else if (HDC hdc = GetDC(nullptr)) {
+        xCentre = std::max(0, GetDeviceCaps(hdc, HORZRES) / 2);
+        yCentre = std::max(0, GetDeviceCaps(hdc, VERTRES) / 2);
+        ReleaseDC(nullptr, hdc);
+    }
+    DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    HWND hBox = CreateDialogWindow(dwStyle, sTitle, xCentre - w / 2, yCentre - h / 2, w, h, hwndOwner,
+                                   MessageBoxDlgProc, hFont, false);
+    if (!hBox) return 0;
+    Boxes()[IdOf(hBox)] = box;
+    int x = (w - nButtonsW) / 2, y = h - kMargin - nBtnH;
+    for (size_t i = 0; i < aButtons.size(); ++i) {
+        DWORD dwBtn = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
+        CreateWindowEx(0, "BUTTON", aButtons[i].psz, dwBtn, x, y, nBtnW, nBtnH, hBox, aButtons[i].id, nullptr);
+        x += nBtnW + nGap;
+    }
+    InitDialog(hBox, 0);
+    PostMessage(hBox, UM_ASKHOST, 0, 0);
+    int nAnswer = RunModal(hBox, hwndOwner, CancelAnswer(fuStyle));
+    Boxes().erase(IdOf(hBox));
+    if (s_closedHook) s_closedHook(hBox, nAnswer);
+    return nAnswer;
+}
