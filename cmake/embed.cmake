@@ -1,5 +1,6 @@
 # Called by tobaxil_embed_resources: writes OUT with one byte array per file
 # of FILES and a table that platform/user/resources.h declares.
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated: resources embedded into the program.\n#include \"user/resources.h\"\n\n")
 set(table "")
 set(i 0)
