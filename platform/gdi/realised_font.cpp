@@ -27,7 +27,7 @@ namespace {
 constexpr int kDefaultCellHeight = 16;
 constexpr int kMaxPixels = 2048;
 constexpr FT_Fixed kSlant = 0x0366A;  // tan 12 degrees, 16.16
-constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
 
 int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
 
