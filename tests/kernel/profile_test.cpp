@@ -1,0 +1,199 @@
+// The private profile functions on real files: defaults, round trips,
+// atomic rewrite, and the per-user copy for an unwritable directory.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <filesystem>
+
+#include "kernel/profile_file.h"
+#include "kernel_test_env.h"
+#include "win16.h"
+
+namespace fs = std::filesystem;
+using kerneltest::KernelTest;
+using kerneltest::NativeExists;
+using kerneltest::ReadNative;
+using kerneltest::WriteNative;
+
+class Profile : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        fs::create_directories(m_sHome + "/Tools");
+        m_sIni = m_sHome + "/Tools/TOBAXIL.INI";
+    }
+    void TearDown() override {
+        kernel::ProfileSetUnwritableDirForTest("");
+        KernelTest::TearDown();
+    }
+    static constexpr const char* kIni = "c:\\tools\\TOBAXIL.INI";
+    std::string m_sIni;
+};
+
+TEST_F(Profile, MissingFileSectionOrKeyGiveTheDefault) {
+    char sz[16];
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 0u);
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 9u);
+    EXPECT_EQ(GetPrivateProfileString("MAIN", "FontName", "noname", sz, 9, kIni), 6);
+    EXPECT_STREQ(sz, "noname");
+    WriteNative(m_sIni, "[MAIN]\r\nyWinPos=5\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 7, kIni), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "xWinPos", 8, kIni), 8u);
+    EXPECT_EQ(GetPrivateProfileString("FONT", "FontName", nullptr, sz, sizeof sz, kIni), 0);
+    EXPECT_STREQ(sz, "");
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "yWinPos", 0, kIni), 5u);
+    EXPECT_FALSE(NativeExists(m_sHome + "/.config"));  // reads create nothing
+}
+
+struct IntCase {
+    const char* pszValue;
+    int nExpected;  // (int)(short) of the result
+};
+
+class ProfileInt : public Profile, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(ProfileInt, ReadsSignAndDigits) {
+    WriteNative(m_sIni, std::string("[MAIN]\nv=") + GetParam().pszValue + "\n");
+    EXPECT_EQ((int)(short)GetPrivateProfileInt("MAIN", "v", 1234, kIni), GetParam().nExpected)
+        << GetParam().pszValue;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileInt,
+                         ::testing::Values(IntCase{"300", 300}, IntCase{"-20", -20}, IntCase{"+7", 7},
+                                           IntCase{"  42  ", 42}, IntCase{"18px", 18}, IntCase{"abc", 0},
+                                           IntCase{"", 0}, IntCase{"-", 0}, IntCase{"32767", 32767},
+                                           IntCase{"-32768", -32768}, IntCase{"65535", -1},
+                                           IntCase{"0x10", 0}));
+
+TEST_F(Profile, StringIsCutToTheBuffer) {
+    WriteNative(m_sIni, "[MAIN]\nFontName=verylongname\n");
+    char sz[9];
+    std::memset(sz, 'G', sizeof sz);
+    EXPECT_EQ(GetPrivateProfileString("MAIN", "FontName", "noname", sz, 9, kIni), 8);
+    EXPECT_STREQ(sz, "verylong");
+    char szOne[1] = {'G'};
+    EXPECT_EQ(GetPrivateProfileString("MAIN", "FontName", "", szOne, 1, kIni), 0);
+    EXPECT_EQ(szOne[0], '\0');
+    EXPECT_EQ(GetPrivateProfileString("MAIN", "FontName", "", sz, 0, kIni), 0);
+}
+
+TEST_F(Profile, RoundTripOfTheProgramsSettings) {
+    const char* kSjis = "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E (TrueType)";
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "-12", kIni));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "yWinPos", "40", kIni));
+    EXPECT_TRUE(WritePrivateProfileString("FONT", "FontName", kSjis, kIni));
+    EXPECT_TRUE(WritePrivateProfileString("FONT", "X(dots)", "300", kIni));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "OutDir", "c:\\fonts\\", kIni));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "-13", kIni));
+    EXPECT_EQ(ReadNative(m_sIni),
+              "[MAIN]\r\nxWinPos=-13\r\nyWinPos=40\r\nOutDir=c:\\fonts\\\r\n\r\n[FONT]\r\nFontName=" +
+                  std::string(kSjis) + "\r\nX(dots)=300\r\n");
+    EXPECT_EQ((int)(short)GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), -13);
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 300u);
+    char sz[256];
+    GetPrivateProfileString("FONT", "FontName", "", sz, sizeof sz, kIni);
+    EXPECT_STREQ(sz, kSjis);
+    GetPrivateProfileString("MAIN", "OutDir", "c:\\", sz, sizeof sz, kIni);
+    EXPECT_STREQ(sz, "c:\\fonts\\");
+}
+
+TEST_F(Profile, WritingKeepsForeignLinesAndDeletes) {
+    WriteNative(m_sIni, "; kept\n[MAIN]\nxWinPos=1\nyWinPos=2\n[OTHER]\nq=1\n");
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", nullptr, kIni));
+    EXPECT_EQ(ReadNative(m_sIni), "; kept\r\n[MAIN]\r\nyWinPos=2\r\n[OTHER]\r\nq=1\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", nullptr, nullptr, kIni));
+    EXPECT_EQ(ReadNative(m_sIni), "; kept\r\n[OTHER]\r\nq=1\r\n");
+    EXPECT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, kIni));
+    EXPECT_FALSE(WritePrivateProfileString("MAIN", "a=b", "v", kIni));
+}
+
+TEST_F(Profile, DeletingInAMissingFileCreatesNothing) {
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", nullptr, kIni));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", nullptr, nullptr, kIni));
+    EXPECT_FALSE(NativeExists(m_sIni));
+}
+
+TEST_F(Profile, MissingDirectoryOrDriveFailsTheWrite) {
+    EXPECT_FALSE(WritePrivateProfileString("MAIN", "k", "v", "c:\\nodir\\x.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("MAIN", "k", "v", "q:\\x.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("MAIN", "k", "v", nullptr));
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "k", 3, nullptr), 3u);
+}
+
+TEST_F(Profile, RewriteLeavesNoTemporaryFileAndKeepsPermissions) {
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "1", kIni));
+    fs::permissions(m_sIni, fs::perms(0640));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
+    EXPECT_EQ(fs::status(m_sIni).permissions() & fs::perms::all, fs::perms(0640));
+    int nEntries = 0;
+    for (auto& e : fs::directory_iterator(m_sHome + "/Tools")) {
+        (void)e;
+        ++nEntries;
+    }
+    EXPECT_EQ(nEntries, 1);
+}
+
+TEST_F(Profile, AtomicWriteLeavesTheOldFileWhenItFails) {
+    WriteNative(m_sIni, "[MAIN]\r\nk=old\r\n");
+    kernel::ProfileSetUnwritableDirForTest(m_sHome + "/Tools");
+    EXPECT_FALSE(kernel::WriteFileAtomically(m_sIni, "[MAIN]\r\nk=new\r\n"));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nk=old\r\n");
+    kernel::ProfileSetUnwritableDirForTest("");
+    // Replacing a file by a rename keeps a reader of the old one whole.
+    std::ifstream reader(m_sIni, std::ios::binary);
+    EXPECT_TRUE(kernel::WriteFileAtomically(m_sIni, "[MAIN]\r\nk=new\r\n"));
+    std::string sOld((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sOld, "[MAIN]\r\nk=old\r\n");
+    EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nk=new\r\n");
+}
+
+// The per-user copy, for a directory simulated as unwritable (works as root).
+TEST_F(Profile, UnwritableDirectoryUsesThePerUserCopy) {
+    WriteNative(m_sIni, "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
+    kernel::ProfileSetUnwritableDirForTest(m_sHome + "/Tools");
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "77", kIni));
+    std::string sCopy = m_sConfig + "/tobaxil/TOBAXIL.INI";
+    // The copy starts from the installed file; the installed file is unchanged.
+    EXPECT_EQ(ReadNative(sCopy), "[MAIN]\r\nxWinPos=77\r\n[FONT]\r\nX(dots)=12\r\n");
+    EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
+    // Later reads prefer the copy, also after the directory became writable.
+    kernel::ProfileSetUnwritableDirForTest("");
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 77u);
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 12u);
+    EXPECT_TRUE(WritePrivateProfileString("FONT", "X(dots)", "13", kIni));
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 13u);
+    EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
+}
+
+// The same with real permissions, where they are enforced.
+TEST_F(Profile, ReadOnlyDirectoryUsesThePerUserCopy) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    fs::permissions(m_sHome + "/Tools", fs::perms(0555));
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "OutDir", "c:\\out\\", kIni));
+    EXPECT_FALSE(NativeExists(m_sIni));
+    EXPECT_EQ(ReadNative(m_sConfig + "/tobaxil/TOBAXIL.INI"), "[MAIN]\r\nOutDir=c:\\out\\\r\n");
+    char sz[32];
+    GetPrivateProfileString("MAIN", "OutDir", "c:\\", sz, sizeof sz, kIni);
+    EXPECT_STREQ(sz, "c:\\out\\");
+}
+
+TEST_F(Profile, FileNamesFollowTheDriveMapping) {
+    fs::create_directories(m_sHome + "/Mixed/Dir");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "C:\\MIXED\\DIR\\A.INI"));
+    EXPECT_TRUE(NativeExists(m_sHome + "/Mixed/Dir/A.INI"));
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, "c:\\mixed\\dir\\a.ini"), 0u);  // "v" is no number
+}
+
+TEST_F(Profile, ListsOfSectionsAndKeys) {
+    WriteNative(m_sIni, "[MAIN]\nxWinPos=1\nyWinPos=2\n[FONT]\nX(dots)=9\n");
+    char sz[64];
+    int n = GetPrivateProfileString(nullptr, nullptr, "", sz, sizeof sz, kIni);
+    EXPECT_EQ(std::string(sz, (size_t)n + 1), std::string("MAIN\0FONT\0\0", 11));
+    n = GetPrivateProfileString("MAIN", nullptr, "", sz, sizeof sz, kIni);
+    EXPECT_EQ(std::string(sz, (size_t)n + 1), std::string("xWinPos\0yWinPos\0\0", 17));
+    char szSmall[6];
+    EXPECT_EQ(GetPrivateProfileString("MAIN", nullptr, "", szSmall, sizeof szSmall, kIni), 4);
+    EXPECT_EQ(std::string(szSmall, 6), std::string("xWin\0\0", 6));
+}
