@@ -5,16 +5,7 @@
 
 namespace user {
 
-// Until a control file defines its procedure, the class behaves as a plain
-// window, so that USER links on its own.
-#define USER_WEAK_PROC(name) \
-    __attribute__((weak)) LRESULT CALLBACK name(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-USER_WEAK_PROC(ButtonWndProc)
-USER_WEAK_PROC(StaticWndProc)
-USER_WEAK_PROC(EditWndProc)
-USER_WEAK_PROC(ComboBoxWndProc)
-USER_WEAK_PROC(ComboLBoxWndProc)
-#undef USER_WEAK_PROC
+// The control procedures are defined in user/controls/ (one file per class).
 
 LRESULT CALLBACK DialogWndProc(HWND, UINT, WPARAM, LPARAM);     // dialog.cpp
 LRESULT CALLBACK MenuWndProc(HWND, UINT, WPARAM, LPARAM);       // sysmenu.cpp

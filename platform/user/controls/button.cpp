@@ -244,8 +244,8 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         Window* pWnd = FromHandle(hwnd);
         return pWnd ? (LRESULT)pWnd->sText.size() : 0;
     }
-    case WM_ENABLE:
-    case WM_SETFONT: Redraw(hwnd); return 0;
+    case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
+    case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }

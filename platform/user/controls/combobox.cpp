@@ -362,12 +362,12 @@ LRESULT OnCreate(HWND hwnd) {
     return 0;
 }
 
-LRESULT OnSetFont(HWND hwnd, LPARAM lParam) {
+LRESULT OnSetFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
     if (!pst) return 0;
     if (pst->hwndEdit) {
         if (Window* pEdit = FromHandle(pst->hwndEdit)) pEdit->hFont = FontOf(hwnd);
-        SendMessage(pst->hwndEdit, WM_SETFONT, 0, lParam);
+        SendMessage(pst->hwndEdit, WM_SETFONT, wParam, lParam);
     }
     Layout(hwnd);
     Redraw(hwnd);
@@ -538,7 +538,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_DESTROY: return OnDestroy(hwnd);
     case WM_PAINT: return OnPaint(hwnd);
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT: return OnSetFont(hwnd, lParam);
+    case WM_SETFONT: AdoptFont(hwnd, wParam); return OnSetFont(hwnd, wParam, lParam);
     case WM_ENABLE:
         if (ComboState* pst = State(hwnd); pst && pst->hwndEdit) EnableWindow(pst->hwndEdit, wParam != 0);
         Redraw(hwnd);

@@ -19,6 +19,18 @@ HFONT FontOf(HWND hwnd) {
     return (HFONT)GetStockObject(SYSTEM_FONT);
 }
 
+void AdoptFont(HWND hwnd, WPARAM wParam) {
+    Window* pWnd = FromHandle(hwnd);
+    if (!pWnd || wParam == 0) return;
+    auto lowBits = [](HFONT h) { return (WPARAM)(reinterpret_cast<uintptr_t>(h) & 0xFFFF); };
+    if (pWnd->hFont && lowBits(pWnd->hFont) == wParam) return;
+    for (Window* p = FromHandle(pWnd->hwndParent); p; p = FromHandle(p->hwndParent))
+        if (p->hFont && lowBits(p->hFont) == wParam) {
+            pWnd->hFont = p->hFont;
+            return;
+        }
+}
+
 PaintDC::PaintDC(HWND hwnd) : m_hwnd(hwnd) {
     m_hdc = BeginPaint(hwnd, &m_ps);
     if (m_hdc) SelectObject(m_hdc, FontOf(hwnd));

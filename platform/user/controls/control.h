@@ -24,6 +24,10 @@ bool HasStyle(HWND hwnd, DWORD dwBits);
 
 // The font set by WM_SETFONT, else the system font.
 HFONT FontOf(HWND hwnd);
+// WM_SETFONT: a 64-bit HFONT does not fit the 16-bit wParam, so the sender
+// stores it in Window::hFont; when it did not, the font is taken from the
+// nearest ancestor whose font the wParam's low bits name.
+void AdoptFont(HWND hwnd, WPARAM wParam);
 
 // A DC on the client area with the control's font selected, released on
 // scope exit. Painting (BeginPaint) or immediate drawing (GetDC).

@@ -604,7 +604,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_COPY: Copy(hwnd); return 0;
     case WM_PASTE: Paste(hwnd); return 0;
     case WM_CLEAR: Clear(hwnd); return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     case EM_GETSEL: {
         EditState* pst = State(hwnd);

@@ -95,7 +95,7 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         Window* pWnd = FromHandle(hwnd);
         return pWnd ? (LRESULT)pWnd->sText.size() : 0;
     }
-    case WM_SETFONT: Redraw(hwnd); return 0;
+    case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
