@@ -123,6 +123,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ h) {
+    if (IsStock(h)) return TRUE;  // stock objects stay
     switch (TypeOf(h)) {
     case ObjType::Font: if (GetFontObj((HFONT)h)->nSelected > 0) return FALSE; break;
     case ObjType::Pen: if (GetPen((HPEN)h)->nSelected > 0) return FALSE; break;
@@ -130,7 +131,6 @@ BOOL DeleteObject(HGDIOBJ h) {
     case ObjType::Bitmap: if (GetBitmap((HBITMAP)h)->hdcSelected) return FALSE; break;
     default: return FALSE;
     }
-    if (IsStock(h)) return TRUE;
     FreeObject(h);
     return TRUE;
 }
