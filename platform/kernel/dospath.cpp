@@ -2,6 +2,7 @@
 #include "kernel/dospath.h"
 
 #include <dirent.h>
+#include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,33 @@ std::string Canonical(const std::string& sPath) {
     return s;
 }
 
+bool IsAscii(const std::string& s) {
+    for (unsigned char ch : s)
+        if (ch >= 0x80) return false;
+    return true;
+}
+
+// One cached iconv descriptor per direction: 0 code page 932 to UTF-8, 1 back.
+bool Convert(int nDirection, const std::string& sIn, std::string& sOut) {
+    static std::mutex mutex;
+    static iconv_t acd[2] = {(iconv_t)-1, (iconv_t)-1};
+    std::lock_guard<std::mutex> lock(mutex);
+    iconv_t& cd = acd[nDirection];
+    if (cd == (iconv_t)-1) cd = nDirection == 0 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+    if (cd == (iconv_t)-1) return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string sIn2 = sIn;
+    std::vector<char> out(sIn.size() * 3 + 8);
+    char* pIn = sIn2.data();
+    size_t nIn = sIn2.size();
+    char* pOut = out.data();
+    size_t nOut = out.size();
+    if (iconv(cd, &pIn, &nIn, &pOut, &nOut) == (size_t)-1 || nIn != 0) return false;
+    if (iconv(cd, nullptr, nullptr, &pOut, &nOut) == (size_t)-1) return false;
+    sOut.assign(out.data(), (size_t)(pOut - out.data()));
+    return true;
+}
+
 bool ReadText(const std::string& sPath, std::string& sText) {
     std::ifstream in(sPath, std::ios::binary);
     if (!in) return false;
@@ -130,14 +158,17 @@ std::vector<std::string> SplitDos(const char* psz) {
     return parts;
 }
 
-bool NameEqualNoCase(const char* a, const std::string& b) {
+// ASCII letters without regard to case. In a name that stayed in code page
+// 932 the trail byte of a pair is compared as it is; UTF-8 needs no such care
+// (its multi-byte sequences hold no ASCII bytes).
+bool NameEqualNoCase(const char* a, const std::string& b, bool bDbcs) {
     size_t n = std::strlen(a);
     if (n != b.size()) return false;
     bool bTrail = false;
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
         if (bTrail ? ca != cb : kernel::FoldAscii(ca) != kernel::FoldAscii(cb)) return false;
-        bTrail = !bTrail && kernel::IsDbcsLead(ca);
+        bTrail = bDbcs && !bTrail && kernel::IsDbcsLead(ca);
     }
     return true;
 }
@@ -148,14 +179,14 @@ std::string Join(const std::string& sDir, const std::string& sName) {
 
 // The entry of sDir that is sName: exactly, else without regard to case
 // (the first in byte order, so the choice is stable), else sName as typed.
-std::string MatchEntry(const std::string& sDir, const std::string& sName) {
+std::string MatchEntry(const std::string& sDir, const std::string& sName, bool bDbcs) {
     struct stat st;
     if (lstat(Join(sDir, sName).c_str(), &st) == 0) return sName;
     DIR* pDir = opendir(sDir.c_str());
     if (!pDir) return sName;
     std::string sBest;
     while (dirent* pEnt = readdir(pDir)) {
-        if (NameEqualNoCase(pEnt->d_name, sName) && (sBest.empty() || sBest > pEnt->d_name))
+        if (NameEqualNoCase(pEnt->d_name, sName, bDbcs) && (sBest.empty() || sBest > pEnt->d_name))
             sBest = pEnt->d_name;
     }
     closedir(pDir);
@@ -216,7 +247,12 @@ bool DosToNative(const char* pszDos, std::string& sNative) {
             }
             continue;
         }
-        sPath = Join(sPath, MatchEntry(sPath, sPart));
+        // Names are code page 932 in the program and UTF-8 on the host; a
+        // name that is no valid code page 932 text keeps its bytes.
+        std::string sUtf8;
+        bool bConverted = IsAscii(sPart) || Convert(0, sPart, sUtf8);
+        if (IsAscii(sPart)) sUtf8 = sPart;
+        sPath = Join(sPath, MatchEntry(sPath, bConverted ? sUtf8 : sPart, !bConverted));
     }
     sNative = sPath;
     return true;
@@ -238,6 +274,16 @@ bool NativeToDos(const std::string& sNative, std::string& sDos) {
     }
     if (iBest < 0) return false;
     std::string sRest = sBestRoot == "/" ? sPath.substr(1) : sPath.substr(std::min(sPath.size(), sBestRoot.size() + 1));
+    if (!IsAscii(sRest)) {
+        std::string sCp932;
+        if (!Convert(1, sRest, sCp932)) return false;
+        sRest = sCp932;
+    }
+    // A back-slash inside a native name could not be told from a separator.
+    for (size_t i = 0; i < sRest.size(); ++i) {
+        if (kernel::IsDbcsLead((unsigned char)sRest[i]) && i + 1 < sRest.size()) ++i;
+        else if (sRest[i] == '\\') return false;
+    }
     std::replace(sRest.begin(), sRest.end(), '/', '\\');
     sDos = std::string(1, (char)('a' + iBest)) + ":\\" + sRest;
     return true;

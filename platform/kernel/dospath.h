@@ -20,9 +20,10 @@
 // Each component of a DOS path is matched without regard to ASCII case
 // against what exists (an exact match first), so a lower-case entry reaches
 // a mixed-case directory; a component that matches nothing keeps the typed
-// name, so a file to be created gets the name as typed. Bytes of names pass
-// through unchanged; a Shift-JIS trail byte 0x5C is not taken for a
-// back-slash.
+// name, so a file to be created gets the name as typed. DOS paths are code
+// page 932 (Shift-JIS) text, native names UTF-8: names are converted both
+// ways (a DOS name that is no valid code page 932 text keeps its bytes), and
+// a Shift-JIS trail byte 0x5C is not taken for a back-slash.
 #pragma once
 #include <string>
 
@@ -34,7 +35,9 @@ bool DosToNative(const char* pszDos, std::string& sNative);
 // The DOS form of a native path (absolute or relative to the working
 // directory): the drive whose root holds it most closely, then the rest with
 // back-slashes, e.g. "c:\fonts\out". The drive letter is lower case. False
-// when no drive holds the path.
+// when no drive holds the path, or a name below the drive's root has no code
+// page 932 form (or holds a back-slash); DosAssignDrive of the directory and
+// a second call then give the form "<drive>:\".
 bool NativeToDos(const std::string& sNative, std::string& sDos);
 
 // Gives a native directory a drive letter of its own for the rest of the

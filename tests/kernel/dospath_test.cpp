@@ -62,9 +62,29 @@ TEST_F(DosPath, ExactMatchWinsOverOtherCase) {
     EXPECT_EQ(ToNative("c:\\Abc"), m_sHome + "/ABC");  // first in byte order
 }
 
-TEST_F(DosPath, ShiftJisTrailByteIsNotASeparator) {
-    // "表" is 0x95 0x5C: its trail byte is a back-slash.
-    EXPECT_EQ(ToNative("c:\\\x95\\\\x"), m_sHome + "/\x95\\/x");
+TEST_F(DosPath, ShiftJisNamesBecomeUtf8) {
+    // "表" is 0x95 0x5C in code page 932: its trail byte is a back-slash.
+    EXPECT_EQ(ToNative("c:\\\x95\\\\x"), m_sHome + "/\u8868/x");
+    fs::create_directories(m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir");  // "フォントDir"
+    EXPECT_EQ(ToNative("c:\\\x83\x74\x83\x48\x83\x93\x83\x67" "dir\\f.bdf"),
+              m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/f.bdf");
+    std::string sDos;
+    ASSERT_TRUE(NativeToDos(m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir", sDos));
+    EXPECT_EQ(sDos, "c:\\\x83\x74\x83\x48\x83\x93\x83\x67" "Dir");
+    // Bytes that are no code page 932 text pass unchanged.
+    EXPECT_EQ(ToNative("c:\\\xFF\xFF"), m_sHome + "/\xFF\xFF");
+}
+
+TEST_F(DosPath, NamesWithoutADosFormNeedADriveOfTheirOwn) {
+    std::string sDir = m_sHome + "/caf\u00E9";  // no code page 932 form
+    fs::create_directories(sDir);
+    std::string sDos;
+    EXPECT_FALSE(NativeToDos(sDir + "/out", sDos));
+    EXPECT_FALSE(NativeToDos(m_sHome + "/back\\slash", sDos));
+    char c = DosAssignDrive(sDir);
+    ASSERT_NE(c, 0);
+    ASSERT_TRUE(NativeToDos(sDir, sDos));
+    EXPECT_EQ(sDos, std::string(1, c) + ":\\");
 }
 
 TEST_F(DosPath, RelativePathsAndDots) {
