@@ -80,6 +80,16 @@ bool MakeDirs(const std::string& sDir) {
 
 bool IsPermissionError(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+// True when files cannot be created in an existing directory (a missing
+// directory is not "unwritable": writing there simply fails).
+bool IsUnwritableDir(const std::string& sDir) {
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        if (!UnwritableDir().empty() && UnwritableDir() == sDir) return true;
+    }
+    return access(sDir.c_str(), W_OK | X_OK) != 0 && IsPermissionError(errno);
+}
+
 struct Location {
     std::string sNative;
     std::string sUserCopy;
@@ -130,7 +140,7 @@ bool WriteFileAtomically(const std::string& sNativePath, const std::string& sTex
 bool ProfileReadFile(const char* pszDosFile, std::string& sText) {
     Location loc;
     if (!Locate(pszDosFile, loc)) return false;
-    if (Exists(loc.sUserCopy) && loc.sUserCopy != loc.sNative) return ReadNative(loc.sUserCopy, sText);
+    if (IsUnwritableDir(DirOf(loc.sNative)) && Exists(loc.sUserCopy)) return ReadNative(loc.sUserCopy, sText);
     return ReadNative(loc.sNative, sText);
 }
 
@@ -140,9 +150,7 @@ bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
         errno = ENOENT;
         return false;
     }
-    if (Exists(loc.sUserCopy)) return WriteFileAtomically(loc.sUserCopy, sText);
-    if (WriteFileAtomically(loc.sNative, sText)) return true;
-    if (!IsPermissionError(errno)) return false;
+    if (!IsUnwritableDir(DirOf(loc.sNative))) return WriteFileAtomically(loc.sNative, sText);
     if (!MakeDirs(DosUserConfigDir())) return false;
     return WriteFileAtomically(loc.sUserCopy, sText);
 }

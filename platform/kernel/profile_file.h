@@ -3,8 +3,10 @@
 // A settings file named by a DOS path lives at its mapped native path. When
 // that file's directory is not writable (an installed build), it is written
 // to a per-user copy, ($XDG_CONFIG_HOME or ~/.config)/tobaxil/<file name>,
-// which starts from the installed file's content; once a per-user copy
-// exists, reads and writes use it. Every write replaces the whole file
+// which starts from the installed file's content; while the directory stays
+// unwritable, reads prefer that copy when it exists. A writable directory
+// always uses its own file, so a build in a writable place never shares the
+// per-user copy of an installed one. Every write replaces the whole file
 // through a temporary file in the same directory and a rename, so a crash
 // never leaves it half written.
 #pragma once

@@ -158,13 +158,18 @@ TEST_F(Profile, UnwritableDirectoryUsesThePerUserCopy) {
     // The copy starts from the installed file; the installed file is unchanged.
     EXPECT_EQ(ReadNative(sCopy), "[MAIN]\r\nxWinPos=77\r\n[FONT]\r\nX(dots)=12\r\n");
     EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
-    // Later reads prefer the copy, also after the directory became writable.
-    kernel::ProfileSetUnwritableDirForTest("");
+    // Later reads and writes use the copy.
     EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 77u);
     EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 12u);
     EXPECT_TRUE(WritePrivateProfileString("FONT", "X(dots)", "13", kIni));
     EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 13u);
     EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
+    // A writable directory uses its own file, whatever copy exists.
+    kernel::ProfileSetUnwritableDirForTest("");
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 5u);
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "6", kIni));
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 6u);
+    EXPECT_EQ(ReadNative(sCopy), "[MAIN]\r\nxWinPos=77\r\n[FONT]\r\nX(dots)=13\r\n");
 }
 
 // The same with real permissions, where they are enforced.
