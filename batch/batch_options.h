@@ -1,0 +1,51 @@
+// The command line of tobaxil-batch: GNU-style options, each naming one
+// control of the dialog. Texts are UTF-8 as typed; they become the dialog's
+// code page 932 when they are put into the controls.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace batch {
+
+struct MY_HEIGHT {
+    std::string sTop, sAscent, sDescent;
+};
+
+struct BATCH_OPTIONS {
+    // Values for the controls. An absent value leaves the control as the
+    // dialog starts (or as the chosen font's defaults set it).
+    std::optional<std::string> sFont;
+    std::optional<std::string> sWidth, sHeight;      // X(dots), Y(dots)
+    std::optional<std::string> sWeight, sPitch, sFamily, sOutPrec, sQuality, sCharSet;
+    std::optional<bool> bItalic;
+    std::optional<std::string> sAlphaCharSet, sHankakuCharSet, sZenkakuCharSet;
+    std::optional<bool> bFixedPitch;
+    std::optional<std::string> sFixedPitchWidth;
+    std::optional<bool> bMyHeight;
+    std::optional<MY_HEIGHT> myHeight;
+    std::optional<std::string> sResX, sResY;
+    std::optional<bool> bBackSlash, bBackQuote;
+    std::optional<std::string> sName;                 // output base name
+    std::optional<std::string> sOutputDir;            // a native path
+    std::optional<std::string> sXlfd[3];              // alphabet, hankaku, zenkaku
+    // What to do instead of a conversion (any of them: no conversion).
+    bool bListFonts = false;
+    bool bInfo = false;
+    std::string sPreviewPng;
+    std::string sScreenshotPng;
+    bool bHelp = false;
+    bool bVersion = false;
+    bool bQuiet = false;       // no progress display
+};
+
+// Parses argv. False, with a message for the user in sError, on a bad
+// command line (unknown option, missing or malformed argument, operands).
+bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& options, std::string& sError);
+
+// The text of --help.
+const char* HelpText();
+
+// True when the command asks for output other than a conversion.
+bool IsQuery(const BATCH_OPTIONS& options);
+
+}  // namespace batch

@@ -1,0 +1,315 @@
+// The script that tobaxil-batch plays on the real dialog (dialog_script.h).
+//
+// Order matters as it does for a user: the font first (its defaults reset the
+// option boxes), then the cell size and P/H (which derives Fixed Pitch and My
+// Height from it), then the other controls, a refresh, and only then the XLFD
+// names, since every refresh rewrites them from the defaults.
+#include "batch/dialog_script.h"
+
+#include "app/winmain.h"
+#include "batch/font_names.h"
+#include "batch/native_path.h"
+#include "batch/text.h"
+#include "dialog/dlgwork.h"
+#include "gdi/gdi_surface.h"
+#include "resources/resource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace batch {
+
+namespace {
+
+// Longer than the refresh timer's longest delay (1000 ms after typing).
+constexpr uint32_t kSettleMs = 1100;
+
+std::string ComboRow(HWND hDlg, int idCtrl, int iRow) {
+    LRESULT cch = SendDlgItemMessage(hDlg, idCtrl, CB_GETLBTEXTLEN, static_cast<WPARAM>(iRow), 0);
+    if (cch < 0) return std::string();
+    std::string s(static_cast<size_t>(cch) + 1, '\0');
+    SendDlgItemMessage(hDlg, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(iRow),
+                       reinterpret_cast<LPARAM>(s.data()));
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+std::vector<std::string> ComboRows(HWND hDlg, int idCtrl) {
+    std::vector<std::string> aRows;
+    LRESULT n = SendDlgItemMessage(hDlg, idCtrl, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) aRows.push_back(ComboRow(hDlg, idCtrl, i));
+    return aRows;
+}
+
+// "BOLD(700)" -> "BOLD"; "(NONE)" -> "NONE".
+std::string WithoutParens(const std::string& s) {
+    if (s.size() > 2 && s.front() == '(' && s.back() == ')') return s.substr(1, s.size() - 2);
+    size_t i = s.find('(');
+    return i == std::string::npos ? s : s.substr(0, i);
+}
+
+// "BOLD(700)" -> "700", else "".
+std::string InParens(const std::string& s) {
+    size_t i = s.find('(');
+    if (i == std::string::npos || s.back() != ')') return std::string();
+    return s.substr(i + 1, s.size() - i - 2);
+}
+
+// The row an option value names: the row's text, the text without its
+// parenthesised value, that value, or a beginning that only one row has.
+int MatchOptionRow(const std::vector<std::string>& aRows, const std::string& sValue) {
+    for (size_t i = 0; i < aRows.size(); ++i)
+        if (EqualNoCase(aRows[i], sValue)) return static_cast<int>(i);
+    for (size_t i = 0; i < aRows.size(); ++i)
+        if (EqualNoCase(WithoutParens(aRows[i]), sValue)) return static_cast<int>(i);
+    for (size_t i = 0; i < aRows.size(); ++i)
+        if (!InParens(aRows[i]).empty() && InParens(aRows[i]) == sValue) return static_cast<int>(i);
+    int iFound = -1;
+    for (size_t i = 0; i < aRows.size(); ++i) {
+        if (StartsWithNoCase(aRows[i], sValue) || StartsWithNoCase(WithoutParens(aRows[i]), sValue)) {
+            if (iFound >= 0) return -1;  // ambiguous
+            iFound = static_cast<int>(i);
+        }
+    }
+    return sValue.empty() ? -1 : iFound;
+}
+
+std::string JoinChoices(const std::vector<std::string>& aRows) {
+    std::string s;
+    for (const std::string& sRow : aRows) {
+        if (!s.empty()) s += ", ";
+        s += ToUtf8(sRow);
+    }
+    return s;
+}
+
+}  // namespace
+
+DialogScript::DialogScript(const BATCH_OPTIONS& options) : m_options(options) { Plan(); }
+
+void DialogScript::Settle() {
+    m_aSteps.push_back([] {
+        headless::AdvanceClock(kSettleMs);
+        return true;
+    });
+}
+
+void DialogScript::Plan() {
+    const BATCH_OPTIONS& o = m_options;
+    Settle();  // the first refresh, 500 ms after the dialog is ready
+    if (o.bListFonts) {
+        m_aSteps.push_back([this] { return ListFonts(); });
+        return;
+    }
+    if (o.sFont) {
+        m_aSteps.push_back([this] { return SelectFont(*m_options.sFont); });
+        Settle();
+        // Choosing the font again takes its file character sets from the
+        // rasterizer, which the refresh has just set up with that font.
+        m_aSteps.push_back([this] {
+            headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow);
+            return true;
+        });
+        Settle();
+    }
+    if (o.sWidth || o.sHeight) {
+        m_aSteps.push_back([this] {
+            if (m_options.sWidth && !SetEdit(IDC_XDOTS, *m_options.sWidth, "--width")) return false;
+            if (m_options.sHeight && !SetEdit(IDC_YDOTS, *m_options.sHeight, "--height")) return false;
+            return true;
+        });
+        Settle();
+        m_aSteps.push_back([] { return headless::Click(hWndRoot, IDC_PH); });
+        Settle();
+    }
+    m_aSteps.push_back([this] {
+        const BATCH_OPTIONS& o = m_options;
+        struct { const std::optional<std::string>& sValue; int idCtrl; const char* pszOption; } aLists[] = {
+            {o.sWeight, IDC_WEIGHT, "--weight"},       {o.sPitch, IDC_PITCH, "--pitch"},
+            {o.sFamily, IDC_FAMILY, "--family"},       {o.sOutPrec, IDC_OUTPREC, "--out-precision"},
+            {o.sQuality, IDC_QUALITY, "--quality"},    {o.sCharSet, IDC_CHARSET, "--charset"},
+        };
+        for (const auto& list : aLists)
+            if (list.sValue && !SelectRow(list.idCtrl, *list.sValue, list.pszOption)) return false;
+        if (o.bItalic && !SetCheck(IDC_ITALIC, *o.bItalic)) return false;
+        if (o.bFixedPitch && !SetCheck(IDC_FIXEDPITCH, *o.bFixedPitch)) return false;
+        if (o.sFixedPitchWidth && !SetEdit(IDC_FIXEDPITCH_WIDTH, *o.sFixedPitchWidth, "--fixed-pitch"))
+            return false;
+        if (o.bMyHeight && !SetCheck(IDC_MYHEIGHT, *o.bMyHeight)) return false;
+        if (o.myHeight) {
+            if (!SetEdit(IDC_MYTOP, o.myHeight->sTop, "--my-height") ||
+                !SetEdit(IDC_MYASCENT, o.myHeight->sAscent, "--my-height") ||
+                !SetEdit(IDC_MYDESCENT, o.myHeight->sDescent, "--my-height"))
+                return false;
+        }
+        if (o.bBackSlash && !SetCheck(IDC_BACKSLASH, *o.bBackSlash)) return false;
+        if (o.bBackQuote && !SetCheck(IDC_BACKQUOTE, *o.bBackQuote)) return false;
+        // Verbose only shows each glyph as it is drawn; the files are the same.
+        if (!SetCheck(IDC_VERBOSE, false)) return false;
+        if (o.sName && !SetEdit(IDC_FONTNAME, *o.sName, "--name")) return false;
+        std::string sDosDir;  // the current directory unless told otherwise
+        if (o.sOutputDir && !o.sOutputDir->empty()) {
+            std::string sError;
+            if (!NativeToDosDirectory(*o.sOutputDir, sDosDir, sError))
+                return UsageFail("--output-dir: " + sError);
+        }
+        if (!SetEdit(IDC_OUTDIR, sDosDir, "--output-dir")) return false;
+        if (o.sResX && !SetEdit(IDC_RESX, *o.sResX, "--resolution-x")) return false;
+        if (o.sResY && !SetEdit(IDC_RESY, *o.sResY, "--resolution-y")) return false;
+        return true;
+    });
+    Settle();
+    m_aSteps.push_back([this] {
+        const BATCH_OPTIONS& o = m_options;
+        struct { const std::optional<std::string>& sValue; int idCtrl; const char* pszOption; } aFiles[] = {
+            {o.sAlphaCharSet, IDC_ALPHA_CHARSET, "--alpha-charset"},
+            {o.sHankakuCharSet, IDC_HANKAKU_CHARSET, "--hankaku-charset"},
+            {o.sZenkakuCharSet, IDC_ZENKAKU_CHARSET, "--zenkaku-charset"},
+        };
+        for (const auto& file : aFiles)
+            if (file.sValue && !SelectRow(file.idCtrl, *file.sValue, file.pszOption)) return false;
+        const int aidXlfd[3] = {IDC_XLFD_ALPHA, IDC_XLFD_HANKAKU, IDC_XLFD_ZENKAKU};
+        const char* apszXlfd[3] = {"--xlfd-alpha", "--xlfd-hankaku", "--xlfd-zenkaku"};
+        for (int i = 0; i < 3; ++i)
+            if (o.sXlfd[i] && !SetEdit(aidXlfd[i], *o.sXlfd[i], apszXlfd[i])) return false;
+        return true;
+    });
+    if (IsQuery(o)) {
+        m_aSteps.push_back([this] {
+            const BATCH_OPTIONS& o = m_options;
+            if (o.bInfo && !PrintInfo()) return false;
+            if (!o.sPreviewPng.empty() && !SavePreview(o.sPreviewPng)) return false;
+            if (!o.sScreenshotPng.empty() && !SaveScreenshot(o.sScreenshotPng)) return false;
+            return true;
+        });
+        return;
+    }
+    m_aSteps.push_back([] { return headless::Click(hWndRoot, IDC_CONVERT); });
+}
+
+bool DialogScript::Step() {
+    if (m_bClosed) return false;
+    if (!hWndRoot || !IsWindow(hWndRoot)) return false;
+    if (m_iNext < m_aSteps.size()) {
+        STEP step = m_aSteps[m_iNext++];
+        if (step()) return true;
+        m_iNext = m_aSteps.size();  // a failed step ends the script
+    }
+    return Close();
+}
+
+bool DialogScript::Close() {
+    m_bClosed = true;
+    // END, as a user would press it: the dialog stops, saves (into the
+    // throwaway settings file) and ends the program.
+    if (hWndRoot && IsWindow(hWndRoot)) PostMessage(hWndRoot, WM_COMMAND, IDC_END, 0);
+    return true;
+}
+
+int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
+    if (box.sText == "Begin conversion ?") {
+        m_bRunAsked = true;
+        return IDYES;
+    }
+    if (box.sText == "End of font conversion") m_bRunEnded = true;
+    std::fprintf(stderr, "%s\n", ToUtf8(box.sText).c_str());
+    UINT fuIcon = box.fuStyle & MB_ICONMASK;
+    if (fuIcon == MB_ICONSTOP || fuIcon == MB_ICONEXCLAMATION) m_bFailed = true;
+    UINT fuType = box.fuStyle & MB_TYPEMASK;
+    // No question but the first one is expected; a yes keeps a run going.
+    return (fuType == MB_YESNO || fuType == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+bool DialogScript::Fail(const std::string& sMessage) {
+    std::fprintf(stderr, "tobaxil-batch: %s\n", sMessage.c_str());
+    m_bFailed = true;
+    return false;
+}
+
+bool DialogScript::UsageFail(const std::string& sMessage) {
+    std::fprintf(stderr, "tobaxil-batch: %s\n", sMessage.c_str());
+    m_sUsageError = sMessage;
+    return false;
+}
+
+bool DialogScript::SetEdit(int idCtrl, const std::string& sUtf8, const char* pszOption) {
+    std::string sCp932;
+    if (!ToCp932(sUtf8, sCp932))
+        return UsageFail(std::string(pszOption) + ": '" + sUtf8 + "' has characters that code page 932 cannot hold");
+    SetDlgItemText(hWndRoot, idCtrl, sCp932.c_str());
+    return true;
+}
+
+bool DialogScript::SetCheck(int idCtrl, bool bOn) {
+    bool bChecked = IsDlgButtonChecked(hWndRoot, idCtrl) == BST_CHECKED;
+    if (bChecked == bOn) return true;
+    // The check boxes are not automatic: the dialog sets the mark on a click.
+    if (!headless::Click(hWndRoot, idCtrl)) return Fail("cannot click a check box of the dialog");
+    return true;
+}
+
+bool DialogScript::SelectRow(int idCtrl, const std::string& sValue, const char* pszOption) {
+    std::vector<std::string> aRows = ComboRows(hWndRoot, idCtrl);
+    std::string sCp932;
+    int iRow = ToCp932(sValue, sCp932) ? MatchOptionRow(aRows, sCp932) : -1;
+    if (iRow < 0)
+        return UsageFail(std::string(pszOption) + ": '" + sValue + "' is none of: " + JoinChoices(aRows));
+    if (!headless::SelectComboRow(hWndRoot, idCtrl, iRow)) return Fail("cannot choose in a list of the dialog");
+    return true;
+}
+
+bool DialogScript::SelectFont(const std::string& sName) {
+    std::vector<std::string> aRows = ComboRows(hWndRoot, IDC_FONT);
+    m_iFontRow = FindFontRow(aRows, sName);
+    if (m_iFontRow < 0)
+        return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
+    if (!headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow)) return Fail("cannot choose the font");
+    return true;
+}
+
+bool DialogScript::ListFonts() {
+    for (const std::string& sRow : ComboRows(hWndRoot, IDC_FONT)) std::printf("%s\n", ToUtf8(sRow).c_str());
+    std::fflush(stdout);
+    return false;  // nothing more to do: close
+}
+
+bool DialogScript::PrintInfo() {
+    HWND hInfo = GetDlgItem(hWndRoot, IDC_FONTINFO);
+    int cch = GetWindowTextLength(hInfo);
+    std::string s(static_cast<size_t>(cch > 0 ? cch : 0) + 1, '\0');
+    GetWindowText(hInfo, s.data(), static_cast<int>(s.size()));
+    s.resize(std::strlen(s.c_str()));
+    std::string sOut;
+    for (char c : s)
+        if (c != '\r') sOut += c;
+    sOut = ToUtf8(sOut);
+    if (!sOut.empty() && sOut.back() != '\n') sOut += '\n';
+    std::fputs(sOut.c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+bool DialogScript::SavePreview(const std::string& sPath) {
+    const gdi::Surface* pSurface = headless::Surface(hWndRoot);
+    if (!pSurface) return Fail("the dialog has no picture");
+    RECT rc = dlgwork.rcInvalid;
+    int x0 = std::max<int>(rc.left, 0), y0 = std::max<int>(rc.top, 0);
+    int x1 = std::min<int>(rc.right, pSurface->nWidth), y1 = std::min<int>(rc.bottom, pSurface->nHeight);
+    if (x1 <= x0 || y1 <= y0) return Fail("the dialog shows no preview (are the settings valid?)");
+    gdi::Surface preview;
+    preview.Resize(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            preview.aPixels[static_cast<size_t>(y - y0) * preview.nWidth + (x - x0)] =
+                pSurface->aPixels[static_cast<size_t>(y) * pSurface->nWidth + x];
+    if (!gdi::SavePng(preview, sPath)) return Fail("cannot write '" + sPath + "'");
+    return true;
+}
+
+bool DialogScript::SaveScreenshot(const std::string& sPath) {
+    if (!headless::SavePng(hWndRoot, sPath)) return Fail("cannot write '" + sPath + "'");
+    return true;
+}
+
+}  // namespace batch

@@ -1,0 +1,15 @@
+// The output directory of the command line, in the form the dialog takes.
+#pragma once
+#include <string>
+
+namespace batch {
+
+// The DOS form of a native directory through the platform's drive mapping
+// (c: the home directory, z: the root, drives.ini). When that form holds a
+// character the dialog's directory entry refuses (a blank, a capital or
+// non-ASCII letter is kept by the file system but not by the entry) or is
+// too long, the directory gets a drive letter of its own for this run.
+// False with a reason when neither works.
+bool NativeToDosDirectory(const std::string& sNative, std::string& sDos, std::string& sError);
+
+}  // namespace batch

@@ -1,0 +1,71 @@
+// The progress display of a conversion run (progress.h). The message loop
+// never waits during a run, so no idle handler runs then; instead the host
+// driver is wrapped, and the display is updated from its clock reads and
+// polls, at most a few times per second of real time.
+#include "batch/progress.h"
+
+#include "app/winmain.h"
+#include "dialog/dlgwork.h"
+#include "host/host.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace batch {
+
+namespace {
+
+constexpr auto kInterval = std::chrono::milliseconds(100);
+
+host::Driver s_wrapped{};
+const host::Driver* s_pInner = nullptr;
+std::chrono::steady_clock::time_point s_lastShown{};
+bool s_bShowing = false;
+int s_nLastFile = -1;
+
+void Show() {
+    if (!bConvert || !dlgwork.fp) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - s_lastShown < kInterval) return;
+    s_lastShown = now;
+    const int nCols = dlgwork.wColLast - dlgwork.wColFirst + 1;
+    const int nTotal = nCols * (dlgwork.wRowLast - dlgwork.wRowFirst + 1);
+    const int nDone = (dlgwork.wRow - dlgwork.wRowFirst) * nCols + (dlgwork.wCol - dlgwork.wColFirst) + 1;
+    const int nFile = static_cast<int>(dlgwork.nConvFile);
+    if (s_bShowing && nFile != s_nLastFile) std::fputc('\n', stderr);
+    s_nLastFile = nFile;
+    std::fprintf(stderr, "\r%s: %d/%d glyphs", dlgwork.szPath, nDone, nTotal);
+    std::fflush(stderr);
+    s_bShowing = true;
+}
+
+uint64_t NowMs() {
+    Show();
+    return s_pInner->NowMs();
+}
+
+void Pump(int nTimeoutMs) {
+    Show();
+    s_pInner->Pump(nTimeoutMs);
+}
+
+}  // namespace
+
+void StartProgress(bool bOn) {
+    if (!bOn || !isatty(STDERR_FILENO)) return;
+    s_pInner = host::GetDriver();
+    if (!s_pInner) return;
+    s_wrapped = *s_pInner;
+    if (s_pInner->NowMs) s_wrapped.NowMs = NowMs;
+    if (s_pInner->Pump) s_wrapped.Pump = Pump;
+    host::SetDriver(&s_wrapped);
+}
+
+void EndProgress() {
+    if (s_bShowing) std::fputc('\n', stderr);
+    s_bShowing = false;
+}
+
+}  // namespace batch
