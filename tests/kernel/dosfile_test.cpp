@@ -2,6 +2,9 @@
 // on a full disk.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -13,6 +16,35 @@ namespace fs = std::filesystem;
 using kerneltest::KernelTest;
 using kerneltest::ReadNative;
 using kerneltest::WriteNative;
+
+namespace {
+
+// When run as a child with this variable set (a native path), the test
+// program writes 11-byte lines to that file until a write fails, reports
+// "<lines written> <errno> <fclose result>" beside it and exits: so the
+// environment variable TOBAXIL_WRITE_FAIL_AT is tested on a whole process.
+const char* kChildVar = "TOBAXIL_CRT_CHILD_FILE";
+
+[[maybe_unused]] const bool kChildWriter = [] {
+    const char* pszFile = std::getenv(kChildVar);
+    if (!pszFile) return false;
+    FILE* fp = fopen(pszFile, "w");
+    int nLines = 0, nErr = 0;
+    if (fp) {
+        for (; nLines < 10000; ++nLines) {
+            if (fprintf(fp, "%010d\n", nLines) < 0) {
+                nErr = errno;
+                break;
+            }
+        }
+    }
+    int nClose = fp ? fclose(fp) : -2;
+    kerneltest::WriteNative(std::string(pszFile) + ".report",
+                            std::to_string(nLines) + " " + std::to_string(nErr) + " " + std::to_string(nClose));
+    _exit(0);
+}();
+
+}  // namespace
 
 class DosFile : public KernelTest {
 protected:
@@ -186,4 +218,39 @@ TEST_F(DosFile, LimitOfZeroFailsTheFirstByte) {
     EXPECT_EQ(fflush(fp), EOF);
     EXPECT_EQ(fclose(fp), EOF);
     EXPECT_EQ(ReadNative(m_sHome + "/zero.bdf"), "");
+}
+
+TEST_F(DosFile, EnvironmentVariableSetsTheLimitForAWholeProcess) {
+    std::string sFile = m_sRoot + "/env.bdf";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv(kChildVar, sFile.c_str(), 1);
+        setenv("TOBAXIL_WRITE_FAIL_AT", "1000", 1);
+        execl("/proc/self/exe", "child", (char*)nullptr);
+        _exit(127);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    std::istringstream report(ReadNative(sFile + ".report"));
+    int nLines = -1, nErr = -1, nClose = -1;
+    report >> nLines >> nErr >> nClose;
+    EXPECT_GE(nLines * 12, 1000);  // 11 bytes each, 12 on disk
+    EXPECT_LT(nLines, 10000);
+    EXPECT_EQ(nErr, ENOSPC);
+    EXPECT_EQ(nClose, EOF);
+    EXPECT_EQ(ReadNative(sFile).size(), 1000u);
+}
+
+// A real full device: the error of the file system reaches the caller.
+TEST_F(DosFile, DeviceWithoutSpaceReportsEnospc) {
+    if (!kerneltest::NativeExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    FILE* fp = fopen("z:\\dev\\full", "w");
+    ASSERT_NE(fp, nullptr);
+    int n = 0;
+    for (int i = 0; i < 100000 && n >= 0; ++i) n = fprintf(fp, "%02x\n", i & 0xFF);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(fclose(fp), EOF);
 }
