@@ -381,6 +381,7 @@ LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
     if (!pst) return 0;
     int nDelta = (short)wParam;
+    if (HWND hwndCombo = ComboParent(hwnd)) return SendMessage(hwndCombo, WM_MOUSEWHEEL, wParam, 0);
     if (IsMultiLine(hwnd) && nDelta != 0) ScrollBy(hwnd, *pst, nDelta > 0 ? -3 : 3);
     return 0;
 }
