@@ -236,17 +236,17 @@ BOOL GetMessage(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast) {
 
 LONG DispatchMessage(const MSG* lpmsg) {
     if (!lpmsg) return 0;
-    Window* p = LiveWindow(lpmsg->hwnd);
-    if (!p) return 0;
-    if (lpmsg->message == WM_PAINT) {
-        PaintWindowNow(lpmsg->hwnd);
-        return 0;
-    }
-    if (lpmsg->message == WM_TIMER && lpmsg->lParam) {
+    // A timer callback may belong to no window.
+    if (lpmsg->message == WM_TIMER && lpmsg->lParam && (!lpmsg->hwnd || IsAlive(lpmsg->hwnd))) {
         TIMERPROC pfn = reinterpret_cast<TIMERPROC>(lpmsg->lParam);
         EnterDispatch();
         pfn(lpmsg->hwnd, WM_TIMER, lpmsg->wParam, lpmsg->time);
         LeaveDispatch();
+        return 0;
+    }
+    if (!IsAlive(lpmsg->hwnd)) return 0;
+    if (lpmsg->message == WM_PAINT) {
+        PaintWindowNow(lpmsg->hwnd);
         return 0;
     }
     return SendMessage(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);

@@ -142,6 +142,7 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
     p->dwStyle = dwStyle;
     p->idCtrl = idCtrl;
     p->sText = lpszText ? lpszText : "";
+    p->hFont = pParent ? pParent->hFont : nullptr;  // until WM_SETFONT says otherwise
     if (w < 0) w = 0;
     if (h < 0) h = 0;
     p->rc = MakeRect(x, y, x + w, y + h);

@@ -1,0 +1,215 @@
+// The queue: retrieval order, paint accumulation, timers, waiting.
+#include "user/input.h"
+#include "user_fixture.h"
+
+using namespace user_test;
+
+namespace {
+
+class Queue : public UserTest {};
+
+constexpr UINT WM_TEST = WM_USER + 50;
+
+// Takes the next message without dispatching it (paints are dispatched, so
+// that they stop waiting).
+UINT Next(MSG& msg) {
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+    if (msg.message == WM_PAINT) DispatchMessage(&msg);
+    return msg.message;
+}
+
+TEST_F(Queue, PostedBeforeInputBeforePaintBeforeTimer) {
+    HWND hDlg = MakeTestDialog();
+    ASSERT_NE(hDlg, nullptr);
+    headless::DispatchPending();  // the first paint
+    InvalidateRect(hDlg, nullptr, TRUE);
+    ASSERT_EQ(SetTimer(hDlg, 5, 100, nullptr), 5u);
+    headless::AdvanceClock(100);
+    user::InputKey(user::IdOf(hDlg), 'Q', true, 0);
+    PostMessage(hDlg, WM_TEST, 1, 0);
+    PostMessage(hDlg, WM_TEST, 2, 0);
+    MSG msg;
+    std::vector<UINT> aOrder;
+    while (UINT u = Next(msg)) {
+        aOrder.push_back(u);
+        if (u == WM_TIMER) break;
+    }
+    std::vector<UINT> aExpected = {WM_TEST, WM_TEST, WM_KEYDOWN, WM_PAINT, WM_TIMER};
+    EXPECT_EQ(aOrder, aExpected);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));  // the timer waits for its next period
+}
+
+TEST_F(Queue, NoRemoveLeavesTheMessage) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    PostMessage(hDlg, WM_TEST, 7, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_TEST);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Queue, PaintAreasAccumulate) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    int nErased = CountSeen(WM_ERASEBKGND, hDlg);  // the first paint erased
+    std::vector<RECT> aPainted;
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u != WM_PAINT || h != hDlg) return FALSE;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        aPainted.push_back(ps.rcPaint);
+        EndPaint(h, &ps);
+        return TRUE;
+    };
+    RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+    InvalidateRect(hDlg, &a, FALSE);
+    InvalidateRect(hDlg, &b, FALSE);
+    headless::DispatchPending();
+    ASSERT_EQ(aPainted.size(), 1u);  // one WM_PAINT for both
+    EXPECT_EQ(aPainted[0].left, 10);
+    EXPECT_EQ(aPainted[0].top, 5);
+    EXPECT_EQ(aPainted[0].right, 40);
+    EXPECT_EQ(aPainted[0].bottom, 20);
+    EXPECT_EQ(CountSeen(WM_ERASEBKGND, hDlg), nErased);  // no erase was asked
+    InvalidateRect(hDlg, &a, TRUE);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_ERASEBKGND, hDlg), nErased + 1);
+}
+
+TEST_F(Queue, PaintWaitsWhileOtherMessagesArePosted) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    int nPosted = 0;
+    bool bPaintedBeforeAll = false;
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u == WM_TEST && ++nPosted < 3) PostMessage(h, WM_TEST, 0, 0);  // more work arrives
+        if (u == WM_PAINT && nPosted < 3) bPaintedBeforeAll = true;
+        return FALSE;
+    };
+    InvalidateRect(hDlg, nullptr, TRUE);
+    PostMessage(hDlg, WM_TEST, 0, 0);
+    headless::DispatchPending();
+    EXPECT_EQ(nPosted, 3);
+    EXPECT_FALSE(bPaintedBeforeAll);
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 2);  // the first paint and this one
+}
+
+TEST_F(Queue, TimersFireOncePerDueTimeAndReArm) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    ASSERT_EQ(SetTimer(hDlg, 1, 500, nullptr), 1u);
+    headless::AdvanceClock(400);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_TIMER), 0);
+    // SetTimer with the same id starts the period over.
+    ASSERT_EQ(SetTimer(hDlg, 1, 500, nullptr), 1u);
+    headless::AdvanceClock(400);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_TIMER), 0);
+    // Far past due: delivered once, not once per missed period.
+    headless::AdvanceClock(5000);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_TIMER), 1);
+    headless::RunFor(1000);
+    EXPECT_EQ(CountSeen(WM_TIMER), 3);
+    EXPECT_TRUE(KillTimer(hDlg, 1));
+    EXPECT_FALSE(KillTimer(hDlg, 1));
+    headless::RunFor(2000);
+    EXPECT_EQ(CountSeen(WM_TIMER), 3);
+}
+
+TEST_F(Queue, TimerFailuresAndCallbacks) {
+    HWND hDlg = MakeTestDialog();
+    DestroyWindow(hDlg);
+    EXPECT_EQ(SetTimer(hDlg, 1, 100, nullptr), 0u);  // a stale window
+    static int s_nCalls;
+    s_nCalls = 0;
+    UINT id = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT, DWORD) { ++s_nCalls; });
+    EXPECT_NE(id, 0u);
+    headless::RunFor(120);
+    EXPECT_EQ(s_nCalls, 2);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+TEST_F(Queue, QuitCarriesTheExitCodeAfterPostedMessages) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    PostQuitMessage(3);
+    PostMessage(hDlg, WM_TEST, 0, 0);
+    MSG msg;
+    EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_TEST);
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3);
+}
+
+// A loop like the program's: an idle program waits instead of spinning, and
+// a wait with nothing scripted ends the run with a distinctive code.
+TEST_F(Queue, IdleProgramWaitsAndEnds) {
+    HWND hDlg = MakeTestDialog();
+    ASSERT_NE(hDlg, nullptr);
+    SCRIPT script;
+    script.Then([&] { headless::AdvanceClock(10); });
+    script.Install();
+    headless::ResetStats();
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (!IsDialogMessage(hDlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(msg.wParam, headless::kExitIdleNothingScripted);
+    EXPECT_TRUE(headless::IdleEnded());
+    headless::STATS s = headless::Stats();
+    EXPECT_EQ(s.nWaits, 2u);  // one per idle turn: no spinning
+    EXPECT_EQ(s.nIdleCalls, 2u);
+    EXPECT_EQ(s.nEmptyPolls, 0u);
+}
+
+TEST_F(Queue, FastForwardJumpsToTheNextTimer) {
+    HWND hDlg = MakeTestDialog();
+    headless::SetFastForward(true);
+    int nTimers = 0;
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u == WM_TIMER && ++nTimers == 3) DestroyWindow(h);
+        if (u == WM_DESTROY) PostQuitMessage(0);
+        return FALSE;
+    };
+    SetTimer(hDlg, 1, 1000, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.wParam, 0);
+    EXPECT_EQ(nTimers, 3);
+    EXPECT_EQ(headless::Now(), 3000u);
+    EXPECT_FALSE(headless::IdleEnded());
+}
+
+TEST_F(Queue, GetDcOfNoWindowAndWindows) {
+    HDC hdc = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(hdc, &tm));
+    EXPECT_EQ(ReleaseDC(nullptr, hdc), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, hdc), 0);  // released already
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    hdc = GetDC(hDlg);
+    ASSERT_NE(hdc, nullptr);
+    RECT rc{0, 0, 4, 4};
+    FillRect(hdc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(ReleaseDC(hDlg, hdc), 1);
+    const gdi::Surface* s = headless::Surface(hDlg);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->aPixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(s->aPixels[5] & 0xFFFFFF, 0xC0C0C0u);  // the dialog face
+}
+
+}  // namespace
