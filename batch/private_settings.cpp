@@ -1,14 +1,17 @@
 // A throwaway settings file for the batch run (private_settings.h).
 //
-// The profile functions read and write the per-user copy of a settings file
-// whenever one exists in the configuration directory (kernel/profile_file.h).
-// The batch front end gives the process a configuration directory of its own
-// and creates there an empty copy under the very name that the settings
-// path of the executable's directory maps to, before WinMain runs.
+// The profile functions send the reads and writes of a settings file whose
+// directory cannot be written to its per-user copy in the configuration
+// directory (kernel/profile_file.h). The batch front end gives the process
+// a configuration directory of its own, puts an empty copy there under the
+// very name that the dialog's settings path maps to, and tells KERNEL that
+// the executable's directory is not to be written (its one hook for that),
+// all before WinMain runs.
 #include "batch/private_settings.h"
 
 #include "app/winmain.h"
 #include "kernel/dospath.h"
+#include "kernel/profile_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,15 +37,14 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo) {
     return static_cast<bool>(out);
 }
 
-// The native file name that the dialog's settings path maps to: the path
-// that MakeIniFileName builds, matched without regard to case against what
+// The native path that the dialog's settings path maps to: the path that
+// MakeIniFileName builds, matched without regard to case against what
 // exists, as the profile functions will match it.
-std::string SettingsFileName() {
+std::string SettingsFilePath() {
     MakeIniFileName();
     std::string sNative;
     if (!DosToNative(szIniFileName, sNative)) return "TOBAXIL.INI";
-    size_t i = sNative.rfind('/');
-    return i == std::string::npos ? sNative : sNative.substr(i + 1);
+    return sNative;
 }
 
 }  // namespace
@@ -65,7 +67,11 @@ bool UsePrivateSettings(std::string& sError) {
     }
     // The drive mapping stays the user's own.
     CopyFile(sUserConfig + "/drives.ini", sConfig + "/drives.ini");
-    const std::string sName = SettingsFileName();
+    const std::string sPath = SettingsFilePath();
+    const size_t iSlash = sPath.rfind('/');
+    const std::string sName = iSlash == std::string::npos ? sPath : sPath.substr(iSlash + 1);
+    const std::string sDir = iSlash == std::string::npos ? "." : (iSlash == 0 ? "/" : sPath.substr(0, iSlash));
+    kernel::ProfileSetUnwritableDirForTest(sDir);
     setenv("XDG_CONFIG_HOME", s_sTempDir.c_str(), 1);
     if (!std::ofstream(sConfig + "/" + sName, std::ios::binary)) {
         sError = "cannot make " + sConfig + "/" + sName;
