@@ -297,7 +297,9 @@ TEST_F(Dialog, SystemMenuByKeyboardAndRightClick) {
     headless::DispatchPending();
     ASSERT_EQ(CountSeen(WM_SYSCOMMAND), 1);
     for (const RECORD& r : g_aSeen) {
-        if (r.uMsg == WM_SYSCOMMAND) EXPECT_EQ(r.wParam, IDM_EXTRA);
+        if (r.uMsg == WM_SYSCOMMAND) {
+            EXPECT_EQ(r.wParam, IDM_EXTRA);
+        }
     }
     // A right click on the background, then Close chosen by its mnemonic.
     SCRIPT script2;

@@ -1,0 +1,101 @@
+// Message boxes: the policy answers and records them, the owner is
+// disabled meanwhile, other windows' messages go on, Escape answers.
+#include "user_fixture.h"
+
+using namespace user_test;
+
+namespace {
+
+class MsgBox : public UserTest {};
+
+TEST_F(MsgBox, DefaultPolicyAnswersAndRecords) {
+    HWND hDlg = MakeTestDialog();
+    EXPECT_EQ(MessageBox(hDlg, "Begin conversion ?", "tobaxil Ver. 0.2", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBox(hDlg, "Can't make window", "tobaxil Ver. 0.2", MB_ICONEXCLAMATION), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "\x95\x57\x8F\x80", "t", MB_OK | MB_ICONSTOP), IDOK);  // no owner, Japanese text
+    const auto& a = headless::MessageBoxes();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].sText, "Begin conversion ?");
+    EXPECT_EQ(a[0].sCaption, "tobaxil Ver. 0.2");
+    EXPECT_EQ(a[0].fuStyle, (UINT)MB_YESNO);
+    EXPECT_EQ(a[0].nAnswer, IDYES);
+    EXPECT_EQ(a[0].hwndOwner, hDlg);
+    EXPECT_EQ(a[0].hwndBox, nullptr);  // closed
+    EXPECT_EQ(a[1].fuStyle, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_EQ(a[2].hwndOwner, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(hDlg));
+    headless::ClearMessageBoxes();
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+}
+
+TEST_F(MsgBox, OwnerDisabledAndItsTimerFiresWhileOpen) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    SetTimer(hDlg, 1, 500, nullptr);
+    bool bOwnerDisabled = false, bBoxShown = false;
+    int nTimersInside = 0;
+    headless::SetMessageBoxPolicy([&](const headless::MESSAGE_BOX_RECORD& r) {
+        bOwnerDisabled = !IsWindowEnabled(hDlg);
+        bBoxShown = IsWindowVisible(r.hwndBox) != 0;
+        headless::AdvanceClock(600);
+        headless::DispatchPending();
+        nTimersInside = CountSeen(WM_TIMER, hDlg);
+        return IDNO;
+    });
+    EXPECT_EQ(MessageBox(hDlg, "Stop Conversion ?", "tobaxil Ver. 0.2", MB_YESNO), IDNO);
+    EXPECT_TRUE(bOwnerDisabled);
+    EXPECT_TRUE(bBoxShown);
+    EXPECT_EQ(nTimersInside, 1);
+    EXPECT_TRUE(IsWindowEnabled(hDlg));
+    EXPECT_EQ(headless::MessageBoxes().back().nAnswer, IDNO);
+}
+
+TEST_F(MsgBox, LeftOpenTheBoxRunsItsModalLoop) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    SetTimer(hDlg, 1, 500, nullptr);
+    headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD&) { return 0; });
+    HWND hBox = nullptr;
+    SCRIPT script;
+    script.Then([&] {
+        hBox = headless::MessageBoxes().back().hwndBox;
+        headless::AdvanceClock(500);
+    });
+    script.Then([&] { headless::Key(VK_ESCAPE); });
+    script.Install();
+    EXPECT_EQ(MessageBox(hDlg, "Stop Conversion ?", "t", MB_YESNO), IDNO);  // Escape answers No
+    EXPECT_EQ(CountSeen(WM_TIMER, hDlg), 1);
+    EXPECT_FALSE(IsWindow(hBox));
+    // An OK box closed by its button.
+    SCRIPT script2;
+    script2.Then([&] { headless::Click(headless::MessageBoxes().back().hwndBox, IDOK); });
+    script2.Install();
+    EXPECT_EQ(MessageBox(hDlg, "End of font conversion", "t", MB_OK), IDOK);
+    // Nothing scripted: the run ends, and the box answers as Escape would.
+    headless::SetIdleHandler(nullptr);
+    EXPECT_EQ(MessageBox(hDlg, "x", "t", MB_YESNO), IDNO);
+    EXPECT_TRUE(headless::IdleEnded());
+    int nCode = 0;
+    EXPECT_TRUE(headless::QuitPosted(&nCode));
+    EXPECT_EQ(nCode, headless::kExitIdleNothingScripted);
+}
+
+TEST_F(MsgBox, PngOfTheOpenBox) {
+    std::string sDir = getenv("TOBAXIL_BINARY_DIR") ? getenv("TOBAXIL_BINARY_DIR") : ".";
+    bool bSaved = false;
+    headless::SetMessageBoxPolicy([&](const headless::MESSAGE_BOX_RECORD& r) {
+        bSaved = headless::SavePng(r.hwndBox, sDir + "/user_msgbox_test.png");
+        const gdi::Surface* s = headless::Surface(r.hwndBox);
+        // The stop icon is drawn near the top-left corner: red inside.
+        bool bRed = false;
+        for (int y = 12; y < 44 && s; ++y)
+            for (int x = 12; x < 44; ++x)
+                if ((s->aPixels[y * s->nWidth + x] & 0xFFFFFF) == 0xFF0000) bRed = true;
+        EXPECT_TRUE(bRed);
+        return IDOK;
+    });
+    MessageBox(nullptr, "Write error on FILE 'x'", "tobaxil Ver. 0.2", MB_OK | MB_ICONSTOP);
+    EXPECT_TRUE(bSaved);
+}
+
+}  // namespace
