@@ -14,13 +14,13 @@
 namespace gdi {
 
 FT_Library Library() {
-    struct Holder {
-        FT_Library lib = nullptr;
-        Holder() { if (FT_Init_FreeType(&lib) != 0) lib = nullptr; }
-        ~Holder() { if (lib) FT_Done_FreeType(lib); }
-    };
-    static Holder holder;
-    return holder.lib;
+    // Kept to the end of the process: faces held by GDI objects may still be
+    // released during static destruction.
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return lib;
 }
 
 GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) {
@@ -188,21 +188,26 @@ std::vector<FamilyInfo> BuildCatalog() {
             for (int s = 0; s < ft->num_fixed_sizes; ++s) face.aStrikes.push_back(ft->available_sizes[s].height);
 
         auto it = std::find_if(aFamilies.begin(), aFamilies.end(),
-                               [&](const FamilyInfo& f) { return f.sDefaultName == sDefault; });
+                               [&](const FamilyInfo& f) {
+                                   return f.sDefaultName == sDefault && f.bScalable == face.bScalable;
+                               });
         if (it == aFamilies.end()) {
             FamilyInfo fam;
             fam.sDefaultName = sDefault;
             fam.sDisplayName = DisplayName(sDefault, sJapanese);
+            fam.bScalable = face.bScalable;
             aFamilies.push_back(std::move(fam));
             it = aFamilies.end() - 1;
         }
         for (auto& n : aNames)
             if (std::find(it->aNames.begin(), it->aNames.end(), n) == it->aNames.end()) it->aNames.push_back(n);
-        if (face.bScalable) it->bScalable = true;
         it->aFaces.push_back(std::move(face));
     }
     std::sort(aFamilies.begin(), aFamilies.end(),
-              [](const FamilyInfo& a, const FamilyInfo& b) { return a.sDefaultName < b.sDefaultName; });
+              [](const FamilyInfo& a, const FamilyInfo& b) {
+                  if (a.sDefaultName != b.sDefaultName) return a.sDefaultName < b.sDefaultName;
+                  return a.bScalable && !b.bScalable;
+              });
     for (auto& fam : aFamilies)
         std::sort(fam.aFaces.begin(), fam.aFaces.end(), [](const FaceInfo& a, const FaceInfo& b) {
             if (a.nWeight != b.nWeight) return a.nWeight < b.nWeight;
@@ -220,17 +225,25 @@ const std::vector<FamilyInfo>& Families() {
     return aFamilies;
 }
 
-const FamilyInfo* FindFamily(const char* pszCp932Name) {
-    if (!pszCp932Name || !*pszCp932Name) return nullptr;
+bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
+    if (!pszCp932Name || !*pszCp932Name) return false;
     std::string sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE));
+    if (strcasecmp(fam.sDisplayName.c_str(), sRaw.c_str()) == 0) return true;
     std::string sUtf8;
     if (!Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+    for (const auto& n : fam.aNames)
+        if (strcasecmp(n.c_str(), sUtf8.c_str()) == 0) return true;
+    return false;
+}
+
+const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
+    const FamilyInfo* pFirst = nullptr;
     for (const auto& fam : Families()) {
-        if (strcasecmp(fam.sDisplayName.c_str(), sRaw.c_str()) == 0) return &fam;
-        for (const auto& n : fam.aNames)
-            if (strcasecmp(n.c_str(), sUtf8.c_str()) == 0) return &fam;
+        if (!FamilyHasName(fam, pszCp932Name)) continue;
+        if (fam.bScalable != bPreferRaster) return &fam;
+        if (!pFirst) pFirst = &fam;
     }
-    return nullptr;
+    return pFirst;
 }
 
 const FamilyInfo* MatchFamily(const char* pszPattern) {

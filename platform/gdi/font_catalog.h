@@ -26,6 +26,8 @@ struct FaceInfo {
     std::vector<int> aStrikes;     // bitmap-only faces: strike heights in pixels
 };
 
+// Scalable and bitmap faces of one name are two families, as the platform
+// lists a TrueType and a raster font of one name apart.
 struct FamilyInfo {
     std::string sDefaultName;          // UTF-8
     std::vector<std::string> aNames;   // UTF-8, every language
@@ -36,9 +38,12 @@ struct FamilyInfo {
 
 // All families, sorted by default name; built once on first use.
 const std::vector<FamilyInfo>& Families();
+// True when one of the family's names equals the code-page-932 name, ASCII
+// case ignored.
+bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name);
 // The family one of whose names equals the code-page-932 name (ASCII case
-// ignored); null when none does.
-const FamilyInfo* FindFamily(const char* pszCp932Name);
+// ignored), the scalable one first unless bPreferRaster; null when none does.
+const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster = false);
 // The family fontconfig matches for a pattern string such as "sans-serif";
 // null when nothing matches.
 const FamilyInfo* MatchFamily(const char* pszPattern);

@@ -60,16 +60,11 @@ using namespace gdi;
 int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumProc, LPARAM lParam) {
     if (!lpEnumProc) return 0;
     int nResult = 1;
-    const FamilyInfo* pOnly = nullptr;
-    if (lpszFamily) {
-        pOnly = FindFamily(lpszFamily);
-        if (!pOnly) return 1;
-    }
     for (const auto& fam : Families()) {
-        if (pOnly && &fam != pOnly) continue;
+        if (lpszFamily && !FamilyHasName(fam, lpszFamily)) continue;
         if (fam.aFaces.empty()) continue;
         std::vector<const FaceInfo*> aFaces;
-        if (pOnly) {
+        if (lpszFamily) {
             for (const auto& f : fam.aFaces) aFaces.push_back(&f);
         } else {
             // The family's regular style stands for it.

@@ -71,7 +71,7 @@ FontChoice MapFont(const LOGFONT& lf) {
     char szFace[LF_FACESIZE];
     memcpy(szFace, lf.lfFaceName, LF_FACESIZE);
     szFace[LF_FACESIZE - 1] = '\0';
-    c.pFamily = FindFamily(szFace);
+    c.pFamily = FindFamily(szFace, lf.lfOutPrecision == OUT_RASTER_PRECIS);
     if (!c.pFamily) c.pFamily = Substitute(lf);
     if (!c.pFamily || c.pFamily->aFaces.empty()) { c.pFamily = nullptr; return c; }
 

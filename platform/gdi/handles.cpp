@@ -18,7 +18,8 @@ struct Table {
     std::vector<uint32_t> aFree;
 };
 
-Table& TheTable() { static Table t; return t; }
+// Never destroyed: objects may outlive static destruction at exit.
+Table& TheTable() { static Table& t = *new Table; return t; }
 
 constexpr uint32_t kMaxSlots = 0xFFFF;
 

@@ -3,6 +3,7 @@
 #include "gdi/gdi_internal.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gdi {
 
@@ -30,8 +31,17 @@ void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr) {
     x1 = std::min(x1, t.cr);
     if (x0 >= x1) return;
     if (t.bMono) {
+        // Whole bytes at once: clearing the glyph bitmap is on the conversion's path.
         bool b = MonoBit(cr);
-        for (int x = x0; x < x1; ++x) SetBit(t, x, y, b);
+        uint8_t* pRow = t.pBits + y * t.nWidthBytes;
+        int x = x0;
+        for (; x < x1 && (x & 7); ++x) SetBit(t, x, y, b);
+        int nBytes = (x1 - x) >> 3;
+        if (nBytes > 0) {
+            memset(pRow + (x >> 3), b ? 0xFF : 0x00, nBytes);
+            x += nBytes * 8;
+        }
+        for (; x < x1; ++x) SetBit(t, x, y, b);
     } else {
         std::fill(t.pPixels + y * t.nWidth + x0, t.pPixels + y * t.nWidth + x1, ToPixel(cr));
     }

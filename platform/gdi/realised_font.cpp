@@ -50,7 +50,7 @@ struct CacheEntry {
 std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
     // Recently realised fonts stay alive, so that a font created again for
     // the same LOGFONT (probes, refreshes) keeps its glyph cache.
-    static std::deque<CacheEntry> aCache;
+    static std::deque<CacheEntry>& aCache = *new std::deque<CacheEntry>;
     LOGFONT lf = Canonical(lfIn);
     for (auto it = aCache.begin(); it != aCache.end(); ++it) {
         if (memcmp(&it->lf, &lf, sizeof lf) == 0) {
