@@ -55,9 +55,10 @@ RECT DrawPushButton(HDC hdc, const RECT& rc, bool bPressed, bool bDefault) {
     if (bPressed) {
         Fill(hdc, rcIn.left, rcIn.top, rcIn.right, rcIn.top + 1, kColorShadow);
         Fill(hdc, rcIn.left, rcIn.top, rcIn.left + 1, rcIn.bottom, kColorShadow);
+        // The face of the raised button, one pixel right and down.
         RECT rcFace = rcIn;
-        rcFace.left += 2;
-        rcFace.top += 2;
+        rcFace.left += 3;
+        rcFace.top += 3;
         rcFace.right -= 1;
         rcFace.bottom -= 1;
         return rcFace;
