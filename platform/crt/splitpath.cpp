@@ -13,7 +13,7 @@ void CopyPart(const char* p, size_t n, char* pszOut, size_t cbOut) {
     size_t nKeep = 0;
     const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
     while (nKeep < n) {
-        size_t nChar = (kernel::IsDbcsLead(u[nKeep]) && nKeep + 1 < n) ? 2 : 1;
+        size_t nChar = (nKeep + 1 < n && kernel::IsDbcsLead(u[nKeep]) && kernel::IsDbcsTrail(u[nKeep + 1])) ? 2 : 1;
         if (nKeep + nChar > cbOut - 1) break;
         nKeep += nChar;
     }
@@ -34,7 +34,7 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
     const char* pDirEnd = p;
     const char* pDot = nullptr;
     for (const char* q = p; *q; ++q) {
-        if (kernel::IsDbcsLead((unsigned char)*q) && q[1]) {
+        if (kernel::IsDbcsPair(q)) {
             ++q;
             continue;
         }

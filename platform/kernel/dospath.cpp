@@ -143,7 +143,7 @@ std::vector<std::string> SplitDos(const char* psz) {
     std::vector<std::string> parts;
     std::string cur;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); *p; ++p) {
-        if (kernel::IsDbcsLead(*p) && p[1]) {
+        if (kernel::IsDbcsPair(reinterpret_cast<const char*>(p))) {
             cur += (char)p[0];
             cur += (char)p[1];
             ++p;
@@ -168,7 +168,7 @@ bool NameEqualNoCase(const char* a, const std::string& b, bool bDbcs) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
         if (bTrail ? ca != cb : kernel::FoldAscii(ca) != kernel::FoldAscii(cb)) return false;
-        bTrail = bDbcs && !bTrail && kernel::IsDbcsLead(ca);
+        bTrail = bDbcs && !bTrail && kernel::IsDbcsPair(a + i);
     }
     return true;
 }
@@ -281,7 +281,7 @@ bool NativeToDos(const std::string& sNative, std::string& sDos) {
     }
     // A back-slash inside a native name could not be told from a separator.
     for (size_t i = 0; i < sRest.size(); ++i) {
-        if (kernel::IsDbcsLead((unsigned char)sRest[i]) && i + 1 < sRest.size()) ++i;
+        if (kernel::IsDbcsPair(sRest.c_str() + i)) ++i;
         else if (sRest[i] == '\\') return false;
     }
     std::replace(sRest.begin(), sRest.end(), '/', '\\');

@@ -36,7 +36,7 @@ int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2) {
         unsigned char c2 = bTrail ? *p2 : kernel::FoldAscii(*p2);
         if (c1 != c2) return c1 < c2 ? -1 : 1;
         if (c1 == 0) return 0;
-        bTrail = !bTrail && kernel::IsDbcsLead(c1);
+        bTrail = !bTrail && kernel::IsDbcsPair(reinterpret_cast<const char*>(p1));
     }
 }
 

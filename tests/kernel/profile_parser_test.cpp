@@ -134,3 +134,24 @@ TEST(ProfileEdit, EveryPrefixParsesAndRoundTrips) {
             }
     }
 }
+
+// Random texts over the bytes that matter to the parser: parsing never fails,
+// and written text parses back to itself.
+TEST(ProfileEdit, RandomTextsRoundTrip) {
+    const char kAlphabet[] = "[]=; \t\r\nab\x83\x5C";
+    uint32_t nSeed = 12345;
+    auto Next = [&nSeed] { return nSeed = nSeed * 1103515245u + 12345u; };
+    for (int nCase = 0; nCase < 2000; ++nCase) {
+        std::string sText;
+        size_t n = (Next() >> 16) % 64;
+        for (size_t i = 0; i < n; ++i) sText += kAlphabet[(Next() >> 16) % (sizeof kAlphabet - 1)];
+        ProfileDocument doc;
+        doc.Parse(sText);
+        doc.Set("a", "b", "x");
+        ProfileDocument again;
+        again.Parse(doc.Text());
+        ASSERT_EQ(again.Text(), doc.Text()) << nCase;
+        std::string sValue;
+        ASSERT_TRUE(again.Find("A", "B", sValue)) << nCase;
+    }
+}

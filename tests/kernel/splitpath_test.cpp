@@ -77,3 +77,19 @@ TEST(SplitPathLimits, NoCutInsideAShiftJisCharacter) {
     _splitpath(sName.c_str(), nullptr, nullptr, szFname, nullptr);
     EXPECT_EQ(std::string(szFname), std::string(254, 'n'));
 }
+
+// Random paths: the four parts put together give the path back.
+TEST(SplitPathLimits, PartsJoinToThePath) {
+    const char kAlphabet[] = "a:\\/.\x83\x5C\x95";
+    uint32_t nSeed = 777;
+    auto Next = [&nSeed] { return nSeed = nSeed * 1103515245u + 12345u; };
+    for (int nCase = 0; nCase < 5000; ++nCase) {
+        std::string sPath;
+        size_t n = (Next() >> 16) % 24;
+        for (size_t i = 0; i < n; ++i) sPath += kAlphabet[(Next() >> 16) % (sizeof kAlphabet - 1)];
+        char szDrive[_MAX_DRIVE], szDir[_MAX_DIR], szFname[_MAX_FNAME], szExt[_MAX_EXT];
+        _splitpath(sPath.c_str(), szDrive, szDir, szFname, szExt);
+        ASSERT_EQ(std::string(szDrive) + szDir + szFname + szExt, sPath) << nCase;
+        ASSERT_EQ(std::strchr(szExt + (szExt[0] ? 1 : 0), '.'), nullptr) << sPath;
+    }
+}
