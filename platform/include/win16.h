@@ -195,18 +195,31 @@ BOOL GlobalUnlock(HGLOBAL hglb);
 // Null on success, the handle itself when it was not freed.
 HGLOBAL GlobalFree(HGLOBAL hglb);
 
+// A null source reads as ""; a null destination does nothing (result null).
 LPSTR lstrcpy(LPSTR lpszDest, LPCSTR lpszSrc);
 LPSTR lstrcat(LPSTR lpszDest, LPCSTR lpszSrc);
+// -1, 0 or 1: exact comparison of the bytes as unsigned values.
 int lstrcmp(LPCSTR lpsz1, LPCSTR lpsz2);
+// As lstrcmp with ASCII letters folded (Shift-JIS trail bytes kept).
 int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2);
 int lstrlen(LPCSTR lpsz);
 
 // The DOS form of the executable's path, copied up to cbFileName - 1 bytes.
+// Never cut inside the directory: when the path would not fit (or its
+// directory would not fit an 80-byte settings path), the directory gets a
+// drive letter of its own and the result is "y:\<name>".
 int GetModuleFileName(HINSTANCE hInst, LPSTR lpszFileName, int cbFileName);
 
+// Settings files: sections in brackets, key=value lines, CR LF; names are
+// DOS paths. A missing file, section or key gives the default. The integer
+// is an optional sign and decimal digits, kept to 16 bits: "-5" reads as
+// 0xFFFB ((int)(short) gives -5), text without digits as 0.
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFileName);
 int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
                             LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFileName);
+// Creates the file, section or key as needed and keeps all other lines; a
+// null string removes the key, a null entry the section. The file is
+// replaced whole (temporary file and rename); FALSE when it cannot be written.
 BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
                                LPCSTR lpszFileName);
 
@@ -728,6 +741,8 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
 // fopen on a DOS path (drive letters, back-slashes, case-insensitive
 // components). Without 'b' in the mode the stream is in text mode and every
 // "\n" written reaches the file as CR LF. The result is an ordinary stream
-// for fprintf, fputs, fclose and the rest of stdio.
+// for fprintf, fputs, fclose and the rest of stdio; write errors (a full
+// disk) surface as stdio reports them, and fclose of a stream whose write
+// failed returns EOF. Null for a bad mode, drive or path.
 FILE* DosFopen(const char* pszDosPath, const char* pszMode);
 #define fopen DosFopen
