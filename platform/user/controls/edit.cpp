@@ -526,9 +526,13 @@ LRESULT OnCreate(HWND hwnd) {
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
     if (!pst) return FALSE;
-    pst->eng.SetText(TextOfLParam(lParam));
+    std::string sNew = TextOfLParam(lParam);
+    // The information field is rewritten with the same text at every
+    // repaint of the dialog: the reader's scroll position stays then.
+    bool bKeepScroll = IsMultiLine(hwnd) && sNew == pst->eng.Text();
+    pst->eng.SetText(sNew);
     pst->xScroll = 0;
-    pst->nTopLine = 0;
+    if (!bKeepScroll) pst->nTopLine = 0;
     TextChanged(hwnd);
     if (EditState* p = State(hwnd)) p->bModified = false;
     return TRUE;

@@ -46,9 +46,9 @@ static size_t SnapBack(const std::string& s, size_t nPos) {
 }
 
 size_t TextEngine::Prev(size_t nPos) const {
-    nPos = SnapBack(m_sText, nPos);
+    nPos = std::min(nPos, m_sText.size());
     if (nPos == 0) return 0;
-    return SnapBack(m_sText, nPos - 1);
+    return SnapBack(m_sText, nPos - 1);  // the last boundary before nPos
 }
 
 size_t TextEngine::Next(size_t nPos) const {
