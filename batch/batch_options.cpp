@@ -13,7 +13,7 @@ enum : int {
     kOptFixedPitch, kOptNoFixedPitch, kOptMyHeight, kOptNoMyHeight, kOptResX, kOptResY,
     kOptBackSlash, kOptNoBackSlash, kOptBackQuote, kOptNoBackQuote, kOptName, kOptOutputDir,
     kOptXlfdAlpha, kOptXlfdHankaku, kOptXlfdZenkaku, kOptListFonts, kOptInfo, kOptPreview,
-    kOptScreenshot, kOptVersion, kOptQuiet,
+    kOptScreenshot, kOptSettings, kOptVersion, kOptQuiet,
 };
 
 const option kLongOptions[] = {
@@ -50,6 +50,7 @@ const option kLongOptions[] = {
     {"info", no_argument, nullptr, kOptInfo},
     {"preview", required_argument, nullptr, kOptPreview},
     {"screenshot", required_argument, nullptr, kOptScreenshot},
+    {"settings", no_argument, nullptr, kOptSettings},
     {"quiet", no_argument, nullptr, kOptQuiet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kOptVersion},
@@ -115,6 +116,7 @@ const char* HelpText() {
         "      --info                 print the font information of the settings\n"
         "      --preview=FILE.png     write the preview area as the dialog paints it\n"
         "      --screenshot=FILE.png  write the whole dialog window\n"
+        "      --settings             print every control as the options left it\n"
         "\n"
         "      --quiet                no progress display on a terminal\n"
         "  -h, --help                 this text\n"
@@ -131,7 +133,7 @@ const char* HelpText() {
 }
 
 bool IsQuery(const BATCH_OPTIONS& o) {
-    return o.bListFonts || o.bInfo || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
+    return o.bListFonts || o.bInfo || o.bSettings || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
 }
 
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) {
@@ -193,6 +195,7 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
             if (sArg.empty()) { sError = "--screenshot needs a file name"; return false; }
             o.sScreenshotPng = sArg;
             break;
+        case kOptSettings: o.bSettings = true; break;
         case kOptQuiet: o.bQuiet = true; break;
         case 'h': o.bHelp = true; break;
         case kOptVersion: o.bVersion = true; break;

@@ -33,6 +33,7 @@ struct BATCH_OPTIONS {
     bool bInfo = false;
     std::string sPreviewPng;
     std::string sScreenshotPng;
+    bool bSettings = false;    // print the controls as the options left them
     bool bHelp = false;
     bool bVersion = false;
     bool bQuiet = false;       // no progress display

@@ -146,7 +146,7 @@ void DialogScript::Plan() {
         if (o.bBackSlash && !SetCheck(IDC_BACKSLASH, *o.bBackSlash)) return false;
         if (o.bBackQuote && !SetCheck(IDC_BACKQUOTE, *o.bBackQuote)) return false;
         // Verbose only shows each glyph as it is drawn; the files are the same.
-        if (!SetCheck(IDC_VERBOSE, false)) return false;
+        if (!IsQuery(o) && !SetCheck(IDC_VERBOSE, false)) return false;
         if (o.sName && !SetEdit(IDC_FONTNAME, *o.sName, "--name")) return false;
         std::string sDosDir;  // the current directory unless told otherwise
         if (o.sOutputDir && !o.sOutputDir->empty()) {
@@ -178,6 +178,7 @@ void DialogScript::Plan() {
     if (IsQuery(o)) {
         m_aSteps.push_back([this] {
             const BATCH_OPTIONS& o = m_options;
+            if (o.bSettings && !PrintSettings()) return false;
             if (o.bInfo && !PrintInfo()) return false;
             if (!o.sPreviewPng.empty() && !SavePreview(o.sPreviewPng)) return false;
             if (!o.sScreenshotPng.empty() && !SaveScreenshot(o.sScreenshotPng)) return false;
@@ -286,6 +287,49 @@ bool DialogScript::PrintInfo() {
     sOut = ToUtf8(sOut);
     if (!sOut.empty() && sOut.back() != '\n') sOut += '\n';
     std::fputs(sOut.c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+// One line per control in the template's order: its id, the label that
+// names it, and what it holds (an edit's text, a list's chosen row, a
+// check box's mark).
+bool DialogScript::PrintSettings() {
+    enum KIND { kEdit, kList, kCheck };
+    struct CONTROL { int id; const char* pszName; KIND kind; };
+    static const CONTROL kControls[] = {
+        {IDC_FONT, "font", kList},           {IDC_XDOTS, "width", kEdit},
+        {IDC_YDOTS, "height", kEdit},        {IDC_WEIGHT, "weight", kList},
+        {IDC_PITCH, "pitch", kList},         {IDC_FAMILY, "family", kList},
+        {IDC_OUTPREC, "out-precision", kList}, {IDC_QUALITY, "quality", kList},
+        {IDC_ITALIC, "italic", kCheck},      {IDC_SAMPLE, "sample", kEdit},
+        {IDC_CHARSET, "charset", kList},     {IDC_ALPHA_CHARSET, "alpha-charset", kList},
+        {IDC_HANKAKU_CHARSET, "hankaku-charset", kList}, {IDC_ZENKAKU_CHARSET, "zenkaku-charset", kList},
+        {IDC_FIXEDPITCH, "fixed-pitch", kCheck}, {IDC_FIXEDPITCH_WIDTH, "fixed-pitch-width", kEdit},
+        {IDC_MYHEIGHT, "my-height", kCheck}, {IDC_MYTOP, "my-top", kEdit},
+        {IDC_MYASCENT, "my-ascent", kEdit},  {IDC_MYDESCENT, "my-descent", kEdit},
+        {IDC_FONTNAME, "name", kEdit},       {IDC_RESX, "resolution-x", kEdit},
+        {IDC_RESY, "resolution-y", kEdit},   {IDC_OUTDIR, "output-dir", kEdit},
+        {IDC_BACKSLASH, "back-slash", kCheck}, {IDC_BACKQUOTE, "back-quote", kCheck},
+        {IDC_XLFD_ALPHA, "xlfd-alpha", kEdit}, {IDC_XLFD_HANKAKU, "xlfd-hankaku", kEdit},
+        {IDC_XLFD_ZENKAKU, "xlfd-zenkaku", kEdit}, {IDC_VERBOSE, "verbose", kCheck},
+        {IDC_FILE_ALPHA, "file-alpha", kEdit}, {IDC_FILE_HANKAKU, "file-hankaku", kEdit},
+        {IDC_FILE_ZENKAKU, "file-zenkaku", kEdit},
+    };
+    for (const CONTROL& control : kControls) {
+        std::string sValue;
+        if (control.kind == kCheck) {
+            sValue = IsDlgButtonChecked(hWndRoot, control.id) == BST_CHECKED ? "on" : "off";
+        } else if (control.kind == kList) {
+            LRESULT iRow = SendDlgItemMessage(hWndRoot, control.id, CB_GETCURSEL, 0, 0);
+            sValue = iRow < 0 ? std::string() : ToUtf8(ComboRow(hWndRoot, control.id, static_cast<int>(iRow)));
+        } else {
+            char szText[512] = "";
+            GetDlgItemText(hWndRoot, control.id, szText, sizeof szText);
+            sValue = ToUtf8(szText);
+        }
+        std::printf("%d %s=%s\n", control.id, control.pszName, sValue.c_str());
+    }
     std::fflush(stdout);
     return true;
 }

@@ -42,6 +42,7 @@ private:
     bool SelectFont(const std::string& sName);
     bool ListFonts();
     bool PrintInfo();
+    bool PrintSettings();
     bool SavePreview(const std::string& sPath);
     bool SaveScreenshot(const std::string& sPath);
     bool Close();

@@ -1,0 +1,424 @@
+// tobaxil-batch against the dialog: the batch front end's files equal those
+// that the dialog writes when a user sets the same controls (driven here on
+// the headless host by control id), every option reaches its control, bad
+// values are reported, and a full disk ends the run with an error while the
+// files written before stay complete.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/winmain.h"
+#include "gdi/gdi_surface.h"
+#include "host/headless/headless.h"
+#include "kernel/dospath.h"
+#include "kernel/profile_file.h"
+#include "resources/resource.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RESULT {
+    int nExit = -1;
+    std::string sOut, sErr;
+};
+
+std::string BinaryDir() {
+    const char* psz = std::getenv("TOBAXIL_BINARY_DIR");
+    return psz ? psz : ".";
+}
+
+std::string BatchPath() { return BinaryDir() + "/tobaxil-batch"; }
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ReadFd(int fd) {
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return s;
+}
+
+// Runs tobaxil-batch with the arguments (and extra environment entries).
+RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv = {}) {
+    RESULT result;
+    std::vector<std::string> aArgv = {BatchPath()};
+    aArgv.insert(aArgv.end(), aArgs.begin(), aArgs.end());
+    std::vector<char*> argv;
+    for (std::string& s : aArgv) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> aEnvAll;
+    for (char** p = environ; *p; ++p) aEnvAll.emplace_back(*p);
+    aEnvAll.insert(aEnvAll.end(), aEnv.begin(), aEnv.end());
+    std::vector<char*> envp;
+    for (std::string& s : aEnvAll) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    // Standard error goes to a file, so that a long output cannot block.
+    int afdOut[2];
+    if (pipe(afdOut) != 0) return result;
+    char szErrFile[] = "/tmp/tobaxil-batch-test-err.XXXXXX";
+    int fdErr = mkstemp(szErrFile);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, afdOut[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fdErr, 2);
+    posix_spawn_file_actions_addclose(&actions, afdOut[0]);
+    pid_t pid = 0;
+    int nSpawn = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(afdOut[1]);
+    if (nSpawn != 0) {
+        close(afdOut[0]);
+        close(fdErr);
+        unlink(szErrFile);
+        return result;
+    }
+    result.sOut = ReadFd(afdOut[0]);
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    result.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+    close(fdErr);
+    result.sErr = ReadAll(szErrFile);
+    unlink(szErrFile);
+    return result;
+}
+
+std::string Cp932(const std::string& sUtf8) {
+    std::string s;
+    gdi::Utf8ToCp932(sUtf8, s);
+    return s;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char sz[] = "/tmp/tobaxil-batch-test.XXXXXX";
+        m_path = mkdtemp(sz);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// --- The dialog, driven by control id in a child process -------------------
+
+// A user's session on the dialog, one action per wait of the message loop.
+class UserSession {
+public:
+    explicit UserSession(std::string sDosOutDir) : m_sDosOutDir(std::move(sDosOutDir)) {}
+
+    bool Step() {
+        HWND h = hWndRoot;
+        if (!h) return false;
+        switch (m_nStep++) {
+        case 0: return Settle();
+        case 1: return SelectFont();
+        case 2: return Settle();
+        case 3: return SelectFont();  // again: the file character sets follow the font
+        case 4: return Settle();
+        case 5: return TypeInto(IDC_XDOTS, "9") && TypeInto(IDC_YDOTS, "18");
+        case 6: return Settle();
+        case 7: return headless::Click(h, IDC_PH);
+        case 8: return Settle();
+        case 9: return headless::Click(h, IDC_VERBOSE);  // faster; the files are the same
+        case 10: return TypeInto(IDC_FONTNAME, "ipag") && TypeInto(IDC_OUTDIR, m_sDosOutDir);
+        case 11: return Settle();
+        case 12: return headless::Click(h, IDC_CONVERT);
+        case 13: return headless::Click(h, IDC_END);
+        default: return false;
+        }
+    }
+
+private:
+    static bool Settle() {
+        headless::AdvanceClock(1100);
+        return true;
+    }
+    static bool SelectFont() {
+        const std::string sWanted = Cp932("IPAゴシック (TrueType)");
+        LRESULT n = SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char sz[64] = "";
+            SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sz));
+            if (sWanted == sz) return headless::SelectComboRow(hWndRoot, IDC_FONT, i);
+        }
+        return false;
+    }
+    // Selects the edit's text, as a user does, and types over it.
+    static bool TypeInto(int idCtrl, const std::string& sText) {
+        SetFocus(GetDlgItem(hWndRoot, idCtrl));
+        SendDlgItemMessage(hWndRoot, idCtrl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        if (sText.empty()) {
+            SendDlgItemMessage(hWndRoot, idCtrl, WM_CHAR, VK_BACK, 0);
+            return true;
+        }
+        return headless::Type(hWndRoot, idCtrl, sText.c_str());
+    }
+
+    std::string m_sDosOutDir;
+    int m_nStep = 0;
+};
+
+// Runs the dialog in a child process (the program's globals serve one run)
+// with a throwaway settings file; the child's exit status tells whether the
+// session ran to its end with the run completed.
+int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+        fs::create_directories(configDir / "tobaxil");
+        std::ofstream(configDir / "tobaxil" / "TOBAXIL.INI").flush();
+        kernel::ProfileSetUnwritableDirForTest(fs::path(BinaryDir()).lexically_normal().string());
+        std::string sDos;
+        if (!NativeToDos(outDir.string(), sDos)) _exit(3);
+        headless::Install();
+        headless::SetFastForward(true);
+        UserSession session(sDos);
+        headless::SetIdleHandler([&session] { return session.Step(); });
+        char szCmdLine[] = "";
+        int nResult = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);
+        bool bEnded = false;
+        for (const auto& box : headless::MessageBoxes())
+            if (box.sText == "End of font conversion") bEnded = true;
+        std::fflush(nullptr);
+        _exit(nResult == 0 && bEnded && !headless::IdleEnded() ? 0 : 4);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+}
+
+const char* const kFiles[] = {"ipag.a18", "ipag.r18", "ipag.k18"};
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(BatchPath())) << BatchPath() << " is not built";
+    }
+};
+
+TEST_F(BatchTest, WritesTheDialogsFilesByteForByte) {
+    TempDir dialogDir, batchDir, configDir;
+    const fs::path settings = fs::path(BinaryDir()) / "TOBAXIL.INI";
+    const bool bHadSettings = fs::exists(settings);
+    const auto timeBefore = bHadSettings ? fs::last_write_time(settings) : fs::file_time_type();
+
+    ASSERT_EQ(RunDialogSession(dialogDir.Path(), configDir.Path()), 0);
+    RESULT r = RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag",
+                         "--output-dir=" + batchDir.Path().string()});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sErr, "End of font conversion\n");
+    for (const char* pszFile : kFiles) {
+        std::string sDialog = ReadAll(dialogDir.Path() / pszFile);
+        std::string sBatch = ReadAll(batchDir.Path() / pszFile);
+        ASSERT_FALSE(sDialog.empty()) << pszFile;
+        EXPECT_TRUE(sDialog == sBatch) << pszFile << " differs: dialog " << sDialog.size() << " bytes, batch "
+                                       << sBatch.size();
+    }
+    EXPECT_NE(ReadAll(batchDir.Path() / "ipag.k18").find("\r\nCHARS 8836\r\n"), std::string::npos);
+    // The batch run neither made nor changed the dialog's settings file.
+    EXPECT_EQ(fs::exists(settings), bHadSettings);
+    if (bHadSettings) {
+        EXPECT_TRUE(fs::last_write_time(settings) == timeBefore);
+    }
+}
+
+std::map<std::string, std::string> ParseSettings(const std::string& sOut) {
+    std::map<std::string, std::string> m;
+    std::istringstream in(sOut);
+    std::string sLine;
+    while (std::getline(in, sLine)) {
+        size_t iSpace = sLine.find(' '), iEq = sLine.find('=');
+        if (iSpace == std::string::npos || iEq == std::string::npos) continue;
+        m[sLine.substr(iSpace + 1, iEq - iSpace - 1)] = sLine.substr(iEq + 1);
+    }
+    return m;
+}
+
+TEST_F(BatchTest, EveryOptionReachesItsControl) {
+    TempDir outDir;
+    RESULT r = RunBatch({"--font=IPAPGothic", "-x", "8", "-y", "16", "--weight=BOLD", "--italic", "--pitch=FIXED",
+                         "--family=MODERN", "--out-precision=TT_ONLY", "--quality=PROOF", "--charset=ANSI",
+                         "--alpha-charset=NONE", "--hankaku-charset=OEM", "--zenkaku-charset=DEFAULT",
+                         "--fixed-pitch=7", "--my-height=-1,14,3", "--resolution-x=100", "--resolution-y=96",
+                         "--no-back-slash", "--no-back-quote", "--name=Lcd16",
+                         "--output-dir=" + outDir.Path().string(), "--xlfd-alpha=-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1",
+                         "--xlfd-hankaku=-x-y-bold-i-normal--17-120-100-96-c-70-jisx0201.1976-0",
+                         "--xlfd-zenkaku=-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0", "--settings"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    auto m = ParseSettings(r.sOut);
+    std::string sDos;
+    ASSERT_TRUE(NativeToDos(outDir.Path().string(), sDos));
+    for (char& c : sDos) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // ES_LOWERCASE
+    const std::map<std::string, std::string> kExpected = {
+        {"font", "IPA Pゴシック (TrueType)"}, {"width", "8"}, {"height", "16"}, {"weight", "BOLD(700)"},
+        {"italic", "on"}, {"pitch", "FIXED"}, {"family", "MODERN"}, {"out-precision", "TT_ONLY_PRECIS"},
+        {"quality", "PROOF_QUALITY"}, {"charset", "ANSI"}, {"alpha-charset", "(NONE)"},
+        {"hankaku-charset", "OEM"}, {"zenkaku-charset", "DEFAULT"}, {"fixed-pitch", "on"},
+        {"fixed-pitch-width", "7"}, {"my-height", "on"}, {"my-top", "-1"}, {"my-ascent", "14"},
+        {"my-descent", "3"}, {"resolution-x", "100"}, {"resolution-y", "96"}, {"back-slash", "off"},
+        {"back-quote", "off"}, {"name", "lcd16"}, {"output-dir", sDos},
+        {"xlfd-alpha", "-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1"},
+        {"xlfd-hankaku", "-x-y-bold-i-normal--17-120-100-96-c-70-jisx0201.1976-0"},
+        {"xlfd-zenkaku", "-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0"},
+        {"file-alpha", "lcd16.a17"},
+    };
+    for (const auto& [sKey, sValue] : kExpected) EXPECT_EQ(m[sKey], sValue) << sKey;
+    // The opposite switches.
+    r = RunBatch({"--font=IPA Gothic", "--no-italic", "--no-fixed-pitch", "--no-my-height", "--back-slash",
+                  "--back-quote", "--settings"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    m = ParseSettings(r.sOut);
+    EXPECT_EQ(m["italic"], "off");
+    EXPECT_EQ(m["fixed-pitch"], "off");
+    EXPECT_EQ(m["my-height"], "off");
+    EXPECT_EQ(m["back-slash"], "on");
+    EXPECT_EQ(m["back-quote"], "on");
+    EXPECT_EQ(m["output-dir"], "");  // the current directory unless told
+}
+
+struct BAD_CASE {
+    std::vector<std::string> aArgs;
+    int nExit;
+    const char* pszMessage;
+};
+
+TEST_F(BatchTest, BadValuesGiveTheirMessageAndFail) {
+    TempDir outDir;
+    const std::string sOut = "--output-dir=" + outDir.Path().string();
+    const BAD_CASE kCases[] = {
+        {{"-x", "300", sOut}, 1, "Font parameters are not valid\n"},
+        {{"-y", "0", sOut}, 1, "Font parameters are not valid\n"},
+        {{"--my-height=0,0,0", sOut}, 1, "Font parameters are not valid\n"},
+        {{"--fixed-pitch=abc", sOut}, 1, "Font parameters are not valid\n"},
+        {{"--name=a*b", sOut}, 1, "Font name is not valid\n"},
+        {{"--xlfd-alpha=bogus", sOut}, 1, "XLFD for alphabet font is not valid\n"},
+        {{"--output-dir=" + (outDir.Path() / "missing").string()}, 1, "can't open '"},
+        {{"--weight=HEAVY"}, 2, "--weight: 'HEAVY' is none of: DEFAULT(0)"},
+        {{"--zenkaku-charset=S"}, 2, "--zenkaku-charset: 'S' is none of"},
+        {{"--font=No Such Font"}, 2, "--font: no installed font matches 'No Such Font'"},
+        {{"--my-height=1,2"}, 2, "--my-height needs TOP,ASCENT,DESCENT"},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"extra"}, 2, "unexpected argument 'extra'"},
+        {{"--width"}, 2, "needs an argument"},
+    };
+    for (const BAD_CASE& c : kCases) {
+        RESULT r = RunBatch(c.aArgs);
+        std::string sCmd;
+        for (const std::string& s : c.aArgs) sCmd += s + " ";
+        EXPECT_EQ(r.nExit, c.nExit) << sCmd << "\n" << r.sErr;
+        EXPECT_NE(r.sErr.find(c.pszMessage), std::string::npos) << sCmd << "\n" << r.sErr;
+    }
+    EXPECT_TRUE(fs::is_empty(outDir.Path()));
+}
+
+TEST_F(BatchTest, ListsFontsAndShowsFontInformation) {
+    RESULT r = RunBatch({"--list-fonts"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut,
+              "DejaVu Sans (TrueType)\n"
+              "DejaVu Sans Mono (TrueType)\n"
+              "DejaVu Serif (TrueType)\n"
+              "IPA Pゴシック (TrueType)\n"
+              "IPAゴシック (TrueType)\n"
+              "IPA明朝 (TrueType)\n"
+              "TbxFixture\n");
+    r = RunBatch({"--font=IPA Mincho", "-x", "9", "-y", "18", "--info"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_NE(r.sOut.find("FaceName        : IPA明朝\n"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find("Height          : 18\n"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find("CharSet         : 0x80 SHIFTJIS\n"), std::string::npos) << r.sOut;
+    EXPECT_EQ(r.sOut.find('\r'), std::string::npos);
+}
+
+TEST_F(BatchTest, WritesThePreviewAndTheWindow) {
+    TempDir dir;
+    RESULT r = RunBatch({"--font=IPA Gothic", "--preview=" + (dir.Path() / "p.png").string(),
+                         "--screenshot=" + (dir.Path() / "s.png").string()});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    gdi::Surface preview, window;
+    ASSERT_TRUE(gdi::LoadPng((dir.Path() / "p.png").string(), preview));
+    ASSERT_TRUE(gdi::LoadPng((dir.Path() / "s.png").string(), window));
+    ASSERT_LE(preview.nHeight, window.nHeight);
+    ASSERT_LE(preview.nWidth, window.nWidth);
+    // The preview is a part of the window below the controls, as it paints it.
+    auto MatchesAt = [&](int x0, int y0) {
+        for (int y = 0; y < preview.nHeight; ++y)
+            for (int x = 0; x < preview.nWidth; ++x)
+                if (preview.aPixels[static_cast<size_t>(y) * preview.nWidth + x] !=
+                    window.aPixels[static_cast<size_t>(y + y0) * window.nWidth + x + x0])
+                    return false;
+        return true;
+    };
+    bool bFound = false;
+    for (int y0 = window.nHeight / 2; y0 + preview.nHeight <= window.nHeight && !bFound; ++y0)
+        for (int x0 = 0; x0 + preview.nWidth <= window.nWidth && !bFound; ++x0) bFound = MatchesAt(x0, y0);
+    EXPECT_TRUE(bFound);
+    int nInk = 0;
+    for (uint32_t c : preview.aPixels) nInk += (c & 0xFFFFFF) == 0;
+    EXPECT_GT(nInk, 100);
+}
+
+TEST_F(BatchTest, FullDiskFailsAndKeepsTheEarlierFilesComplete) {
+    TempDir fullDir, cutDir;
+    const std::vector<std::string> aArgs = {"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag"};
+    auto args = aArgs;
+    args.push_back("--output-dir=" + fullDir.Path().string());
+    RESULT r = RunBatch(args);
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    const auto nFirstTwo = fs::file_size(fullDir.Path() / kFiles[0]) + fs::file_size(fullDir.Path() / kFiles[1]);
+    args = aArgs;
+    args.push_back("--output-dir=" + cutDir.Path().string());
+    r = RunBatch(args, {"TOBAXIL_WRITE_FAIL_AT=" + std::to_string(nFirstTwo + 10000)});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.sErr.find("Write error on FILE '"), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("ipag.k18'"), std::string::npos) << r.sErr;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(ReadAll(fullDir.Path() / kFiles[i]) == ReadAll(cutDir.Path() / kFiles[i])) << kFiles[i];
+    EXPECT_LT(fs::file_size(cutDir.Path() / kFiles[2]), fs::file_size(fullDir.Path() / kFiles[2]));
+}
+
+TEST_F(BatchTest, HelpAndVersion) {
+    RESULT r = RunBatch({"--help"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(r.sOut.find("Usage: tobaxil-batch [OPTION]..."), std::string::npos);
+    for (const char* psz : {"--font", "--width", "--height", "--weight", "--italic", "--pitch", "--family",
+                            "--out-precision", "--quality", "--charset", "--alpha-charset", "--hankaku-charset",
+                            "--zenkaku-charset", "--fixed-pitch", "--no-fixed-pitch", "--my-height", "--no-my-height",
+                            "--resolution-x", "--resolution-y", "--back-slash", "--no-back-slash", "--back-quote",
+                            "--no-back-quote", "--name", "--output-dir", "--xlfd-alpha", "--xlfd-hankaku",
+                            "--xlfd-zenkaku", "--list-fonts", "--info", "--preview", "--version"})
+        EXPECT_NE(r.sOut.find(psz), std::string::npos) << psz;
+    r = RunBatch({"--version"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.sOut, "tobaxil-batch (tobaxil Ver. 0.2)\n");
+}
+
+}  // namespace
