@@ -14,6 +14,8 @@ struct Driver {
     bool (*Init)();
     void (*Quit)();
     // Top-level windows, identified by USER's window id. Titles are UTF-8.
+    // x, y, w, h are the client area (the surface) in screen coordinates;
+    // the frame and caption are the host's.
     bool (*CreateWindow)(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle);
     void (*DestroyWindow)(uint32_t idWindow);
     void (*MoveWindow)(uint32_t idWindow, int x, int y, int w, int h);

@@ -83,6 +83,8 @@ bool QuitPosted(int* pnExitCode = nullptr);
 // The exit code of the WM_QUIT the host posts when the program waits with
 // nothing scripted and no timer to jump to.
 constexpr int kExitIdleNothingScripted = 0x1D1E;
+// The handler is not re-entered: a wait inside it (a message box it opened
+// by dispatching) is treated as a wait with nothing scripted.
 using IdleHandler = std::function<bool()>;
 void SetIdleHandler(IdleHandler handler);
 // True once the host ended a wait with kExitIdleNothingScripted.
