@@ -206,7 +206,7 @@ LRESULT OnPaint(HWND hwnd) {
     if (!hdc || !pst || !pWnd) return 0;
     RECT rc = ClientRect(hwnd);
     style::FillSolid(hdc, rc, kColorFace);
-    style::DrawDropButton(hdc, ButtonRect(hwnd), pst->bDropped);
+    style::DrawDropButton(hdc, ButtonRect(hwnd), pst->bDropped, !IsWindowEnabled(hwnd));
     if (!IsDropDownList(hwnd)) return 0;  // the edit field paints itself
     RECT rcField = FieldRect(hwnd);
     style::FillSolid(hdc, rcField, kColorWindow);

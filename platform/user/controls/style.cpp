@@ -127,7 +127,7 @@ void DrawArrowButton(HDC hdc, const RECT& rc, Arrow arrow, bool bPressed, bool b
     DrawArrow(hdc, rcIn, arrow, bDisabled);
 }
 
-void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed) {
+void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed, bool bDisabled) {
     FillSolid(hdc, rc, kColorFace);
     FrameSolid(hdc, rc, kColorText);
     RECT rcIn{(short)(rc.left + 1), (short)(rc.top + 1), (short)(rc.right - 1), (short)(rc.bottom - 1)};
@@ -140,12 +140,12 @@ void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed) {
     int h = rcIn.bottom - rcIn.top;
     RECT rcArrow = rcIn;
     rcArrow.bottom = (short)(rcIn.top + h * 2 / 3);
-    DrawArrow(hdc, rcArrow, Arrow::Down, false);
+    DrawArrow(hdc, rcArrow, Arrow::Down, bDisabled);
     int w = rcIn.right - rcIn.left;
     int nBar = std::max(2, w / 3);
     int xMid = rcIn.left + w / 2;
     int yBar = rcArrow.bottom + 1;
-    Fill(hdc, xMid - nBar, yBar, xMid + nBar + 1, yBar + 1, kColorText);
+    Fill(hdc, xMid - nBar, yBar, xMid + nBar + 1, yBar + 1, bDisabled ? kColorShadow : kColorText);
 }
 
 void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPressed, bool bDownPressed,

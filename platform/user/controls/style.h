@@ -29,8 +29,9 @@ enum class Arrow { Up, Down };
 void DrawArrow(HDC hdc, const RECT& rc, Arrow arrow, bool bDisabled);
 // A raised (or pressed) square button with an arrow: scroll bar ends.
 void DrawArrowButton(HDC hdc, const RECT& rc, Arrow arrow, bool bPressed, bool bDisabled);
-// The combo box's drop-down button: raised square, arrow over a bar.
-void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed);
+// The combo box's drop-down button: raised square, arrow over a bar (grey
+// when disabled).
+void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed, bool bDisabled);
 
 // A vertical scroll bar: arrow buttons at both ends, grey track, raised
 // thumb at rcThumb (an empty rcThumb draws none).
