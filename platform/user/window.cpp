@@ -224,15 +224,22 @@ BOOL DestroyWindow(HWND hwnd) {
             a.erase(std::remove(a.begin(), a.end(), hwnd), a.end());
             if (pParent->hwndLastFocus == hwnd) pParent->hwndLastFocus = nullptr;
         }
-        // Free the whole subtree (children first were marked destroying).
-        std::vector<uint32_t> aDead;
-        for (auto& [id, pw] : s_windows)
-            if (pw->bDestroying) aDead.push_back(id);
+        // Free the subtree: its children and the popups it owns.
+        std::vector<uint32_t> aDead{IdOf(hwnd)};
+        for (size_t i = 0; i < aDead.size(); ++i) {
+            Window* pw = FromHandle(HandleOf(aDead[i]));
+            if (!pw) continue;
+            for (HWND hChild : pw->aChildren)
+                if (FromHandle(hChild)) aDead.push_back(IdOf(hChild));
+            for (auto& [id, pOther] : s_windows)
+                if (pOther->bPopup && pOther->hwndParent == pw->hwnd) aDead.push_back(id);
+        }
+        if (bTop)
+            if (const host::Driver* d = Host())
+                if (d->DestroyWindow) d->DestroyWindow(IdOf(hwnd));
         for (uint32_t id : aDead) {
             auto it = s_windows.find(id);
-            if (bTop && id == IdOf(hwnd))
-                if (const host::Driver* d = Host())
-                    if (d->DestroyWindow) d->DestroyWindow(id);
+            if (it == s_windows.end()) continue;
             s_topOrder.erase(std::remove(s_topOrder.begin(), s_topOrder.end(), id), s_topOrder.end());
             s_zombies.push_back(std::move(it->second));
             s_windows.erase(it);

@@ -1,0 +1,135 @@
+// Host input: text as code page 932 bytes, translation, mouse routing,
+// presents, nested destruction.
+#include "user/input.h"
+#include "user_fixture.h"
+
+using namespace user_test;
+
+namespace {
+
+class Input : public UserTest {};
+
+std::vector<WPARAM> CharsSeen(HWND hwnd) {
+    std::vector<WPARAM> a;
+    for (const RECORD& r : g_aSeen)
+        if (r.uMsg == WM_CHAR && r.hwnd == hwnd) a.push_back(r.wParam);
+    return a;
+}
+
+TEST_F(Input, TextArrivesAsCodePage932BytesLeadThenTrail) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    // The dialog keeps the focus itself instead of handing it to a control.
+    g_onMessage = [](HWND, UINT u, WPARAM, LPARAM) -> BOOL { return u == WM_SETFOCUS; };
+    SetFocus(hDlg);
+    ASSERT_EQ(GetFocus(), hDlg);
+    user::InputText(user::IdOf(hDlg), "\xE6\x97\xA5\xE6\x9C\xAC" "1");  // 日本1
+    headless::DispatchPending();
+    std::vector<WPARAM> aExpected = {0x93, 0xFA, 0x96, 0x7B, '1'};
+    EXPECT_EQ(CharsSeen(hDlg), aExpected);
+    // Text that code page 932 cannot hold is refused whole.
+    user::InputText(user::IdOf(hDlg), "a\xF0\x9F\x98\x80");
+    headless::DispatchPending();
+    EXPECT_EQ(CharsSeen(hDlg).size(), aExpected.size());
+    EXPECT_FALSE(headless::Type(hDlg, IDC_NAME, "a\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(headless::Type(hDlg, 9999, "a"));
+}
+
+TEST_F(Input, TranslateAddsCharactersOnlyForKeysWithoutText) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    // The dialog keeps the focus itself instead of handing it to a control.
+    g_onMessage = [](HWND, UINT u, WPARAM, LPARAM) -> BOOL { return u == WM_SETFOCUS; };
+    SetFocus(hDlg);
+    ASSERT_EQ(GetFocus(), hDlg);
+    user::InputKey(user::IdOf(hDlg), 'C', true, user::MOD_CTRL);
+    user::InputKey(user::IdOf(hDlg), 'A', true, 0);  // a letter's text comes as text input
+    user::InputKey(user::IdOf(hDlg), VK_BACK, true, 0);
+    headless::DispatchPending();
+    std::vector<WPARAM> aExpected = {3, VK_BACK};
+    EXPECT_EQ(CharsSeen(hDlg), aExpected);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);  // the last input held no Ctrl
+}
+
+TEST_F(Input, MouseOnADisabledControlGoesToTheDialog) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HWND hGo = GetDlgItem(hDlg, IDC_GO);
+    EnableWindow(hGo, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(hGo));
+    EXPECT_FALSE(headless::Click(hDlg, 9999));
+    ASSERT_TRUE(headless::Click(hDlg, IDC_GO));
+    headless::DispatchPending();
+    EXPECT_EQ(CountCommand(IDC_GO), 0);
+    ASSERT_EQ(CountSeen(WM_LBUTTONDOWN, hDlg), 1);
+    RECT rc;
+    GetWindowRect(hGo, &rc);
+    POINT pt{(short)((rc.left + rc.right) / 2), (short)((rc.top + rc.bottom) / 2)};
+    ScreenToClient(hDlg, &pt);
+    for (const RECORD& r : g_aSeen) {
+        if (r.uMsg == WM_LBUTTONDOWN) {
+            EXPECT_EQ((short)LOWORD(r.lParam), pt.x);  // client coordinates of the dialog
+            EXPECT_EQ((short)HIWORD(r.lParam), pt.y);
+        }
+    }
+    EnableWindow(hGo, TRUE);
+    headless::Click(hDlg, IDC_GO);
+    headless::DispatchPending();
+    EXPECT_EQ(CountCommand(IDC_GO, BN_CLICKED), 1);
+}
+
+TEST_F(Input, PaintingPresentsAndHiddenWindowsWait) {
+    HWND hDlg = CreateDialog((HINSTANCE)1, "Modal", nullptr, TESTDLGPROC);  // created hidden
+    ASSERT_NE(hDlg, nullptr);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 0);
+    headless::ResetStats();
+    ShowWindow(hDlg, SW_SHOW);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 1);
+    EXPECT_GE(headless::Stats().nPresents, 1u);
+    ShowWindow(hDlg, SW_HIDE);
+    InvalidateRect(hDlg, nullptr, TRUE);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 1);
+    ShowWindow(hDlg, SW_SHOW);
+    UpdateWindow(hDlg);  // paints at once
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 2);
+}
+
+TEST_F(Input, DestroyInsideDestroyAndCloseButton) {
+    HWND hA = MakeTestDialog();
+    HWND hB = MakeTestDialog();
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u == WM_DESTROY && h == hA) DestroyWindow(hB);
+        return FALSE;
+    };
+    EXPECT_TRUE(DestroyWindow(hA));
+    EXPECT_FALSE(IsWindow(hA));
+    EXPECT_FALSE(IsWindow(hB));
+    EXPECT_TRUE(headless::TopLevelWindows().empty());
+    HWND hC = MakeTestDialog();
+    ASSERT_TRUE(headless::CloseWindow(hC));
+    headless::DispatchPending();
+    EXPECT_EQ(CountCommand(IDCANCEL), 1);  // close -> WM_CLOSE -> IDCANCEL
+    headless::Key(VK_F4, user::MOD_ALT);
+    headless::DispatchPending();
+    EXPECT_EQ(CountCommand(IDCANCEL), 2);
+}
+
+TEST_F(Input, OwnedDialogIsPlacedFromTheOwnersClientArea) {
+    HWND hMain = MakeTestDialog();
+    MoveWindow(hMain, 100, 100, 400, 300, FALSE);
+    HWND hOwned = MakeTestDialog("Modal", hMain);
+    ASSERT_NE(hOwned, nullptr);
+    POINT ptOwner{0, 0};
+    ClientToScreen(hMain, &ptOwner);
+    RECT rc;
+    GetWindowRect(hOwned, &rc);
+    EXPECT_GT(rc.left, ptOwner.x);  // (4, 4) dialog units inside the owner's client area
+    EXPECT_GT(rc.top, ptOwner.y);
+    EXPECT_LT(rc.left, ptOwner.x + 20);
+    EXPECT_EQ(GetParent(hOwned), hMain);
+}
+
+}  // namespace
