@@ -3,6 +3,8 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
+
 namespace batch {
 
 namespace {
@@ -13,7 +15,7 @@ enum : int {
     kOptFixedPitch, kOptNoFixedPitch, kOptMyHeight, kOptNoMyHeight, kOptResX, kOptResY,
     kOptBackSlash, kOptNoBackSlash, kOptBackQuote, kOptNoBackQuote, kOptName, kOptOutputDir,
     kOptXlfdAlpha, kOptXlfdHankaku, kOptXlfdZenkaku, kOptListFonts, kOptInfo, kOptPreview,
-    kOptScreenshot, kOptSettings, kOptVersion, kOptQuiet,
+    kOptScreenshot, kOptSettings, kOptControlRect, kOptVersion, kOptQuiet,
 };
 
 const option kLongOptions[] = {
@@ -51,6 +53,7 @@ const option kLongOptions[] = {
     {"preview", required_argument, nullptr, kOptPreview},
     {"screenshot", required_argument, nullptr, kOptScreenshot},
     {"settings", no_argument, nullptr, kOptSettings},
+    {"control-rect", required_argument, nullptr, kOptControlRect},
     {"quiet", no_argument, nullptr, kOptQuiet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kOptVersion},
@@ -117,6 +120,7 @@ const char* HelpText() {
         "      --preview=FILE.png     write the preview area as the dialog paints it\n"
         "      --screenshot=FILE.png  write the whole dialog window\n"
         "      --settings             print every control as the options left it\n"
+        "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
         "\n"
         "      --quiet                no progress display on a terminal\n"
         "  -h, --help                 this text\n"
@@ -133,7 +137,7 @@ const char* HelpText() {
 }
 
 bool IsQuery(const BATCH_OPTIONS& o) {
-    return o.bListFonts || o.bInfo || o.bSettings || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
+    return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
 }
 
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) {
@@ -196,6 +200,16 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
             o.sScreenshotPng = sArg;
             break;
         case kOptSettings: o.bSettings = true; break;
+        case kOptControlRect: {
+            char* pEnd = nullptr;
+            long id = std::strtol(sArg.c_str(), &pEnd, 10);
+            if (sArg.empty() || *pEnd || id <= 0 || id > 0xFFFF) {
+                sError = "--control-rect needs a control id, not '" + sArg + "'";
+                return false;
+            }
+            o.idControlRect = static_cast<int>(id);
+            break;
+        }
         case kOptQuiet: o.bQuiet = true; break;
         case 'h': o.bHelp = true; break;
         case kOptVersion: o.bVersion = true; break;

@@ -34,6 +34,7 @@ struct BATCH_OPTIONS {
     std::string sPreviewPng;
     std::string sScreenshotPng;
     bool bSettings = false;    // print the controls as the options left them
+    int idControlRect = 0;     // print where this control lies (for tests)
     bool bHelp = false;
     bool bVersion = false;
     bool bQuiet = false;       // no progress display

@@ -179,6 +179,7 @@ void DialogScript::Plan() {
         m_aSteps.push_back([this] {
             const BATCH_OPTIONS& o = m_options;
             if (o.bSettings && !PrintSettings()) return false;
+            if (o.idControlRect && !PrintControlRect(o.idControlRect)) return false;
             if (o.bInfo && !PrintInfo()) return false;
             if (!o.sPreviewPng.empty() && !SavePreview(o.sPreviewPng)) return false;
             if (!o.sScreenshotPng.empty() && !SaveScreenshot(o.sScreenshotPng)) return false;
@@ -330,6 +331,18 @@ bool DialogScript::PrintSettings() {
         }
         std::printf("%d %s=%s\n", control.id, control.pszName, sValue.c_str());
     }
+    std::fflush(stdout);
+    return true;
+}
+
+bool DialogScript::PrintControlRect(int idCtrl) {
+    HWND hCtrl = GetDlgItem(hWndRoot, idCtrl);
+    if (!hCtrl) return Fail("the dialog has no control " + std::to_string(idCtrl));
+    RECT rc;
+    GetWindowRect(hCtrl, &rc);
+    POINT pt = {rc.left, rc.top};
+    ScreenToClient(hWndRoot, &pt);
+    std::printf("%d %d %d %d\n", pt.x, pt.y, rc.right - rc.left, rc.bottom - rc.top);
     std::fflush(stdout);
     return true;
 }

@@ -43,6 +43,7 @@ private:
     bool ListFonts();
     bool PrintInfo();
     bool PrintSettings();
+    bool PrintControlRect(int idCtrl);
     bool SavePreview(const std::string& sPath);
     bool SaveScreenshot(const std::string& sPath);
     bool Close();

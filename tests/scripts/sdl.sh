@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The desktop program on a real X server (Xvfb): its SDL window shows the
+# very pixels the headless host renders, a click on a check box and typing
+# into an edit reach the dialog, and END saves what was typed.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.bash"
+if [ ! -x "$build/tobaxil" ]; then
+  echo "SKIP: the desktop program was not built (TOBAXIL_BUILD_SDL=OFF)"
+  exit 77
+fi
+need_cc X11/Xlib.h X11/extensions/XTest.h png.h
+work=$(mktemp -d)
+app_pid=
+cleanup_extra() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap 'cleanup_extra' EXIT
+cc -O1 -o "$work/xsdl" "$here/xsdl.c" -lXtst -lX11 -lpng
+xsdl="$work/xsdl"
+title="tobaxil Ver. 0.2"
+batch="$build/tobaxil-batch"
+
+# A fresh user: no settings file next to the program, none in the configuration.
+mkdir -p "$work/bin" "$work/cfg" "$work/home"
+cp "$build/tobaxil" "$work/bin/tobaxil"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/cfg" TOBAXIL_SCALE=1
+# The dialog starts with the directory c:\, the home directory.
+dir=(--output-dir="$HOME")
+[ "$("$batch" "${dir[@]}" --settings | sed -n 's/^226 output-dir=//p')" = 'c:\' ] || {
+  echo "FAIL: the home directory is not c:\\"; exit 1; }
+"$batch" "${dir[@]}" --screenshot="$work/start.png"
+"$batch" "${dir[@]}" --italic --screenshot="$work/italic.png"
+read -r ix iy iw ih < <("$batch" --control-rect=205)   # Italic
+read -r xx xy xw xh < <("$batch" --control-rect=201)   # X(dots)
+read -r ex ey ew eh < <("$batch" --control-rect=224)   # END
+
+start_xvfb
+"$work/bin/tobaxil" >"$work/tobaxil.log" 2>&1 &
+app_pid=$!
+
+"$xsdl" match "$title" "$work/start.png" 20000 "$build/tests/sdl-start-actual.png"
+"$xsdl" click "$title" $((ix + iw / 2)) $((iy + ih / 2))
+"$xsdl" match "$title" "$work/italic.png" 10000 "$build/tests/sdl-italic-actual.png"
+
+"$xsdl" click "$title" $((xx + xw / 2)) $((xy + xh / 2))
+"$xsdl" keys "$title" End BackSpace BackSpace BackSpace BackSpace 1 2
+sleep 1.5
+"$xsdl" click "$title" $((ex + ew / 2)) $((ey + eh / 2))
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "FAIL: END did not end the program"; exit 1
+fi
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "FAIL: the program exited with $status"; cat "$work/tobaxil.log"; exit 1; }
+ini=$(ls "$work/bin" | grep -i '^tobaxil\.ini$' || true)
+[ -n "$ini" ] || { echo "FAIL: no settings file was written next to the program"; ls -la "$work/bin"; exit 1; }
+tr -d '\r' <"$work/bin/$ini" | grep -qx 'X(dots)=12' || {
+  echo "FAIL: the typed width did not reach the settings file:"; cat "$work/bin/$ini"; exit 1; }
+echo "PASS"

@@ -1,0 +1,200 @@
+/* xsdl: drives and inspects a top-level X window by its title, for the test
+ * of the SDL host (sdl.sh). Input goes through the XTEST extension, as from
+ * a real mouse and keyboard.
+ *
+ *   xsdl wait TITLE MS                 wait until the window is mapped
+ *   xsdl match TITLE REF.png MS OUT.png  wait until the window's client area
+ *                                      equals REF.png pixel for pixel; on a
+ *                                      timeout write what it shows to OUT.png,
+ *                                      name the first difference, exit 1
+ *   xsdl click TITLE X Y               left click at client coordinates
+ *   xsdl keys TITLE KEYSYM...          focus the window, press and release
+ *                                      each key (X keysym names: End, 1, ...)
+ */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <png.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static Display *dpy;
+
+static long now_ms(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+static Window find(Window w, const char *title) {
+    char *name = NULL;
+    Window root, parent, *kids = NULL, found = 0;
+    unsigned n = 0, i;
+    XWindowAttributes wa;
+    if (XFetchName(dpy, w, &name) && name) {
+        int same = strcmp(name, title) == 0;
+        XFree(name);
+        if (same && XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable) return w;
+    }
+    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return 0;
+    for (i = 0; i < n && !found; i++) found = find(kids[i], title);
+    if (kids) XFree(kids);
+    return found;
+}
+
+static Window wait_window(const char *title, long ms) {
+    long end = now_ms() + ms;
+    Window w;
+    while (!(w = find(DefaultRootWindow(dpy), title))) {
+        if (now_ms() > end) {
+            fprintf(stderr, "xsdl: no window '%s'\n", title);
+            exit(1);
+        }
+        usleep(50000);
+    }
+    return w;
+}
+
+static int load_png(const char *path, unsigned **pixels, int *w, int *h) {
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path)) return 0;
+    img.format = PNG_FORMAT_BGRA;
+    *w = (int)img.width;
+    *h = (int)img.height;
+    *pixels = malloc(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, NULL, *pixels, 0, NULL)) return 0;
+    return 1;
+}
+
+static void save_png(const char *path, const unsigned *pixels, int w, int h) {
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = (unsigned)w;
+    img.height = (unsigned)h;
+    img.format = PNG_FORMAT_BGRA;
+    png_image_write_to_file(&img, path, 0, pixels, 0, NULL);
+}
+
+/* The window's pixels as 0xFFRRGGBB (BGRA bytes in memory). */
+static unsigned *grab(Window win, int *w, int *h) {
+    XWindowAttributes wa;
+    XImage *img;
+    unsigned *out;
+    int x, y;
+    XGetWindowAttributes(dpy, win, &wa);
+    img = XGetImage(dpy, win, 0, 0, (unsigned)wa.width, (unsigned)wa.height, AllPlanes, ZPixmap);
+    if (!img) return NULL;
+    *w = wa.width;
+    *h = wa.height;
+    out = malloc(sizeof(unsigned) * (size_t)(wa.width * wa.height));
+    for (y = 0; y < wa.height; y++)
+        for (x = 0; x < wa.width; x++) out[y * wa.width + x] = 0xFF000000u | (unsigned)(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return out;
+}
+
+static int cmd_match(const char *title, const char *ref_path, long ms, const char *out_path) {
+    unsigned *ref = NULL, *got = NULL;
+    int rw, rh, w = 0, h = 0, i, n;
+    long end = now_ms() + ms;
+    Window win = wait_window(title, ms);
+    if (!load_png(ref_path, &ref, &rw, &rh)) {
+        fprintf(stderr, "xsdl: cannot read %s\n", ref_path);
+        return 1;
+    }
+    for (;;) {
+        free(got);
+        got = grab(win, &w, &h);
+        if (got && w == rw && h == rh) {
+            for (i = 0, n = w * h; i < n && (got[i] & 0xFFFFFF) == (ref[i] & 0xFFFFFF); i++) {}
+            if (i == n) {
+                printf("xsdl: '%s' shows %s exactly (%dx%d)\n", title, ref_path, w, h);
+                return 0;
+            }
+        }
+        if (now_ms() > end) break;
+        usleep(100000);
+    }
+    if (got) save_png(out_path, got, w, h);
+    if (w != rw || h != rh) {
+        fprintf(stderr, "xsdl: the window is %dx%d, %s is %dx%d\n", w, h, ref_path, rw, rh);
+    } else {
+        for (i = 0; (got[i] & 0xFFFFFF) == (ref[i] & 0xFFFFFF); i++) {}
+        fprintf(stderr, "xsdl: first difference at (%d, %d): window %06X, %s %06X (window written to %s)\n", i % w,
+                i / w, got[i] & 0xFFFFFF, ref_path, ref[i] & 0xFFFFFF, out_path);
+    }
+    return 1;
+}
+
+static void to_root(Window win, int x, int y, int *rx, int *ry) {
+    Window child;
+    XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), x, y, rx, ry, &child);
+}
+
+int main(int argc, char **argv) {
+    int ev, err, major, minor;
+    if (argc < 3) {
+        fprintf(stderr, "usage: see the comment at the top of xsdl.c\n");
+        return 2;
+    }
+    if (!(dpy = XOpenDisplay(NULL))) {
+        fprintf(stderr, "xsdl: no display\n");
+        return 1;
+    }
+    if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor)) {
+        fprintf(stderr, "xsdl: the X server has no XTEST extension\n");
+        return 1;
+    }
+    if (strcmp(argv[1], "wait") == 0 && argc == 4) {
+        wait_window(argv[2], atol(argv[3]));
+        return 0;
+    }
+    if (strcmp(argv[1], "match") == 0 && argc == 6) return cmd_match(argv[2], argv[3], atol(argv[4]), argv[5]);
+    if (strcmp(argv[1], "click") == 0 && argc == 5) {
+        Window win = wait_window(argv[2], 5000);
+        int rx, ry;
+        to_root(win, atoi(argv[3]), atoi(argv[4]), &rx, &ry);
+        XTestFakeMotionEvent(dpy, -1, rx, ry, CurrentTime);
+        XSync(dpy, False);
+        usleep(100000);
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XSync(dpy, False);
+        usleep(50000);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XSync(dpy, False);
+        usleep(100000);
+        return 0;
+    }
+    if (strcmp(argv[1], "keys") == 0 && argc >= 4) {
+        Window win = wait_window(argv[2], 5000);
+        int i;
+        /* No window manager: give the window the keyboard focus ourselves. */
+        XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        usleep(100000);
+        for (i = 3; i < argc; i++) {
+            KeySym sym = XStringToKeysym(argv[i]);
+            KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+            if (!code) {
+                fprintf(stderr, "xsdl: no key for '%s'\n", argv[i]);
+                return 1;
+            }
+            XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+            XSync(dpy, False);
+            usleep(30000);
+            XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+            XSync(dpy, False);
+            usleep(30000);
+        }
+        usleep(100000);
+        return 0;
+    }
+    fprintf(stderr, "xsdl: bad command\n");
+    return 2;
+}
