@@ -207,13 +207,33 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
+LRESULT OnGetCheck(HWND hwnd) {
+    ButtonState* pst = StateOf<ButtonState>(hwnd);
+    return pst && pst->bChecked ? BST_CHECKED : BST_UNCHECKED;
+}
+
+LRESULT OnSetState(HWND hwnd, WPARAM wParam) {
+    if (ButtonState* pst = StateOf<ButtonState>(hwnd)) SetPushed(hwnd, *pst, wParam != 0);
+    return 0;
+}
+
+LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Window* pWnd = FromHandle(hwnd);
+    return pWnd ? CopyTextOut(pWnd->sText, wParam, lParam) : 0;
+}
+
+LRESULT OnGetTextLength(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    return pWnd ? (LRESULT)pWnd->sText.size() : 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
     case WM_CREATE: StateOf<ButtonState>(hwnd); return 0;
     case WM_PAINT: return OnPaint(hwnd);
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd);
     case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
@@ -223,27 +243,14 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS: return OnFocus(hwnd, true);
     case WM_KILLFOCUS: return OnFocus(hwnd, false);
     case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
-    case BM_GETCHECK: {
-        ButtonState* pst = StateOf<ButtonState>(hwnd);
-        return pst && pst->bChecked ? BST_CHECKED : BST_UNCHECKED;
-    }
+    case BM_GETCHECK: return OnGetCheck(hwnd);
     case BM_SETCHECK: return OnSetCheck(hwnd, wParam);
     case BM_GETSTATE: return OnGetState(hwnd);
-    case BM_SETSTATE: {
-        ButtonState* pst = StateOf<ButtonState>(hwnd);
-        if (pst) SetPushed(hwnd, *pst, wParam != 0);
-        return 0;
-    }
+    case BM_SETSTATE: return OnSetState(hwnd, wParam);
     case BM_SETSTYLE: return OnSetStyle(hwnd, wParam, lParam);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
-    case WM_GETTEXT: {
-        Window* pWnd = FromHandle(hwnd);
-        return pWnd ? CopyTextOut(pWnd->sText, wParam, lParam) : 0;
-    }
-    case WM_GETTEXTLENGTH: {
-        Window* pWnd = FromHandle(hwnd);
-        return pWnd ? (LRESULT)pWnd->sText.size() : 0;
-    }
+    case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);

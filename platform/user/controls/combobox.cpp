@@ -516,6 +516,53 @@ LRESULT OnDestroy(HWND hwnd) {
     return 0;
 }
 
+LRESULT OnEnable(HWND hwnd, WPARAM wParam) {
+    if (ComboState* pst = State(hwnd); pst && pst->hwndEdit) EnableWindow(pst->hwndEdit, wParam != 0);
+    Redraw(hwnd);
+    return 0;
+}
+
+LRESULT OnGetDlgCode(HWND hwnd) {
+    ComboState* pst = State(hwnd);
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst && pst->bDropped ? DLGC_WANTALLKEYS : 0);
+}
+
+LRESULT OnGetCount(HWND hwnd) {
+    ComboState* pst = State(hwnd);
+    return pst ? (LRESULT)pst->aItems.size() : CB_ERR;
+}
+
+LRESULT OnGetCurSel(HWND hwnd) {
+    ComboState* pst = State(hwnd);
+    return pst ? pst->nCurSel : CB_ERR;
+}
+
+LRESULT OnGetLbTextLen(HWND hwnd, WPARAM wParam) {
+    ComboState* pst = State(hwnd);
+    int n = (short)wParam;
+    if (!pst || n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
+    return (LRESULT)pst->aItems[(size_t)n].sText.size();
+}
+
+// The edit field's messages, for a drop-down combo only.
+LRESULT ToEdit(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT lDone) {
+    ComboState* pst = State(hwnd);
+    if (!pst || !pst->hwndEdit) return CB_ERR;
+    LRESULT l = SendMessage(pst->hwndEdit, uMsg, wParam, lParam);
+    return lDone ? lDone : l;
+}
+
+LRESULT OnShowDropDown(HWND hwnd, WPARAM wParam) {
+    if (wParam) DropDown(hwnd);
+    else CloseUp(hwnd);
+    return TRUE;
+}
+
+LRESULT OnGetDroppedState(HWND hwnd) {
+    ComboState* pst = State(hwnd);
+    return pst && pst->bDropped;
+}
+
 }  // namespace
 
 namespace controls {
@@ -537,12 +584,9 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_CREATE: return OnCreate(hwnd);
     case WM_DESTROY: return OnDestroy(hwnd);
     case WM_PAINT: return OnPaint(hwnd);
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_SETFONT: AdoptFont(hwnd, wParam); return OnSetFont(hwnd, wParam, lParam);
-    case WM_ENABLE:
-        if (ComboState* pst = State(hwnd); pst && pst->hwndEdit) EnableWindow(pst->hwndEdit, wParam != 0);
-        Redraw(hwnd);
-        return 0;
+    case WM_ENABLE: return OnEnable(hwnd, wParam);
     case WM_SETFOCUS: return OnSetFocus(hwnd);
     case WM_KILLFOCUS: return OnKillFocus(hwnd);
     case WM_LBUTTONDOWN:
@@ -552,10 +596,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, uMsg, wParam, lParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
     case WM_COMMAND: return OnCommand(hwnd, wParam, lParam);
-    case WM_GETDLGCODE: {
-        ComboState* pst = State(hwnd);
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst && pst->bDropped ? DLGC_WANTALLKEYS : 0);
-    }
+    case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
     case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
@@ -563,49 +604,18 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case CB_INSERTSTRING: return OnInsertString(hwnd, wParam, lParam);
     case CB_DELETESTRING: return OnDeleteString(hwnd, wParam);
     case CB_RESETCONTENT: return OnResetContent(hwnd);
-    case CB_GETCOUNT: {
-        ComboState* pst = State(hwnd);
-        return pst ? (LRESULT)pst->aItems.size() : CB_ERR;
-    }
-    case CB_GETCURSEL: {
-        ComboState* pst = State(hwnd);
-        return pst ? pst->nCurSel : CB_ERR;
-    }
+    case CB_GETCOUNT: return OnGetCount(hwnd);
+    case CB_GETCURSEL: return OnGetCurSel(hwnd);
     case CB_SETCURSEL: return SetCurSel(hwnd, (short)wParam);
     case CB_GETLBTEXT: return OnGetLbText(hwnd, wParam, lParam);
-    case CB_GETLBTEXTLEN: {
-        ComboState* pst = State(hwnd);
-        int n = (short)wParam;
-        if (!pst || n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
-        return (LRESULT)pst->aItems[(size_t)n].sText.size();
-    }
+    case CB_GETLBTEXTLEN: return OnGetLbTextLen(hwnd, wParam);
     case CB_FINDSTRING: return OnFindString(hwnd, wParam, lParam);
     case CB_SELECTSTRING: return OnSelectString(hwnd, wParam, lParam);
-    case CB_LIMITTEXT: {
-        ComboState* pst = State(hwnd);
-        if (!pst || !pst->hwndEdit) return CB_ERR;
-        SendMessage(pst->hwndEdit, EM_LIMITTEXT, wParam, 0);
-        return TRUE;
-    }
-    case CB_GETEDITSEL: {
-        ComboState* pst = State(hwnd);
-        if (!pst || !pst->hwndEdit) return CB_ERR;
-        return SendMessage(pst->hwndEdit, EM_GETSEL, 0, 0);
-    }
-    case CB_SETEDITSEL: {
-        ComboState* pst = State(hwnd);
-        if (!pst || !pst->hwndEdit) return CB_ERR;
-        SendMessage(pst->hwndEdit, EM_SETSEL, 0, lParam);
-        return TRUE;
-    }
-    case CB_SHOWDROPDOWN:
-        if (wParam) DropDown(hwnd);
-        else CloseUp(hwnd);
-        return TRUE;
-    case CB_GETDROPPEDSTATE: {
-        ComboState* pst = State(hwnd);
-        return pst && pst->bDropped;
-    }
+    case CB_LIMITTEXT: return ToEdit(hwnd, EM_LIMITTEXT, wParam, 0, TRUE);
+    case CB_GETEDITSEL: return ToEdit(hwnd, EM_GETSEL, 0, 0, 0);
+    case CB_SETEDITSEL: return ToEdit(hwnd, EM_SETSEL, 0, lParam, TRUE);
+    case CB_SHOWDROPDOWN: return OnShowDropDown(hwnd, wParam);
+    case CB_GETDROPPEDSTATE: return OnGetDroppedState(hwnd);
     case CB_GETITEMDATA: return OnItemData(hwnd, wParam, lParam, false);
     case CB_SETITEMDATA: return OnItemData(hwnd, wParam, lParam, true);
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);

@@ -574,13 +574,78 @@ void SetStyleBit(HWND hwnd, DWORD dwBit, bool bOn) {
     if (Window* pWnd = FromHandle(hwnd)) pWnd->dwStyle = bOn ? (pWnd->dwStyle | dwBit) : (pWnd->dwStyle & ~dwBit);
 }
 
+LRESULT OnSysKeyDown(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    HWND hwndCombo = ComboParent(hwnd);
+    if ((wParam == VK_DOWN || wParam == VK_UP) && hwndCombo) return SendMessage(hwndCombo, uMsg, wParam, lParam);
+    return DefWindowProc(hwnd, uMsg, wParam, lParam);
+}
+
+LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    return pst ? CopyTextOut(pst->eng.Text(), wParam, lParam) : 0;
+}
+
+LRESULT OnGetTextLength(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    return pst ? (LRESULT)pst->eng.Text().size() : 0;
+}
+
+LRESULT OnGetSel(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    return pst ? MAKELONG(pst->eng.SelStart(), pst->eng.SelEnd()) : 0;
+}
+
+LRESULT OnLimitText(HWND hwnd, WPARAM wParam) {
+    if (EditState* pst = State(hwnd)) pst->eng.SetLimit(wParam);
+    return 0;
+}
+
+LRESULT OnSetReadOnly(HWND hwnd, WPARAM wParam) {
+    SetStyleBit(hwnd, ES_READONLY, wParam != 0);
+    Redraw(hwnd);
+    return TRUE;
+}
+
+LRESULT OnGetModify(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    return pst && pst->bModified;
+}
+
+LRESULT OnSetModify(HWND hwnd, WPARAM wParam) {
+    if (EditState* pst = State(hwnd)) pst->bModified = wParam != 0;
+    return 0;
+}
+
+LRESULT OnGetLineCount(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    return pst ? (LRESULT)pst->eng.Lines().size() : 0;
+}
+
+LRESULT OnGetFirstVisibleLine(HWND hwnd) {
+    EditState* pst = State(hwnd);
+    return pst ? pst->nTopLine : 0;
+}
+
+LRESULT OnLineScroll(HWND hwnd, LPARAM lParam) {
+    EditState* pst = State(hwnd);
+    if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
+    return TRUE;
+}
+
+LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
+    AdoptFont(hwnd, wParam);
+    if (EditState* pst = State(hwnd)) ScrollToCaret(hwnd, *pst);
+    Redraw(hwnd);
+    return 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_PAINT: return OnPaint(hwnd);
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_SETFOCUS: return OnFocus(hwnd, true);
     case WM_KILLFOCUS: return OnFocus(hwnd, false);
     case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, lParam, false);
@@ -590,61 +655,28 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
     case WM_VSCROLL: return OnVScroll(hwnd, wParam, lParam);
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
-    case WM_SYSKEYDOWN:
-        if ((wParam == VK_DOWN || wParam == VK_UP) && ComboParent(hwnd))
-            return SendMessage(ComboParent(hwnd), uMsg, wParam, lParam);
-        return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, uMsg, wParam, lParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
     case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
-    case WM_GETTEXT: {
-        EditState* pst = State(hwnd);
-        return pst ? CopyTextOut(pst->eng.Text(), wParam, lParam) : 0;
-    }
-    case WM_GETTEXTLENGTH: {
-        EditState* pst = State(hwnd);
-        return pst ? (LRESULT)pst->eng.Text().size() : 0;
-    }
+    case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
     case WM_CUT: Cut(hwnd); return 0;
     case WM_COPY: Copy(hwnd); return 0;
     case WM_PASTE: Paste(hwnd); return 0;
     case WM_CLEAR: Clear(hwnd); return 0;
-    case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
+    case WM_SETFONT: return OnSetFont(hwnd, wParam);
     case WM_ENABLE: Redraw(hwnd); return 0;
-    case EM_GETSEL: {
-        EditState* pst = State(hwnd);
-        return pst ? MAKELONG(pst->eng.SelStart(), pst->eng.SelEnd()) : 0;
-    }
+    case EM_GETSEL: return OnGetSel(hwnd);
     case EM_SETSEL: return OnSetSel(hwnd, lParam);
     case EM_REPLACESEL: return OnReplaceSel(hwnd, lParam);
-    case EM_LIMITTEXT: {
-        EditState* pst = State(hwnd);
-        if (pst) pst->eng.SetLimit(wParam);
-        return 0;
-    }
-    case EM_SETREADONLY: SetStyleBit(hwnd, ES_READONLY, wParam != 0); Redraw(hwnd); return TRUE;
-    case EM_GETMODIFY: {
-        EditState* pst = State(hwnd);
-        return pst && pst->bModified;
-    }
-    case EM_SETMODIFY: {
-        EditState* pst = State(hwnd);
-        if (pst) pst->bModified = wParam != 0;
-        return 0;
-    }
-    case EM_GETLINECOUNT: {
-        EditState* pst = State(hwnd);
-        return pst ? (LRESULT)pst->eng.Lines().size() : 0;
-    }
-    case EM_GETFIRSTVISIBLELINE: {
-        EditState* pst = State(hwnd);
-        return pst ? pst->nTopLine : 0;
-    }
-    case EM_LINESCROLL: {
-        EditState* pst = State(hwnd);
-        if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
-        return TRUE;
-    }
+    case EM_LIMITTEXT: return OnLimitText(hwnd, wParam);
+    case EM_SETREADONLY: return OnSetReadOnly(hwnd, wParam);
+    case EM_GETMODIFY: return OnGetModify(hwnd);
+    case EM_SETMODIFY: return OnSetModify(hwnd, wParam);
+    case EM_GETLINECOUNT: return OnGetLineCount(hwnd);
+    case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine(hwnd);
+    case EM_LINESCROLL: return OnLineScroll(hwnd, lParam);
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }

@@ -83,6 +83,11 @@ LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return pWnd ? CopyTextOut(pWnd->sText, wParam, lParam) : 0;
 }
 
+LRESULT OnGetTextLength(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    return pWnd ? (LRESULT)pWnd->sText.size() : 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -91,10 +96,7 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
     case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
-    case WM_GETTEXTLENGTH: {
-        Window* pWnd = FromHandle(hwnd);
-        return pWnd ? (LRESULT)pWnd->sText.size() : 0;
-    }
+    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
