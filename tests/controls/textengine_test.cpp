@@ -50,6 +50,17 @@ TEST(TextEngine, WordsAndLines) {
     EXPECT_EQ(aLines[3].nLength, 0u);  // after the last CR LF
 }
 
+TEST(TextEngine, WrapsAtBlanksOrBetweenCharacters) {
+    TextEngine eng(TextEngine::Mode::MultiLine);
+    eng.SetText("aaa bbb cccccccc d\r\nshort\r\n" + kA + kA + kA);
+    auto widthOf = [](size_t, size_t nLength) { return (int)nLength * 10; };
+    std::vector<std::string> aShown;
+    for (const TextEngine::Line& line : eng.WrappedLines(widthOf, 50))
+        aShown.push_back(eng.Text().substr(line.nStart, line.nLength));
+    const std::vector<std::string> aExpected = {"aaa", "bbb", "ccccc", "ccc d", "short", kA + kA, kA};
+    EXPECT_EQ(aShown, aExpected);  // a pair is never split across lines
+}
+
 TEST(TextEngine, InsertionTakesWholeCharactersUnderLimitAndFit) {
     TextEngine eng;
     eng.SetLimit(5);

@@ -79,13 +79,25 @@ int SingleLineTop(HWND hwnd, int nLine) {
     return rc.top + std::max(0, ((rc.bottom - rc.top) - nLine) / 2);
 }
 
+// The lines shown: a multi-line edit without ES_AUTOHSCROLL wraps words.
+std::vector<TextEngine::Line> DisplayLines(HWND hwnd, const EditState& st) {
+    if (!IsMultiLine(hwnd) || (StyleOf(hwnd) & ES_AUTOHSCROLL)) return st.eng.Lines();
+    ClientDC dc(hwnd);
+    RECT rc = TextRect(hwnd);
+    const std::string& s = st.eng.Text();
+    HDC hdc = dc.hdc();
+    return st.eng.WrappedLines(
+        [&](size_t nStart, size_t nLength) { return TextWidth(hdc, s.substr(nStart, nLength)); },
+        std::max(1, rc.right - rc.left));
+}
+
 int VisibleLines(HWND hwnd, int nLine) {
     RECT rc = TextRect(hwnd);
     return std::max(1, (rc.bottom - rc.top) / std::max(1, nLine));
 }
 
 int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
-    int nLines = (int)st.eng.Lines().size();
+    int nLines = (int)DisplayLines(hwnd, st).size();
     return std::max(0, nLines - VisibleLines(hwnd, nLine));
 }
 
@@ -232,7 +244,7 @@ RECT ThumbRect(HWND hwnd, const EditState& st, int nLine) {
     RECT rcBar = ScrollBarRect(hwnd);
     int w = rcBar.right - rcBar.left;
     int nTrackTop = rcBar.top + w, nTrack = (rcBar.bottom - w) - nTrackTop;
-    int nTotal = (int)st.eng.Lines().size();
+    int nTotal = (int)DisplayLines(hwnd, st).size();
     int nVisible = VisibleLines(hwnd, nLine);
     if (nTotal <= nVisible || nTrack <= 4) return RECT{};
     int nThumb = std::max(8, std::min(nTrack, nTrack * nVisible / nTotal));
@@ -253,7 +265,7 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
     const std::string& s = st.eng.Text();
-    std::vector<TextEngine::Line> aLines = st.eng.Lines();
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
     int y = rcText.top;
     for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine)
         TextOut(hdc, rcText.left, y, s.data() + aLines[i].nStart, (int)aLines[i].nLength);
@@ -618,7 +630,7 @@ LRESULT OnSetModify(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnGetLineCount(HWND hwnd) {
     EditState* pst = State(hwnd);
-    return pst ? (LRESULT)pst->eng.Lines().size() : 0;
+    return pst ? (LRESULT)DisplayLines(hwnd, *pst).size() : 0;
 }
 
 LRESULT OnGetFirstVisibleLine(HWND hwnd) {

@@ -174,4 +174,43 @@ std::vector<TextEngine::Line> TextEngine::Lines() const {
     return aLines;
 }
 
+std::vector<TextEngine::Line> TextEngine::WrappedLines(const WidthOf& widthOf, int nMaxWidth) const {
+    std::vector<Line> aOut;
+    for (const Line& line : Lines()) {
+        size_t nPos = line.nStart, nEnd = line.nStart + line.nLength;
+        if (widthOf(nPos, line.nLength) <= nMaxWidth) {
+            aOut.push_back(line);
+            continue;
+        }
+        while (nPos < nEnd) {
+            // The longest run of whole characters from nPos that fits.
+            size_t nFit = nPos;
+            while (nFit < nEnd) {
+                size_t nNext = Next(nFit);
+                if (widthOf(nPos, nNext - nPos) > nMaxWidth) break;
+                nFit = nNext;
+            }
+            if (nFit >= nEnd) {
+                aOut.push_back({nPos, nEnd - nPos});
+                break;
+            }
+            size_t nBreak = nFit;
+            while (nBreak > nPos && m_sText[nBreak] != ' ') nBreak = Prev(nBreak);
+            size_t nResume;
+            if (nBreak > nPos) {
+                nResume = nBreak;
+                while (nBreak > nPos && m_sText[nBreak - 1] == ' ') --nBreak;
+            } else {
+                nBreak = nFit > nPos ? nFit : Next(nPos);  // a word wider than the line
+                nResume = nBreak;
+            }
+            aOut.push_back({nPos, nBreak - nPos});
+            nPos = nResume;
+            while (nPos < nEnd && m_sText[nPos] == ' ') ++nPos;
+        }
+    }
+    if (aOut.empty()) aOut.push_back({0, 0});
+    return aOut;
+}
+
 }  // namespace user

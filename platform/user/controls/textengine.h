@@ -72,6 +72,12 @@ public:
         size_t nLength;
     };
     std::vector<Line> Lines() const;
+    // The lines as a multi-line edit without horizontal scrolling shows
+    // them: each line of Lines() broken after the last blank that fits
+    // nMaxWidth (the blanks at the break dropped), or between characters
+    // when a word alone is wider. widthOf measures a byte range.
+    using WidthOf = std::function<int(size_t nStart, size_t nLength)>;
+    std::vector<Line> WrappedLines(const WidthOf& widthOf, int nMaxWidth) const;
 
     static constexpr size_t kDefaultLimit = 30000;
 
