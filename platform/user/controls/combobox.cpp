@@ -216,7 +216,7 @@ LRESULT OnPaint(HWND hwnd) {
     RECT rcText{(short)(rcField.left + 2), (short)(rcField.top + 2), (short)(rcField.right - 2),
                 (short)(rcField.bottom - 2)};
     bool bEnabled = IsWindowEnabled(hwnd);
-    if (pst->bFocus && bEnabled) {
+    if (pst->bFocus && bEnabled && pst->nCurSel >= 0) {
         style::FillSolid(hdc, rcText, kColorHighlight);
         SetTextColor(hdc, kColorHighlightText);
     } else {
