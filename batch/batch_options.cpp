@@ -15,7 +15,7 @@ enum : int {
     kOptFixedPitch, kOptNoFixedPitch, kOptMyHeight, kOptNoMyHeight, kOptResX, kOptResY,
     kOptBackSlash, kOptNoBackSlash, kOptBackQuote, kOptNoBackQuote, kOptName, kOptOutputDir,
     kOptXlfdAlpha, kOptXlfdHankaku, kOptXlfdZenkaku, kOptListFonts, kOptInfo, kOptPreview,
-    kOptScreenshot, kOptSettings, kOptControlRect, kOptVersion, kOptQuiet,
+    kOptScreenshot, kOptSettings, kOptControlRect, kOptStartupOnly, kOptVersion, kOptQuiet,
 };
 
 const option kLongOptions[] = {
@@ -54,6 +54,7 @@ const option kLongOptions[] = {
     {"screenshot", required_argument, nullptr, kOptScreenshot},
     {"settings", no_argument, nullptr, kOptSettings},
     {"control-rect", required_argument, nullptr, kOptControlRect},
+    {"startup-only", no_argument, nullptr, kOptStartupOnly},
     {"quiet", no_argument, nullptr, kOptQuiet},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kOptVersion},
@@ -121,6 +122,7 @@ const char* HelpText() {
         "      --screenshot=FILE.png  write the whole dialog window\n"
         "      --settings             print every control as the options left it\n"
         "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
+        "      --startup-only         end once the dialog has painted (start-up timing)\n"
         "\n"
         "      --quiet                no progress display on a terminal\n"
         "  -h, --help                 this text\n"
@@ -137,7 +139,7 @@ const char* HelpText() {
 }
 
 bool IsQuery(const BATCH_OPTIONS& o) {
-    return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
+    return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || o.bStartupOnly || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
 }
 
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) {
@@ -200,6 +202,7 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
             o.sScreenshotPng = sArg;
             break;
         case kOptSettings: o.bSettings = true; break;
+        case kOptStartupOnly: o.bStartupOnly = true; break;
         case kOptControlRect: {
             char* pEnd = nullptr;
             long id = std::strtol(sArg.c_str(), &pEnd, 10);

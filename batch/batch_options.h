@@ -35,6 +35,7 @@ struct BATCH_OPTIONS {
     std::string sScreenshotPng;
     bool bSettings = false;    // print the controls as the options left them
     int idControlRect = 0;     // print where this control lies (for tests)
+    bool bStartupOnly = false; // end at the first wait, after the first paint
     bool bHelp = false;
     bool bVersion = false;
     bool bQuiet = false;       // no progress display

@@ -97,6 +97,8 @@ void DialogScript::Settle() {
 
 void DialogScript::Plan() {
     const BATCH_OPTIONS& o = m_options;
+    // The first wait of the message loop comes after the first paint.
+    if (o.bStartupOnly) return;
     Settle();  // the first refresh, 500 ms after the dialog is ready
     if (o.bListFonts) {
         m_aSteps.push_back([this] { return ListFonts(); });
