@@ -41,7 +41,12 @@ bool InvertRect(HDC hdc, const RECT& rc);
 bool FillRectWithBrush(HDC hdc, const RECT& rc, HBRUSH hbr);
 
 // The em height in pixels of the font realised in the DC (the size a BDF
-// comparison at the same em uses); 0 for a bad DC.
+// comparison at the same em uses); 0 for a bad DC. Glyphs of scalable fonts
+// are FreeType's images at that em (FT_Set_Char_Size with the em, and the
+// horizontal em that lfWidth sets, at 72 dpi), loaded with normal hinting
+// (FT_LOAD_TARGET_NORMAL, as otf2bdf does) and rendered with
+// FT_RENDER_MODE_MONO; each lies at pen.x + bitmap_left, row tmAscent -
+// bitmap_top of the cell. Ink outside the cell is clipped.
 int RealisedEmPixels(HDC hdc);
 
 // Text conversions of the platform. Code page 932 text is the program's.
