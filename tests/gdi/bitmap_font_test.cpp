@@ -113,3 +113,29 @@ TEST(BitmapFont, EnumeratedAsRasterFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapFont, SynthesisedBoldAndItalicOfARasterFont) {
+    LOGFONT lfBold = MakeLogFont("TbxFixture", 16, ANSI_CHARSET, FW_BOLD);
+    MonoDc bold(32, 16, &lfBold);
+    TEXTMETRIC tm;
+    GetTextMetrics(bold.hdc, &tm);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_EQ(tm.tmOverhang, 1);
+    EXPECT_EQ(LOWORD(GetTextExtent(bold.hdc, "##", 2)), 17);
+    TextOut(bold.hdc, 0, 0, "#", 1);
+    EXPECT_EQ(bold.CountInk(0, 0, 32, 16), 9 * 16);
+    LOGFONT lfItalic = MakeLogFont("TbxFixture", 16, ANSI_CHARSET, FW_NORMAL, true);
+    MonoDc italic(32, 16, &lfItalic);
+    GetTextMetrics(italic.hdc, &tm);
+    EXPECT_EQ(tm.tmItalic, 1);
+    EXPECT_EQ(tm.tmOverhang, 4);  // ceil(16 * tan 12 degrees)
+    TextOut(italic.hdc, 0, 0, "#", 1);
+    EXPECT_EQ(italic.CountInk(0, 0, 32, 16), 8 * 16);
+    EXPECT_TRUE(italic.Ink(0, 15));   // the foot stays at the pen
+    EXPECT_FALSE(italic.Ink(0, 0));   // the top leans right
+    EXPECT_TRUE(italic.Ink(10, 0));
+}
+
+}  // namespace
