@@ -7,8 +7,6 @@ namespace sdl_host {
 
 namespace {
 
-constexpr int kWheelNotch = 120;  // one notch, as the wheel messages count it
-
 Uint32 s_wakeEvent = static_cast<Uint32>(-1);
 
 void HandleWindowEvent(const SDL_WindowEvent& ev) {
@@ -53,7 +51,7 @@ void HandleEvent(const SDL_Event& ev) {
             if (nDelta == 0) break;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            user::InputWheel(id, Unscale(x), Unscale(y), nDelta * kWheelNotch);
+            user::InputWheel(id, Unscale(x), Unscale(y), nDelta);  // in notches
         }
         break;
     case SDL_KEYDOWN:
