@@ -112,5 +112,19 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
         xPen += g.nAdvance;
         if (nCode == tm.tmBreakChar) xPen += JustifyExtra(*dc, nBreaks++);
     }
+    // Underline just below the baseline, strike-out through the middle of
+    // the lower-case letters, one pixel per 20 of em.
+    if (tm.tmUnderlined || tm.tmStruckOut) {
+        int nThick = std::max(1, f->EmPixels() / 20);
+        int w = LOWORD(GetTextExtent(hdc, lpszString, cbString)) - tm.tmOverhang;
+        if (tm.tmUnderlined) {
+            int y = yBase + std::max(1, std::min<int>(tm.tmDescent - nThick, f->EmPixels() / 10));
+            FillBox(*t, x0, y, x0 + w, y + nThick, dc->crText);
+        }
+        if (tm.tmStruckOut) {
+            int y = yBase - f->EmPixels() / 4;
+            FillBox(*t, x0, y, x0 + w, y + nThick, dc->crText);
+        }
+    }
     return TRUE;
 }

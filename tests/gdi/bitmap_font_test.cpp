@@ -116,6 +116,18 @@ TEST(BitmapFont, EnumeratedAsRasterFont) {
 
 namespace {
 
+TEST(BitmapFont, UnderlineBelowTheBaseline) {
+    LOGFONT lf = MakeLogFont("TbxFixture", 16, ANSI_CHARSET);
+    lf.lfUnderline = 1;
+    MonoDc dc(32, 16, &lf);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc.hdc, &tm);
+    EXPECT_EQ(tm.tmUnderlined, 1);
+    TextOut(dc.hdc, 0, 0, "  ", 2);
+    EXPECT_EQ(dc.CountInk(0, 0, 32, 16), 16);
+    EXPECT_EQ(dc.CountInk(0, 14, 32, 15), 16);  // the row after the baseline's
+}
+
 TEST(BitmapFont, SynthesisedBoldAndItalicOfARasterFont) {
     LOGFONT lfBold = MakeLogFont("TbxFixture", 16, ANSI_CHARSET, FW_BOLD);
     MonoDc bold(32, 16, &lfBold);
