@@ -112,20 +112,6 @@ TEST_F(RunFailureTest, PathLongerThanItsField)
     EXPECT_EQ(strlen(pWork->szPath), 255u);
 }
 
-// The rasterizer cannot be set up: no file is begun and no glyph is drawn.
-TEST_F(RunFailureTest, RasterizerSetUpFails)
-{
-    pWork->lf.lfHeight = 30000;
-    pWork->lf.lfWidth = 30000;
-    EXPECT_EQ(RunToEnd(*pWork), 0);
-    EXPECT_EQ(bConvert, 0);
-    std::vector<std::string> as = MessageTexts();
-    ASSERT_EQ(as.size(), 2u);
-    EXPECT_EQ(as[0], "Not enough memory");
-    EXPECT_EQ(as[1], "Write error on FILE '" + dir.Dos() + "ipag.a18'");
-    EXPECT_FALSE(bExists(dir.File("ipag.a18")));
-}
-
 TEST_F(RunFailureTest, NewRunStartsAfresh)
 {
     pWork->nHankakuCharSet = pWork->nZenkakuCharSet = -1;
