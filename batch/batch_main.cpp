@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1));
     int nResult = WinMain(hInst, nullptr, szCmdLine, SW_SHOWNORMAL);
 
-    batch::EndProgress();
+    batch::EndProgress(script.RunCompleted() && !script.Failed());
     batch::RemovePrivateSettings();
     int nExit = 0;
     if (script.UsageError()) {

@@ -9,6 +9,7 @@
 #include "app/winmain.h"
 #include "batch/font_names.h"
 #include "batch/native_path.h"
+#include "batch/progress.h"
 #include "batch/text.h"
 #include "dialog/dlgwork.h"
 #include "gdi/gdi_surface.h"
@@ -217,6 +218,9 @@ int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
         return IDYES;
     }
     if (box.sText == "End of font conversion") m_bRunEnded = true;
+    // A message ends the progress line (with the last file's full count
+    // when it is the end of a run that went well).
+    EndProgress(m_bRunEnded && !m_bFailed);
     std::fprintf(stderr, "%s\n", ToUtf8(box.sText).c_str());
     UINT fuIcon = box.fuStyle & MB_ICONMASK;
     if (fuIcon == MB_ICONSTOP || fuIcon == MB_ICONEXCLAMATION) m_bFailed = true;

@@ -7,11 +7,13 @@
 #include "app/winmain.h"
 #include "dialog/dlgwork.h"
 #include "host/host.h"
+#include "kernel/dospath.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace batch {
 
@@ -24,21 +26,41 @@ const host::Driver* s_pInner = nullptr;
 std::chrono::steady_clock::time_point s_lastShown{};
 bool s_bShowing = false;
 int s_nLastFile = -1;
+int s_nLastTotal = 0;
+std::string s_sLastPath;
+
+// The file as the user named it: the native form of the dialog's DOS path.
+std::string NativeName(const char* pszDos) {
+    std::string sNative;
+    return DosToNative(pszDos, sNative) ? sNative : std::string(pszDos);
+}
+
+void ShowLine(const std::string& sPath, int nDone, int nTotal) {
+    std::fprintf(stderr, "\r%s: %d/%d glyphs", sPath.c_str(), nDone, nTotal);
+    std::fflush(stderr);
+    s_bShowing = true;
+}
 
 void Show() {
     if (!bConvert || !dlgwork.fp) return;
+    const int nFile = static_cast<int>(dlgwork.nConvFile);
     auto now = std::chrono::steady_clock::now();
-    if (now - s_lastShown < kInterval) return;
+    if (nFile == s_nLastFile && now - s_lastShown < kInterval) return;
     s_lastShown = now;
+    if (nFile != s_nLastFile) {
+        // The file before is complete: show its last count on its own line.
+        if (s_bShowing) {
+            ShowLine(s_sLastPath, s_nLastTotal, s_nLastTotal);
+            std::fputc('\n', stderr);
+        }
+        s_nLastFile = nFile;
+        s_sLastPath = NativeName(dlgwork.szPath);
+    }
     const int nCols = dlgwork.wColLast - dlgwork.wColFirst + 1;
     const int nTotal = nCols * (dlgwork.wRowLast - dlgwork.wRowFirst + 1);
     const int nDone = (dlgwork.wRow - dlgwork.wRowFirst) * nCols + (dlgwork.wCol - dlgwork.wColFirst) + 1;
-    const int nFile = static_cast<int>(dlgwork.nConvFile);
-    if (s_bShowing && nFile != s_nLastFile) std::fputc('\n', stderr);
-    s_nLastFile = nFile;
-    std::fprintf(stderr, "\r%s: %d/%d glyphs", dlgwork.szPath, nDone, nTotal);
-    std::fflush(stderr);
-    s_bShowing = true;
+    s_nLastTotal = nTotal;
+    ShowLine(s_sLastPath, nDone, nTotal);
 }
 
 uint64_t NowMs() {
@@ -63,8 +85,10 @@ void StartProgress(bool bOn) {
     host::SetDriver(&s_wrapped);
 }
 
-void EndProgress() {
-    if (s_bShowing) std::fputc('\n', stderr);
+void EndProgress(bool bCompleted) {
+    if (!s_bShowing) return;
+    if (bCompleted) ShowLine(s_sLastPath, s_nLastTotal, s_nLastTotal);
+    std::fputc('\n', stderr);
     s_bShowing = false;
 }
 

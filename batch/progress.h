@@ -8,7 +8,7 @@ namespace batch {
 // hooks itself into the host's polls, which the message loop makes between
 // the run's steps. Call after the host is installed.
 void StartProgress(bool bOn);
-// Ends the display line.
-void EndProgress();
+// Ends the display: the last file's full count when the run completed.
+void EndProgress(bool bCompleted);
 
 }  // namespace batch
