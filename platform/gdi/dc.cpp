@@ -71,6 +71,8 @@ std::optional<Target> TargetOf(HDC hdc) {
 
 using namespace gdi;
 
+// A memory DC holding the 1x1 monochrome stock bitmap; hdc may be null, a
+// stale hdc gives null.
 HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !GetDc(hdc)) return nullptr;
     DcObj dc;
@@ -79,6 +81,7 @@ HDC CreateCompatibleDC(HDC hdc) {
     return NewDc(std::move(dc));
 }
 
+// Frees a DC and releases what is selected in it; FALSE for a bad DC.
 BOOL DeleteDC(HDC hdc) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return FALSE;
@@ -107,6 +110,8 @@ static HBITMAP NewBitmap(int nWidth, int nHeight, bool bMono) {
     return (HBITMAP)NewObject(ObjType::Bitmap, std::move(bm));
 }
 
+// A 1-plane bitmap of 1 bit (monochrome, word-aligned rows, 1 = white) or
+// 24/32 bits per pixel; null for empty, negative or huge sizes.
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const void* lpvBits) {
     if (cbPlanes != 1) return nullptr;
     if (cbBits == 1) {
@@ -128,6 +133,8 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const 
     return nullptr;
 }
 
+// A bitmap of the DC's kind: monochrome for a memory DC holding one, else
+// colour; null for a bad DC or size.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return nullptr;
@@ -137,6 +144,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     return NewBitmap(nWidth, nHeight, bMono);
 }
 
+// Copies at most cbBuffer bytes of the bitmap's rows, top row first; the
+// number copied, 0 for bad arguments.
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits) {
     BitmapObj* bm = GetBitmap(hbm);
     if (!bm || !lpvBits || cbBuffer <= 0) return 0;
@@ -147,6 +156,7 @@ LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits) {
     return (LONG)n;
 }
 
+// The previous background colour; CLR_INVALID for a bad DC.
 COLORREF SetBkColor(HDC hdc, COLORREF clrref) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return CLR_INVALID;
@@ -155,6 +165,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF clrref) {
     return old;
 }
 
+// The previous text colour; CLR_INVALID for a bad DC.
 COLORREF SetTextColor(HDC hdc, COLORREF clrref) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return CLR_INVALID;
@@ -163,6 +174,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF clrref) {
     return old;
 }
 
+// The previous mode; 0 for a bad DC or mode.
 int SetBkMode(HDC hdc, int fnBkMode) {
     DcObj* dc = GetDc(hdc);
     if (!dc || (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE)) return 0;
@@ -171,6 +183,7 @@ int SetBkMode(HDC hdc, int fnBkMode) {
     return old;
 }
 
+// 96 dots per inch, the surface or bitmap size; 0 for others and bad DCs.
 int GetDeviceCaps(HDC hdc, int iCapability) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return 0;
@@ -189,6 +202,8 @@ int GetDeviceCaps(HDC hdc, int iCapability) {
     }
 }
 
+// Narrows the DC's clip; NULLREGION (1), SIMPLEREGION (2), or ERROR (0)
+// for a bad DC.
 int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return 0;  // ERROR

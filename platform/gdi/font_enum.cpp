@@ -57,6 +57,9 @@ const char* DialogFallbackFace() {
 
 using namespace gdi;
 
+// One callback per family (lpszFamily null) or per style of the named
+// family; stops at a callback's 0 and returns the last callback's answer
+// (1 when none was made, 0 for a null procedure).
 int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumProc, LPARAM lParam) {
     if (!lpEnumProc) return 0;
     int nResult = 1;

@@ -34,12 +34,14 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, const PenObj& pen) {
 
 using namespace gdi;
 
+// A pen; unknown styles become PS_SOLID, widths below 1 become 1.
 HPEN CreatePen(int fnPenStyle, int nWidth, COLORREF clrref) {
     if (fnPenStyle != PS_SOLID && fnPenStyle != PS_DASH && fnPenStyle != PS_DOT && fnPenStyle != PS_NULL)
         fnPenStyle = PS_SOLID;
     return (HPEN)NewObject(ObjType::Pen, PenObj{fnPenStyle, nWidth < 1 ? 1 : nWidth, clrref & 0xFFFFFF, 0});
 }
 
+// Moves the current position; the previous one as MAKELONG(x, y), 0 for a bad DC.
 DWORD MoveTo(HDC hdc, int nXPos, int nYPos) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return 0;
@@ -49,6 +51,8 @@ DWORD MoveTo(HDC hdc, int nXPos, int nYPos) {
     return old;
 }
 
+// A line from the current position to the end point, which is not drawn;
+// the end point becomes the current position. FALSE for a bad DC.
 BOOL LineTo(HDC hdc, int nXEnd, int nYEnd) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return FALSE;
@@ -61,6 +65,8 @@ BOOL LineTo(HDC hdc, int nXEnd, int nYEnd) {
     return TRUE;
 }
 
+// The pen's border inside [left, right) x [top, bottom), filled with the
+// brush; empty rectangles draw nothing. FALSE for a bad DC.
 BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     DcObj* dc = GetDc(hdc);
     auto t = TargetOf(hdc);

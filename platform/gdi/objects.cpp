@@ -63,6 +63,7 @@ RealisedFont* DcFont(HDC hdc) {
 
 using namespace gdi;
 
+// The stock object of that number, made once; null for an unknown number.
 HGDIOBJ GetStockObject(int fnObject) {
     static HGDIOBJ aStock[SYSTEM_FONT + 1] = {};
     if (fnObject < 0 || fnObject > SYSTEM_FONT) return nullptr;
@@ -70,6 +71,7 @@ HGDIOBJ GetStockObject(int fnObject) {
     return aStock[fnObject];
 }
 
+// A logical font, realised on first use in a DC; null for a null LOGFONT.
 HFONT CreateFontIndirect(const LOGFONT* lplf) {
     if (!lplf) return nullptr;
     FontObj f;
@@ -78,10 +80,13 @@ HFONT CreateFontIndirect(const LOGFONT* lplf) {
     return (HFONT)NewObject(ObjType::Font, f);
 }
 
+// A solid brush of the colour (the high byte is ignored).
 HBRUSH CreateSolidBrush(COLORREF clrref) {
     return (HBRUSH)NewObject(ObjType::Brush, BrushObj{clrref & 0xFFFFFF, false, 0});
 }
 
+// Selects a font, pen, brush or (into memory DCs) bitmap and returns the
+// object it replaced; null for a bad DC or object, or a bitmap selected elsewhere.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return nullptr;
@@ -122,6 +127,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     }
 }
 
+// Frees an object; FALSE while it is selected into a DC or for a bad handle.
+// Stock objects stay and answer TRUE.
 BOOL DeleteObject(HGDIOBJ h) {
     if (IsStock(h)) return TRUE;  // stock objects stay
     switch (TypeOf(h)) {
@@ -135,6 +142,8 @@ BOOL DeleteObject(HGDIOBJ h) {
     return TRUE;
 }
 
+// Copies up to cbBuffer bytes of the BITMAP, LOGFONT, LOGPEN or LOGBRUSH of
+// an object (its size when lpvObject is null); 0 for a bad handle.
 int GetObject(HGDIOBJ h, int cbBuffer, void* lpvObject) {
     switch (TypeOf(h)) {
     case ObjType::Bitmap: {

@@ -103,6 +103,8 @@ bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int n
 
 using namespace gdi;
 
+// The colour at a point (mono: 0 or 0xFFFFFF); CLR_INVALID outside the
+// bitmap or clip and for a bad DC.
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
     auto t = TargetOf(hdc);
     if (!t) return CLR_INVALID;
@@ -111,6 +113,8 @@ COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
     return ReadPixel(*t, x, y);
 }
 
+// Sets a pixel and returns the colour it got; outside the bitmap or clip
+// nothing changes and the answer is CLR_INVALID.
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     auto t = TargetOf(hdc);
     if (!t) return CLR_INVALID;
@@ -120,6 +124,8 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     return ReadPixel(*t, x, y);
 }
 
+// BLACKNESS, WHITENESS, DSTINVERT or PATCOPY (the selected brush) over a
+// rectangle, clipped; FALSE for a bad DC or another operation.
 BOOL PatBlt(HDC hdc, int nLeft, int nTop, int nWidth, int nHeight, DWORD fdwRop) {
     auto t = TargetOf(hdc);
     if (!t) return FALSE;
@@ -142,6 +148,9 @@ BOOL PatBlt(HDC hdc, int nLeft, int nTop, int nWidth, int nHeight, DWORD fdwRop)
     }
 }
 
+// Copies (SRCCOPY) or copies inverted (NOTSRCCOPY) a rectangle, clipped to
+// the destination; source pixels outside the source are skipped. FALSE for
+// bad DCs, sizes or operations.
 BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
             DWORD fdwRop) {
     if (fdwRop == BLACKNESS || fdwRop == WHITENESS || fdwRop == DSTINVERT || fdwRop == PATCOPY)

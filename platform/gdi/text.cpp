@@ -18,6 +18,7 @@ int RealisedEmPixels(HDC hdc) {
 
 using namespace gdi;
 
+// The metrics of the DC's realised font; FALSE for a bad DC or null record.
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm) {
     RealisedFont* f = DcFont(hdc);
     if (!f || !lptm) return FALSE;
@@ -25,6 +26,8 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm) {
     return TRUE;
 }
 
+// The realised face's name (code page 932), cut to cbBuffer - 1 bytes; its
+// length, 0 for bad arguments.
 int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
     RealisedFont* f = DcFont(hdc);
     if (!f || !lpszFace || cbBuffer <= 0) return 0;
@@ -35,6 +38,8 @@ int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
     return n;
 }
 
+// Spreads nExtraSpace pixels over the next cBreakChars break characters;
+// (0, 0) turns justification off. 0 for a bad DC.
 int SetTextJustification(HDC hdc, int nExtraSpace, int cBreakChars) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return 0;
@@ -51,6 +56,8 @@ static int JustifyExtra(const DcObj& dc, int k) {
     return nEach + (k < nRest ? 1 : 0);
 }
 
+// MAKELONG(width of the bytes as drawn with the overhang, tmHeight); 0 for
+// bad arguments.
 DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
     DcObj* dc = GetDc(hdc);
     RealisedFont* f = DcFont(hdc);
@@ -65,6 +72,8 @@ DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
     return (DWORD)MAKELONG(std::clamp(w, 0, 0xFFFF), f->Metrics().tmHeight);
 }
 
+// Draws the bytes with the cell top at y (opaque ground unless TRANSPARENT),
+// clipped; FALSE for bad arguments.
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
     DcObj* dc = GetDc(hdc);
     RealisedFont* f = DcFont(hdc);
