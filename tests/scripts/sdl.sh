@@ -37,11 +37,21 @@ read -r ix iy iw ih < <("$batch" --control-rect=205)   # Italic
 read -r xx xy xw xh < <("$batch" --control-rect=201)   # X(dots)
 read -r ex ey ew eh < <("$batch" --control-rect=224)   # END
 
+# Without a display the program says so and fails.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/bin/tobaxil" 2>"$work/nodisplay.txt" || status=$?
+[ "$status" -ne 0 ] && grep -q 'no display' "$work/nodisplay.txt" && grep -q 'tobaxil-batch' "$work/nodisplay.txt" || {
+  echo "FAIL: without a display (status $status):"; cat "$work/nodisplay.txt"; exit 1; }
+
 start_xvfb
 "$work/bin/tobaxil" >"$work/tobaxil.log" 2>&1 &
 app_pid=$!
 
 "$xsdl" match "$title" "$work/start.png" 20000 "$build/tests/sdl-start-actual.png"
+# The window carries the program's icon.
+if command -v xprop >/dev/null; then
+  xprop -name "$title" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || { echo "FAIL: the window has no 32 x 32 icon"; exit 1; }
+fi
 "$xsdl" click "$title" $((ix + iw / 2)) $((iy + ih / 2))
 "$xsdl" match "$title" "$work/italic.png" 10000 "$build/tests/sdl-italic-actual.png"
 
