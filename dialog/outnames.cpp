@@ -75,6 +75,14 @@ static void HeightChars(int nHeight, char* pc1, char* pc2) {
     *pc2 = (char)('0' + nHeight % 10);
 }
 
+// The record's numbers as a transfer judges them. A change of font marks the
+// record valid before its numbers are read again, so a start in between
+// must not trust bValid alone.
+static int bNumbersInRange(const DLGWORK* p) {
+    return p->nWidth >= 1 && p->nWidth <= 255 && p->nHeight >= 1 && p->nHeight <= 255 &&
+           p->nFixedPitch >= 1 && p->nFixedPitch <= 255 && p->nMyHeight >= 1 && p->nMyHeight <= 255;
+}
+
 static void ShowStop(HWND hDlg, const char* pszText) {
     MessageBox(hDlg, pszText, szAppName, MB_ICONSTOP | MB_OK);
 }
@@ -149,11 +157,12 @@ int DLGWORK::MakeFileName(int bShowErrors) {
 }
 
 // Checks everything a run needs, in order, showing the first failure and
-// returning 0: the font parameters, each used file's XLFD name, the base
+// returning 0: the font parameters (bValid, and the record's numbers in
+// range), each used file's XLFD name, the base
 // name and the directory. Then asks "Begin conversion ?" and on Yes begins
 // the run (bConvert tells whether it did). 1 once the question was asked.
 int DLGWORK::MakeFont() {
-    if (!bValid) {
+    if (!bValid || !bNumbersInRange(this)) {
         ShowStop(hDlg, "Font parameters are not valid");
         return 0;
     }
