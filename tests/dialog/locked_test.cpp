@@ -105,3 +105,46 @@ DIALOG_TEST(Locked, CloseDuringARunStopsItAndSaves) {
     EXPECT_EQ(nullptr, dlgwork.fp);
     EXPECT_EQ("closing", dlgtest::SettingsValue("MAIN", "FontName"));
 }
+
+namespace {
+
+// Pixels of the surface inside a rectangle of the client area that are not
+// the dialog's background colour (the colour at the client's bottom-left).
+int InkPixels(const RECT& rc) {
+    const gdi::Surface* p = headless::Surface(hWndRoot);
+    if (!p) return -1;
+    uint32_t crGround = p->aPixels[(size_t)(p->nHeight - 1) * p->nWidth];
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom && y < p->nHeight; y++)
+        for (int x = rc.left; x < rc.right && x < p->nWidth; x++)
+            if ((p->aPixels[(size_t)y * p->nWidth + x] & 0xFFFFFF) != (crGround & 0xFFFFFF)) n++;
+    return n;
+}
+
+}  // namespace
+
+DIALOG_TEST(Locked, PaintDuringARunShowsOnlyTheConvertedGlyphWithVerbose) {
+    OpenOnOutputDirectory();
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    EXPECT_GT(InkPixels(dlgwork.rcMesh), 0) << "the enlarged view before the run";
+    std::string sInfo = dlgtest::ItemText(IDC_FONTINFO);
+
+    // Verbose off: the preview area is erased and nothing is drawn there.
+    ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_VERBOSE));
+    dlgtest::Pump();
+    ASSERT_EQ(0, dlgwork.bVerbose);
+    ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
+    dlgtest::Pump(0);
+    ASSERT_EQ(1, bConvert);
+    dlgtest::Pump(70);
+    EXPECT_EQ(0, InkPixels(dlgwork.rcInvalid));
+    EXPECT_EQ(sInfo, dlgtest::ItemText(IDC_FONTINFO)) << "the information keeps its last text";
+
+    // Verbose on: each glyph shows in the real-size area; the enlarged view stays blank.
+    ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_VERBOSE));
+    dlgtest::Pump(0);
+    ASSERT_EQ(1, dlgwork.bVerbose);
+    dlgtest::Pump(2);  // 'H', 'I': glyphs with ink
+    EXPECT_GT(InkPixels(dlgwork.rcSample), 0);
+    EXPECT_EQ(0, InkPixels(dlgwork.rcMesh));
+}
