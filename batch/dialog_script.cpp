@@ -100,32 +100,34 @@ void DialogScript::Plan() {
     const BATCH_OPTIONS& o = m_options;
     // The first wait of the message loop comes after the first paint.
     if (o.bStartupOnly) return;
-    Settle();  // the first refresh, 500 ms after the dialog is ready
     if (o.bListFonts) {
         m_aSteps.push_back([this] { return ListFonts(); });
         return;
     }
+    // Each refresh (Settle) re-reads the dialog, sets the rasterizer up and
+    // repaints the preview, so the script lets one happen only where the
+    // next step depends on it; the dialog's own first refresh is among them.
+    auto SetSizes = [this] {
+        if (m_options.sWidth && !SetEdit(IDC_XDOTS, *m_options.sWidth, "--width")) return false;
+        if (m_options.sHeight && !SetEdit(IDC_YDOTS, *m_options.sHeight, "--height")) return false;
+        return true;
+    };
+    const bool bSizes = o.sWidth || o.sHeight;
     if (o.sFont) {
         m_aSteps.push_back([this] { return SelectFont(*m_options.sFont); });
         Settle();
         // Choosing the font again takes its file character sets from the
         // rasterizer, which the refresh has just set up with that font.
-        m_aSteps.push_back([this] {
+        m_aSteps.push_back([this, SetSizes] {
             headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow);
-            return true;
+            return SetSizes();
         });
-        Settle();
+    } else if (bSizes) {
+        m_aSteps.push_back(SetSizes);
     }
-    if (o.sWidth || o.sHeight) {
-        m_aSteps.push_back([this] {
-            if (m_options.sWidth && !SetEdit(IDC_XDOTS, *m_options.sWidth, "--width")) return false;
-            if (m_options.sHeight && !SetEdit(IDC_YDOTS, *m_options.sHeight, "--height")) return false;
-            return true;
-        });
-        Settle();
-        m_aSteps.push_back([] { return headless::Click(hWndRoot, IDC_PH); });
-        Settle();
-    }
+    if (o.sFont || bSizes) Settle();
+    // P/H derives Fixed Pitch and My Height from the size the refresh read.
+    if (bSizes) m_aSteps.push_back([] { return headless::Click(hWndRoot, IDC_PH); });
     m_aSteps.push_back([this] {
         const BATCH_OPTIONS& o = m_options;
         struct { const std::optional<std::string>& sValue; int idCtrl; const char* pszOption; } aLists[] = {
