@@ -55,6 +55,15 @@ fi
 "$xsdl" click "$title" $((ix + iw / 2)) $((iy + ih / 2))
 "$xsdl" match "$title" "$work/italic.png" 10000 "$build/tests/sdl-italic-actual.png"
 
+# The About box, through the dialog's own system menu: Alt+Space, then its
+# entry's mnemonic; Enter presses its OK button.
+"$xsdl" keys "$title" Alt_L+space
+sleep 0.5
+"$xsdl" keys "$title" a
+"$xsdl" wait "About 'tobaxil'" 5000
+"$xsdl" keys "About 'tobaxil'" Return
+"$xsdl" gone "About 'tobaxil'" 5000
+
 "$xsdl" click "$title" $((xx + xw / 2)) $((xy + xh / 2))
 "$xsdl" keys "$title" End BackSpace BackSpace BackSpace BackSpace 1 2
 sleep 1.5

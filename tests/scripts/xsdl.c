@@ -9,7 +9,9 @@
  *                                      name the first difference, exit 1
  *   xsdl click TITLE X Y               left click at client coordinates
  *   xsdl keys TITLE KEYSYM...          focus the window, press and release
- *                                      each key (X keysym names: End, 1, ...)
+ *                                      each key (X keysym names: End, 1, ...;
+ *                                      a chord as Alt_L+space)
+ *   xsdl gone TITLE MS                 wait until no such window is mapped
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -155,6 +157,17 @@ int main(int argc, char **argv) {
         wait_window(argv[2], atol(argv[3]));
         return 0;
     }
+    if (strcmp(argv[1], "gone") == 0 && argc == 4) {
+        long end = now_ms() + atol(argv[3]);
+        while (find(DefaultRootWindow(dpy), argv[2])) {
+            if (now_ms() > end) {
+                fprintf(stderr, "xsdl: '%s' is still there\n", argv[2]);
+                return 1;
+            }
+            usleep(50000);
+        }
+        return 0;
+    }
     if (strcmp(argv[1], "match") == 0 && argc == 6) return cmd_match(argv[2], argv[3], atol(argv[4]), argv[5]);
     if (strcmp(argv[1], "click") == 0 && argc == 5) {
         Window win = wait_window(argv[2], 5000);
@@ -179,18 +192,29 @@ int main(int argc, char **argv) {
         XSync(dpy, False);
         usleep(100000);
         for (i = 3; i < argc; i++) {
-            KeySym sym = XStringToKeysym(argv[i]);
-            KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
-            if (!code) {
-                fprintf(stderr, "xsdl: no key for '%s'\n", argv[i]);
-                return 1;
+            KeyCode codes[4];
+            int n = 0, k;
+            char chord[64], *part, *save = NULL;
+            snprintf(chord, sizeof chord, "%s", argv[i]);
+            for (part = strtok_r(chord, "+", &save); part && n < 4; part = strtok_r(NULL, "+", &save)) {
+                KeySym sym = XStringToKeysym(part);
+                codes[n] = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+                if (!codes[n]) {
+                    fprintf(stderr, "xsdl: no key for '%s'\n", part);
+                    return 1;
+                }
+                n++;
             }
-            XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-            XSync(dpy, False);
-            usleep(30000);
-            XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-            XSync(dpy, False);
-            usleep(30000);
+            for (k = 0; k < n; k++) {
+                XTestFakeKeyEvent(dpy, codes[k], True, CurrentTime);
+                XSync(dpy, False);
+                usleep(30000);
+            }
+            for (k = n - 1; k >= 0; k--) {
+                XTestFakeKeyEvent(dpy, codes[k], False, CurrentTime);
+                XSync(dpy, False);
+                usleep(30000);
+            }
         }
         usleep(100000);
         return 0;
