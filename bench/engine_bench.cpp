@@ -3,7 +3,7 @@
 // against otf2bdf converting the same repertoires of the same font at the
 // em size the conversion realised. Prints one "name: value" a line.
 //
-//   engine_bench --out DIR [--reps N] [--font PATH]
+//   engine_bench --out DIR [--reps N] [--font PATH] [--engine-only]
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
 #include "gdi/gdi_surface.h"
@@ -135,11 +135,19 @@ int main(int argc, char** argv)
     std::string sOut = "/tmp/tobaxil-bench";
     std::string sFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
     int nReps = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool bEngineOnly = false;  // for profiling: no otf2bdf
+    for (int i = 1; i < argc; i++) {
         std::string sArg = argv[i];
+        if (sArg == "--engine-only") {
+            bEngineOnly = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
         if (sArg == "--out") sOut = argv[i + 1];
         else if (sArg == "--reps") nReps = atoi(argv[i + 1]);
         else if (sArg == "--font") sFont = argv[i + 1];
+        i++;
     }
     if (nReps < 1)
         nReps = 1;
@@ -171,6 +179,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (bEngineOnly) {
+        printf("engine_first_run_s: %.3f\nengine_best_run_s: %.3f\n", dFirst, dBest);
+        pWork->fcwork.Cleanup();
+        return 0;
+    }
+
     // The horizontal em that makes the average width 9 pixels.
     FT_Library ft;
     FT_Face face;
@@ -197,8 +211,12 @@ int main(int argc, char** argv)
             std::string sCommand = "otf2bdf -p " + std::to_string(nEmY) + " -rv 72 -rh " +
                                    std::to_string(nResX) + " -m '" + sOut + "/" + pszMap +
                                    ".map' -o '" + sBdf + "' '" + sFont + "' >/dev/null 2>&1";
-            if (system(sCommand.c_str()) != 0) {
-                fprintf(stderr, "engine_bench: failed: %s\n", sCommand.c_str());
+            // otf2bdf's status is not 0 when a mapped code has no glyph; the
+            // file is written all the same.
+            std::filesystem::remove(sBdf);
+            int nStatus = system(sCommand.c_str());
+            if (!std::filesystem::exists(sBdf)) {
+                fprintf(stderr, "engine_bench: failed (%d): %s\n", nStatus, sCommand.c_str());
                 return 1;
             }
         }
@@ -218,6 +236,9 @@ int main(int argc, char** argv)
     printf("otf2bdf_glyph_records: %ld\n", nOtfRecords);
     printf("otf2bdf_best_run_s: %.3f\n", dOtfBest);
     printf("engine_vs_otf2bdf_ratio: %.3f\n", dBest / dOtfBest);
+    // The first run renders every glyph; later ones find them in the
+    // platform's glyph cache.
+    printf("engine_first_run_vs_otf2bdf_ratio: %.3f\n", dFirst / dOtfBest);
     printf("peak_rss_mb: %.1f\n", ru.ru_maxrss / 1024.0);
     pWork->fcwork.Cleanup();
     return 0;

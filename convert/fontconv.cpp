@@ -186,15 +186,29 @@ int DLGWORK::OneFontConv()
                 0, -nBoxDescent) < 0)
         return 0;
 
+    // Each bitmap line is formatted by hand and written in one piece (or in
+    // pieces of a full buffer): the same bytes as a "%02x" per byte, at a
+    // fraction of the cost.
+    static const char achHex[] = "0123456789abcdef";
+    char szLine[512 + 2];
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
+        char* pch = szLine;
         for (int b = 0; b < cbRow; b++) {
             unsigned char by = fcwork.GetByte(b, r, 0);
             if (b == cbRow - 1)
                 by &= byLastMask;
-            if (fprintf(fp, "%02x", by) < 0)
-                return 0;
+            *pch++ = achHex[by >> 4];
+            *pch++ = achHex[by & 0x0F];
+            if (pch == szLine + 512) {
+                *pch = '\0';
+                if (fputs(szLine, fp) == EOF)
+                    return 0;
+                pch = szLine;
+            }
         }
-        if (fprintf(fp, "\n") < 0)
+        *pch++ = '\n';
+        *pch = '\0';
+        if (fputs(szLine, fp) == EOF)
             return 0;
     }
     if (fprintf(fp, "ENDCHAR\n") < 0)
