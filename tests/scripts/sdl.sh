@@ -83,4 +83,15 @@ ini=$(ls "$work/bin" | grep -i '^tobaxil\.ini$' || true)
 [ -n "$ini" ] || { echo "FAIL: no settings file was written next to the program"; ls -la "$work/bin"; exit 1; }
 tr -d '\r' <"$work/bin/$ini" | grep -qx 'X(dots)=12' || {
   echo "FAIL: the typed width did not reach the settings file:"; cat "$work/bin/$ini"; exit 1; }
+
+# At scale 2 every pixel is shown 2 x 2, and clicks land on the same controls.
+rm -f "$work/bin/$ini"
+TOBAXIL_SCALE=2 "$work/bin/tobaxil" >"$work/tobaxil2.log" 2>&1 &
+app_pid=$!
+"$xsdl" match "$title" "$work/start.png" 20000 "$build/tests/sdl-scale2-actual.png" 2
+"$xsdl" click "$title" $(((ix + iw / 2) * 2)) $(((iy + ih / 2) * 2))
+"$xsdl" match "$title" "$work/italic.png" 10000 "$build/tests/sdl-scale2-italic-actual.png" 2
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
 echo "PASS"

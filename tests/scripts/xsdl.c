@@ -3,10 +3,13 @@
  * a real mouse and keyboard.
  *
  *   xsdl wait TITLE MS                 wait until the window is mapped
- *   xsdl match TITLE REF.png MS OUT.png  wait until the window's client area
- *                                      equals REF.png pixel for pixel; on a
- *                                      timeout write what it shows to OUT.png,
- *                                      name the first difference, exit 1
+ *   xsdl match TITLE REF.png MS OUT.png [SCALE]
+ *                                      wait until the window's client area
+ *                                      equals REF.png pixel for pixel (each
+ *                                      pixel SCALE x SCALE on the screen); on
+ *                                      a timeout write what it shows to
+ *                                      OUT.png, name the first difference,
+ *                                      exit 1
  *   xsdl click TITLE X Y               left click at client coordinates
  *   xsdl keys TITLE KEYSYM...          focus the window, press and release
  *                                      each key (X keysym names: End, 1, ...;
@@ -101,14 +104,23 @@ static unsigned *grab(Window win, int *w, int *h) {
     return out;
 }
 
-static int cmd_match(const char *title, const char *ref_path, long ms, const char *out_path) {
-    unsigned *ref = NULL, *got = NULL;
-    int rw, rh, w = 0, h = 0, i, n;
+static int cmd_match(const char *title, const char *ref_path, long ms, const char *out_path, int scale) {
+    unsigned *ref = NULL, *got = NULL, *scaled;
+    int rw, rh, w = 0, h = 0, i, n, x, y;
     long end = now_ms() + ms;
     Window win = wait_window(title, ms);
     if (!load_png(ref_path, &ref, &rw, &rh)) {
         fprintf(stderr, "xsdl: cannot read %s\n", ref_path);
         return 1;
+    }
+    if (scale > 1) {
+        scaled = malloc(sizeof(unsigned) * (size_t)(rw * rh * scale * scale));
+        for (y = 0; y < rh * scale; y++)
+            for (x = 0; x < rw * scale; x++) scaled[y * rw * scale + x] = ref[(y / scale) * rw + x / scale];
+        free(ref);
+        ref = scaled;
+        rw *= scale;
+        rh *= scale;
     }
     for (;;) {
         free(got);
@@ -168,7 +180,8 @@ int main(int argc, char **argv) {
         }
         return 0;
     }
-    if (strcmp(argv[1], "match") == 0 && argc == 6) return cmd_match(argv[2], argv[3], atol(argv[4]), argv[5]);
+    if (strcmp(argv[1], "match") == 0 && (argc == 6 || argc == 7))
+        return cmd_match(argv[2], argv[3], atol(argv[4]), argv[5], argc == 7 ? atoi(argv[6]) : 1);
     if (strcmp(argv[1], "click") == 0 && argc == 5) {
         Window win = wait_window(argv[2], 5000);
         int rx, ry;
