@@ -78,6 +78,11 @@ bool InOwnProcess() {
     if (pid == 0) {
         setenv(kChildEnv, (sDir + "/").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (sDir + "/config").c_str(), 1);
+        // The suite checks no leaks (the program frees nothing at its end).
+        const char* pszAsan = std::getenv("ASAN_OPTIONS");
+        std::string sAsan = pszAsan ? pszAsan : "";
+        if (sAsan.find("detect_leaks") == std::string::npos)
+            setenv("ASAN_OPTIONS", (sAsan.empty() ? "detect_leaks=0" : sAsan + ":detect_leaks=0").c_str(), 1);
         if (chdir(sDir.c_str()) != 0) _exit(126);
         int fd = open(sOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
@@ -293,7 +298,9 @@ std::string GoldenDir() {
 
 std::string FailureDir() {
     const char* psz = std::getenv("TOBAXIL_BINARY_DIR");
-    std::string s = psz && *psz ? std::string(psz) + "/tests/golden-failures/" : TestDir() + "golden-failures/";
+    // Without the build directory in the environment: next to the directory
+    // of the test processes (build/tests/dialog-runs/r-*/).
+    std::string s = psz && *psz ? std::string(psz) + "/tests/golden-failures/" : TestDir() + "../../golden-failures/";
     std::error_code ec;
     std::filesystem::create_directories(s, ec);
     return s;

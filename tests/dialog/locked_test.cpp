@@ -147,4 +147,5 @@ DIALOG_TEST(Locked, PaintDuringARunShowsOnlyTheConvertedGlyphWithVerbose) {
     dlgtest::Pump(2);  // 'H', 'I': glyphs with ink
     EXPECT_GT(InkPixels(dlgwork.rcSample), 0);
     EXPECT_EQ(0, InkPixels(dlgwork.rcMesh));
+    dlgwork.FontConvStop();
 }
