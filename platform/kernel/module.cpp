@@ -46,7 +46,10 @@ int GetModuleFileName(HINSTANCE, LPSTR lpszFileName, int cbFileName) {
                  sDos.size() - 2 - sName.size() <= kMaxDirForSettings;
     if (!bFits) {
         char cDrive = DosAssignDrive(sDir);
-        if (cDrive) sDos = std::string(1, cDrive) + ":\\" + sName;
+        std::string sShort;
+        // The name in code page 932 when it has that form, else as it is.
+        if (cDrive && NativeToDos(sExe, sShort) && sShort[0] == cDrive) sDos = sShort;
+        else if (cDrive) sDos = std::string(1, cDrive) + ":\\" + sName;
         else if (sDos.empty()) return 0;
     }
     size_t n = std::min(sDos.size(), (size_t)cbFileName - 1);

@@ -103,7 +103,16 @@ bool Locate(const char* pszDosFile, Location& loc) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText) {
+bool WriteFileAtomically(const std::string& sNativeName, const std::string& sText) {
+    // A settings file that is a symbolic link is replaced at its target.
+    std::string sNativePath = sNativeName;
+    struct stat stLink;
+    if (lstat(sNativeName.c_str(), &stLink) == 0 && S_ISLNK(stLink.st_mode)) {
+        if (char* psz = realpath(sNativeName.c_str(), nullptr)) {
+            sNativePath = psz;
+            std::free(psz);
+        }
+    }
     std::string sDir = DirOf(sNativePath);
     {
         std::lock_guard<std::mutex> lock(HookMutex());

@@ -202,3 +202,12 @@ TEST_F(Profile, ListsOfSectionsAndKeys) {
     EXPECT_EQ(GetPrivateProfileString("MAIN", nullptr, "", szSmall, sizeof szSmall, kIni), 4);
     EXPECT_EQ(std::string(szSmall, 6), std::string("xWin\0\0", 6));
 }
+
+TEST_F(Profile, SymbolicLinkIsWrittenAtItsTarget) {
+    std::string sTarget = m_sHome + "/real.ini";
+    WriteNative(sTarget, "[MAIN]\r\nk=1\r\n");
+    fs::create_symlink(sTarget, m_sIni);
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
+    EXPECT_TRUE(fs::is_symlink(m_sIni));
+    EXPECT_EQ(ReadNative(sTarget), "[MAIN]\r\nk=2\r\n");
+}
