@@ -6,6 +6,7 @@
 #include "harness.h"
 
 #include "user/input.h"
+#include "user/wm.h"
 
 #include <sys/stat.h>
 
@@ -148,4 +149,22 @@ DIALOG_TEST(Program, TabOrderAndMnemonics) {
     });
     EXPECT_EQ(0, nExit) << "END ends the program";
     EXPECT_FALSE(headless::IdleEnded());
+}
+
+DIALOG_TEST(Program, MinimisedItDrawsOnlyTheIcon) {
+    ASSERT_NE(nullptr, dlgtest::OpenDialog());
+    dlgtest::Advance(600);
+    user::InputMinimized(user::IdOf(hWndRoot), true);
+    dlgtest::Pump();
+    ASSERT_TRUE(IsIconic(hWndRoot));
+    InvalidateRect(hWndRoot, nullptr, TRUE);
+    dlgtest::Pump();
+    const gdi::Surface* p = headless::Surface(hWndRoot);
+    ASSERT_NE(nullptr, p);
+    ASSERT_GE(p->nWidth, 34);
+    ASSERT_GE(p->nHeight, 34);
+    // The icon's navy tile at (2, 2): its pixel (16, 20) is navy, its
+    // transparent corner (0, 0) is not drawn.
+    EXPECT_EQ(0x000080u, p->aPixels[(size_t)(2 + 20) * p->nWidth + 2 + 16] & 0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, p->aPixels[(size_t)(2 + 4) * p->nWidth + 2 + 7] & 0xFFFFFF) << "the A's white";
 }
