@@ -314,3 +314,23 @@ TEST_F(IpaRunTest, PunctuationAndKanaOnTheBaseline)
     EXPECT_LE(yLowest, pRun->tm.tmAscent);
     EXPECT_GE(yLowest, pRun->tm.tmAscent - 3);
 }
+
+// The alphabet file is drawn in the ANSI character set: code page 1252,
+// never substituted; its ASCII glyphs are the hankaku file's.
+TEST_F(IpaRunTest, AlphabetGlyphsAreAnsi)
+{
+    FreeTypeImages ft(pRun->nEmY);
+    ASSERT_TRUE(ft.bOk());
+    const BDF_FILE& a = pRun->abdf[0];
+    const BDF_FILE& r = pRun->abdf[1];
+    for (unsigned c = 0x21; c <= 0x7E; c++) {
+        if (c == 0x5C || c == 0x60)
+            continue;
+        EXPECT_EQ(GlyphInk(a.aGlyphs[c]), GlyphInk(r.aGlyphs[c])) << std::hex << c;
+    }
+    EXPECT_EQ(GlyphInk(a.aGlyphs[0x5C]), Expected(ft, "\\", 0x5C));
+    EXPECT_EQ(GlyphInk(a.aGlyphs[0x60]), Expected(ft, "`", 0x60));
+    EXPECT_NE(GlyphInk(a.aGlyphs[0x5C]), GlyphInk(r.aGlyphs[0x5C]));
+    for (unsigned c = 0xC0; c <= 0xFF; c++)
+        EXPECT_TRUE(a.aGlyphs[c].bInk()) << std::hex << c;
+}

@@ -378,3 +378,25 @@ TEST(XlfdMerge, NegativeNumbersAndEmptyFields)
     EXPECT_EQ(cch, (int)strlen(x.szXlfd));
     EXPECT_STREQ(x.szXlfd, "-a---r----1-0-0-0-c-0--");
 }
+
+// Fields at their capacities merge to more than 255 characters: the name is
+// cut, never written past szXlfd.
+TEST(XlfdMerge, LongFieldsAreCutAt255)
+{
+    XLFD x;
+    memset(&x, 0, sizeof(x));
+    memset(x.szFoundry, 'f', 63);
+    memset(x.szFamily, 'a', 63);
+    memset(x.szWeight, 'w', 31);
+    x.cSlant = 'r';
+    memset(x.szSetWidth, 's', 31);
+    memset(x.szAddStyle, 'd', 31);
+    x.cSpacing = 'c';
+    memset(x.szCharSetRegistry, 'g', 31);
+    memset(x.szCharSetEncoding, 'e', 31);
+    int cch = x.Merge();
+    EXPECT_EQ(cch, 255);
+    EXPECT_EQ(strlen(x.szXlfd), 255u);
+    EXPECT_EQ(std::string(x.szFoundry), std::string(63, 'f'));
+    EXPECT_EQ(std::string(x.szXlfd, 4), "-fff");
+}
