@@ -125,18 +125,30 @@ public:
     void SaveInfo();
 
     // BDF writer (convert/).
+    // Renders code wRow * 256 + wCol and appends its glyph record to fp;
+    // 0 on the first failed write (the record may be cut short).
     int OneFontConv();
+    // Sets the rasterizer up for file nConvFile, creates szOutDir + its
+    // name and writes the header. 0 when the rasterizer cannot be set up
+    // (no file begun), when the file cannot be created or the path does not
+    // fit szPath ("can't open", fp null), or when the write fails (fp open).
     int FontConvHeader();
 
     // Conversion run (convert/).
+    // Starts a run: no file open, none taken up, bConvert 1. Always 1.
     int FontConvBegin();
+    // One step: one glyph record, and at a file's end "ENDFONT", its close
+    // and the next file's header. 1 while the run goes on; 0 when it has
+    // ended (normally, or after "Write error on FILE"), with fp null and
+    // bConvert 0. A failed flush or close of a complete file is a failure.
     int FontConvLoop();
+    // Ends a run at once, closing the open file where it stands. Always 1.
     int FontConvStop();
 
 private:
     // Helpers of the conversion (convert/).
-    int TakeUpNextFile();
-    int FontConvFail();
+    int TakeUpNextFile();  // 1 taken up, 0 failed, -1 no file left
+    int FontConvFail();    // closes, reports, ends the run; returns 0
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/
