@@ -109,7 +109,8 @@ bool OpenDisplay(std::string& sError) {
     if (s_bOpen) return true;
     const char* pszX = std::getenv("DISPLAY");
     const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!pszX || !*pszX) && (!pszWayland || !*pszWayland)) {
+    const char* pszDriver = std::getenv("SDL_VIDEODRIVER");  // a chosen driver needs neither
+    if ((!pszX || !*pszX) && (!pszWayland || !*pszWayland) && (!pszDriver || !*pszDriver)) {
         sError = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
