@@ -142,7 +142,8 @@ static void OnConvert(HWND hDlg) {
 static void OnConvertEnd(HWND hDlg) {
     MessageBox(hDlg, "End of font conversion", szAppName, MB_OK);
     if (!IsWindow(hDlg)) return;
-    UnlockControls(hDlg);
+    // A new run may have begun while the message was open.
+    if (!bConvert) UnlockControls(hDlg);
     Rearm(hDlg, uDelayChoice);
     LowerBusy();
 }
