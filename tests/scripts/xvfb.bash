@@ -11,11 +11,11 @@ start_xvfb() {
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
+  trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -f "'"$fifo"'"; cleanup_extra' EXIT
   local n
   read -r -t 20 n <"$fifo" || { echo "FAIL: Xvfb did not start"; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$n"
-  trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; cleanup_extra' EXIT
 }
 cleanup_extra() { :; }
 
