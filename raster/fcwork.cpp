@@ -174,7 +174,7 @@ void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch)
         x += nFixedPitch * cb;
         i += cb;
     }
-    nTextWidth = (short)x;
+    nTextWidth = (short)(x > 0x7FFF ? 0x7FFF : x);  // a 16-bit width, never wrapped
 }
 
 // A pixel of the memory context; outside the bitmap reads as background.
