@@ -225,3 +225,37 @@ TEST_F(BdfTest, ZenkakuGlyphsAreTwoCellsWide)
     // Advance 16 at 75 dpi, 18 points.
     EXPECT_EQ(bdf.aGlyphs[0].nSWidth, 854);
 }
+
+// An italic font's overhang: the advance is the text width less the
+// overhang, the box the whole text width.
+TEST_F(BdfTest, ProportionalItalicOverhang)
+{
+    pWork->bFixedPitch = 0;
+    pWork->lf.lfItalic = 1;
+    BDF_FILE bdf = Run();
+    FONTCONVWORK& fc = pWork->fcwork;
+    ASSERT_GT(fc.tm.tmOverhang, 0);
+    for (unsigned c : {0x41u, 0x69u, 0x57u}) {
+        char sz[2] = {(char)c, 0};
+        int w = LOWORD(GetTextExtent(fc.hDC, sz, 1));
+        EXPECT_EQ(bdf.aGlyphs[c].nBbxW, w);
+        EXPECT_EQ(bdf.aGlyphs[c].nDWidth, w - fc.tm.tmOverhang);
+    }
+}
+
+// Cells of 8 pixels in boxes of 10: narrow glyphs leave the last two
+// columns blank.
+TEST_F(BdfTest, CellNarrowerThanTheBox)
+{
+    pWork->nWidth = 8;
+    pWork->nFixedPitch = 10;
+    BDF_FILE bdf = Run();
+    for (unsigned c : {0x2Eu, 0x69u, 0x6Cu, 0x7Cu}) {
+        const BDF_GLYPH& g = bdf.aGlyphs[c];
+        EXPECT_EQ(g.nDWidth, 10);
+        ASSERT_TRUE(g.bInk());
+        for (int y = 0; y < g.nBbxH; y++)
+            for (int x = 8; x < 10; x++)
+                EXPECT_FALSE(g.Pixel(x, y)) << std::hex << c;
+    }
+}
