@@ -191,3 +191,25 @@ DIALOG_TEST(Validity, FileNameHeightCharacters) {
     snprintf(szExpected, sizeof(szExpected), "noname.a%02d", dlgwork.fcwork.tm.tmHeight);
     EXPECT_EQ(szExpected, ItemText(IDC_FILE_ALPHA));
 }
+
+DIALOG_TEST(Validity, TypingLimitsOfTheNameAndTheSample) {
+    ASSERT_NE(nullptr, dlgtest::OpenDialog());
+    ASSERT_TRUE(dlgtest::Retype(IDC_FONTNAME, "ABCDEFGHIJ"));
+    dlgtest::Pump();
+    EXPECT_EQ("abcdefgh", ItemText(IDC_FONTNAME)) << "8 characters, lower case";
+    ASSERT_TRUE(dlgtest::Retype(IDC_OUTDIR, "C:\\OUT"));
+    dlgtest::Pump();
+    EXPECT_EQ("c:\\out", ItemText(IDC_OUTDIR));
+    ASSERT_TRUE(dlgtest::Retype(IDC_XLFD_ALPHA, "-MS-X"));
+    dlgtest::Pump();
+    EXPECT_EQ("-MS-X", ItemText(IDC_XLFD_ALPHA)) << "XLFD edits keep the case typed";
+
+    std::string s300(300, 'x');
+    HWND hSample = GetDlgItem(dlgwork.hDlg, IDC_SAMPLE);
+    SetFocus(hSample);
+    SendMessage(hSample, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+    ASSERT_TRUE(headless::Type(dlgwork.hDlg, IDC_SAMPLE, s300.c_str()));
+    dlgtest::Advance(500);
+    EXPECT_EQ(256u, strlen(dlgwork.szSample));
+    EXPECT_EQ(1, dlgwork.bValid);
+}
