@@ -405,6 +405,20 @@ TEST_F(BatchTest, FullDiskFailsAndKeepsTheEarlierFilesComplete) {
     EXPECT_LT(fs::file_size(cutDir.Path() / kFiles[2]), fs::file_size(fullDir.Path() / kFiles[2]));
 }
 
+TEST_F(BatchTest, WritesIntoDirectoriesTheDirectoryEntryCannotName) {
+    // A blank, capitals and Japanese: the entry would cut or refuse them, so
+    // the directory gets a drive letter of its own for the run.
+    TempDir dir;
+    const fs::path odd = dir.Path() / "My Fonts" / "日本語";
+    fs::create_directories(odd);
+    RESULT r = RunBatch({"--font=IPA Gothic", "--zenkaku-charset=NONE", "--name=odd", "--output-dir=" + odd.string()});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_TRUE(fs::exists(odd / "odd.a18"));
+    EXPECT_TRUE(fs::exists(odd / "odd.r18"));
+    EXPECT_FALSE(fs::exists(odd / "odd.k18"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "My"));  // not cut at the blank
+}
+
 TEST_F(BatchTest, HelpAndVersion) {
     RESULT r = RunBatch({"--help"});
     EXPECT_EQ(r.nExit, 0);
