@@ -247,6 +247,14 @@ bool DialogScript::SetEdit(int idCtrl, const std::string& sUtf8, const char* psz
     std::string sCp932;
     if (!ToCp932(sUtf8, sCp932))
         return UsageFail(std::string(pszOption) + ": '" + sUtf8 + "' has characters that code page 932 cannot hold");
+    // The edits' own limits stop a typist; text set from outside must not
+    // pass them, or the dialog would cut it short without a word.
+    const size_t cchLimit = idCtrl == IDC_FONTNAME ? 8
+                          : (idCtrl == IDC_XLFD_ALPHA || idCtrl == IDC_XLFD_HANKAKU || idCtrl == IDC_XLFD_ZENKAKU) ? 255
+                          : idCtrl == IDC_OUTDIR ? 255 : 0;
+    if (cchLimit && sCp932.size() > cchLimit)
+        return UsageFail(std::string(pszOption) + ": at most " + std::to_string(cchLimit) + " characters, not '" +
+                         sUtf8 + "'");
     SetDlgItemText(hWndRoot, idCtrl, sCp932.c_str());
     return true;
 }

@@ -325,6 +325,8 @@ TEST_F(BatchTest, BadValuesGiveTheirMessageAndFail) {
         {{"--zenkaku-charset=S"}, 2, "--zenkaku-charset: 'S' is none of"},
         {{"--font=No Such Font"}, 2, "--font: no installed font matches 'No Such Font'"},
         {{"--my-height=1,2"}, 2, "--my-height needs TOP,ASCENT,DESCENT"},
+        {{"--name=abcdefghi"}, 2, "--name: at most 8 characters"},
+        {{"--xlfd-zenkaku=" + std::string(256, 'x')}, 2, "--xlfd-zenkaku: at most 255 characters"},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
         {{"extra"}, 2, "unexpected argument 'extra'"},
         {{"--width"}, 2, "needs an argument"},
