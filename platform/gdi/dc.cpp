@@ -125,8 +125,16 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const 
     if (cbBits == 24 || cbBits == 32) {
         HBITMAP h = NewBitmap(nWidth, nHeight, false);
         if (h && lpvBits) {
+            // Rows of blue, green, red (and a spare byte at 32 bits), word aligned.
             BitmapObj* bm = GetBitmap(h);
-            memcpy(bm->aPixels.data(), lpvBits, bm->aPixels.size() * 4);
+            const uint8_t* p = (const uint8_t*)lpvBits;
+            int nBytes = (int)cbBits / 8;
+            int nRow = (nWidth * nBytes + 1) / 2 * 2;
+            for (int y = 0; y < nHeight; ++y)
+                for (int x = 0; x < nWidth; ++x) {
+                    const uint8_t* px = p + (size_t)y * nRow + (size_t)x * nBytes;
+                    bm->aPixels[(size_t)y * nWidth + x] = ((uint32_t)px[2] << 16) | ((uint32_t)px[1] << 8) | px[0];
+                }
         }
         return h;
     }

@@ -1,6 +1,7 @@
-// Pens and lines. Lines are Bresenham lines without their end point, one
-// pixel wide whatever the pen's width. PS_DOT alternates one pixel on and one
-// off, and PS_DASH six on and two off, counted from each line's start.
+// Pens and lines. Lines are Bresenham lines without their end point; a pen
+// wider than 1 stamps a square of its width centred on each point. PS_DOT
+// alternates one pixel on and one off, and PS_DASH six on and two off,
+// counted from each line's start.
 #include "gdi/gdi_internal.h"
 
 #include <cstdlib>
@@ -22,7 +23,11 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, const PenObj& pen) {
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (int i = 0; x0 != x1 || y0 != y1; ++i) {
-        if (PenDraws(pen.nStyle, i)) PutPixel(t, x0, y0, pen.cr);
+        if (PenDraws(pen.nStyle, i)) {
+            if (pen.nWidth <= 1) PutPixel(t, x0, y0, pen.cr);
+            else FillBox(t, x0 - pen.nWidth / 2, y0 - pen.nWidth / 2, x0 - pen.nWidth / 2 + pen.nWidth,
+                         y0 - pen.nWidth / 2 + pen.nWidth, pen.cr);
+        }
         int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x0 += sx; }
         if (e2 <= dx) { err += dx; y0 += sy; }

@@ -57,6 +57,31 @@ TEST(Pixels, BitmapBitsLayout) {
     EXPECT_EQ(CreateBitmap(-3, 5, 1, 1, nullptr), nullptr);
 }
 
+TEST(Pixels, ColourBitmapFromBits) {
+    // Two rows of blue, green, red triples, each row word aligned.
+    const BYTE ab[] = {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF,
+                       0, 0, 0, 0x01, 0x02, 0x03};
+    HBITMAP hbm = CreateBitmap(2, 2, 1, 24, ab);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(GetPixel(hdc, 1, 1), RGB(0x03, 0x02, 0x01));
+    // A pen of width 3 stamps 3x3 squares: the start point's reaches row 0 and column 1.
+    HPEN hpen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    HGDIOBJ hOldPen = SelectObject(hdc, hpen);
+    MoveTo(hdc, 0, 1);
+    LineTo(hdc, 1, 1);
+    EXPECT_EQ(GetPixel(hdc, 1, 0), 0u);
+    EXPECT_EQ(GetPixel(hdc, 1, 1), 0u);
+    EXPECT_EQ(GetPixel(hdc, 0, 0), 0u);
+    SelectObject(hdc, hOldPen);
+    DeleteObject(hpen);
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+}
+
 TEST(Pixels, BitBltNotSrcCopyShowsInkDarkOnASurface) {
     MonoDc src(8, 2);
     SetPixel(src.hdc, 1, 0, RGB(255, 255, 255));
