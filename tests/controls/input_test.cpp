@@ -151,6 +151,18 @@ TEST_F(Input, WheelScrollsTheInformationField) {
     EXPECT_EQ(Send(IDC_INFO, EM_GETFIRSTVISIBLELINE), 3);
     ClickAt(At(IDC_INFO, -4, -4));  // the scroll bar's down arrow
     EXPECT_EQ(Send(IDC_INFO, EM_GETFIRSTVISIBLELINE), 4);
+    // Held down, the arrow repeats: after 400 ms, then every 50 ms.
+    POINT ptArrow = At(IDC_INFO, -4, -4);
+    headless::MouseButton(hDlg, ptArrow.x, ptArrow.y, 1, true);
+    headless::RunFor(350);
+    EXPECT_EQ(Send(IDC_INFO, EM_GETFIRSTVISIBLELINE), 5);
+    headless::RunFor(200);
+    EXPECT_GE(Send(IDC_INFO, EM_GETFIRSTVISIBLELINE), 8);
+    headless::MouseButton(hDlg, ptArrow.x, ptArrow.y, 1, false);
+    headless::DispatchPending();
+    LRESULT nAtRelease = Send(IDC_INFO, EM_GETFIRSTVISIBLELINE);
+    headless::RunFor(500);
+    EXPECT_EQ(Send(IDC_INFO, EM_GETFIRSTVISIBLELINE), nAtRelease);
 }
 
 }  // namespace

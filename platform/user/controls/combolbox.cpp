@@ -14,6 +14,11 @@ namespace {
 using namespace controls;
 
 constexpr int kScrollBarWidth = 16;
+// A held scroll arrow repeats: first after kRepeatDelay, then every
+// kRepeatRate milliseconds.
+constexpr UINT kRepeatTimer = 0x7E02;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
 
 enum class Press { None, Item, Up, Down };
 
@@ -136,9 +141,11 @@ LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
             if (y < rcBar.top + w) {
                 pls->press = Press::Up;
                 ScrollTo(hwndList, *pst, pst->nListTop - 1);
+                SetTimer(hwndList, kRepeatTimer, kRepeatDelay, nullptr);
             } else if (y >= rcBar.bottom - w) {
                 pls->press = Press::Down;
                 ScrollTo(hwndList, *pst, pst->nListTop + 1);
+                SetTimer(hwndList, kRepeatTimer, kRepeatDelay, nullptr);
             } else if (y < rcThumb.top) {
                 ScrollTo(hwndList, *pst, pst->nListTop - nRows);
             } else if (y >= rcThumb.bottom) {
@@ -165,6 +172,7 @@ LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
     Press press = pls->press;
     pls->press = Press::None;
     if (press == Press::Up || press == Press::Down) {
+        KillTimer(hwndList, kRepeatTimer);
         Redraw(hwndList);
         return 0;
     }
@@ -182,6 +190,20 @@ LRESULT OnMouseWheel(HWND hwndList, WPARAM wParam) {
     return 0;
 }
 
+// The held arrow scrolls again.
+LRESULT OnTimer(HWND hwndList, WPARAM idTimer) {
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    ListState* pls = StateOf<ListState>(hwndList);
+    if (!pst || !pls || idTimer != kRepeatTimer) return 0;
+    if (pls->press != Press::Up && pls->press != Press::Down) {
+        KillTimer(hwndList, kRepeatTimer);
+        return 0;
+    }
+    ScrollTo(hwndList, *pst, pst->nListTop + (pls->press == Press::Up ? -1 : 1));
+    SetTimer(hwndList, kRepeatTimer, kRepeatRate, nullptr);
+    return 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -194,6 +216,7 @@ LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd, lParam);
     case WM_LBUTTONUP: return OnLButtonUp(hwnd, lParam);
     case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
+    case WM_TIMER: return OnTimer(hwnd, wParam);
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }

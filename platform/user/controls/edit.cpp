@@ -21,6 +21,11 @@ enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kS
 
 constexpr int kMargin = 2;         // between the border and the text
 constexpr int kScrollBarWidth = 16;
+// A scroll bar part held down repeats: first after kRepeatDelay, then
+// every kRepeatRate milliseconds.
+constexpr UINT kRepeatTimer = 0x7E01;
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
 
 enum class SbPart { None, Up, Down, PageUp, PageDown, Thumb };
 
@@ -340,6 +345,7 @@ LRESULT OnLButtonDown(HWND hwnd, LPARAM lParam, bool bDouble) {
         case SbPart::None: return 0;
         }
         pst->sbPressed = part;
+        if (part != SbPart::Thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
         SetCapture(hwnd);
         Redraw(hwnd);
         return 0;
@@ -384,8 +390,27 @@ LRESULT OnLButtonUp(HWND hwnd) {
         pst->bMouseSelect = false;
         pst->sbPressed = SbPart::None;
         if (GetCapture() == hwnd) ReleaseCapture();
-        if (bWasPressed) Redraw(hwnd);
+        if (bWasPressed) {
+            KillTimer(hwnd, kRepeatTimer);
+            Redraw(hwnd);
+        }
     }
+    return 0;
+}
+
+// The held scroll bar part acts again.
+LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
+    EditState* pst = State(hwnd);
+    if (!pst || idTimer != kRepeatTimer) return 0;
+    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
+    switch (pst->sbPressed) {
+    case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
+    case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
+    case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
+    case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
+    default: KillTimer(hwnd, kRepeatTimer); return 0;
+    }
+    SetTimer(hwnd, kRepeatTimer, kRepeatRate, nullptr);
     return 0;
 }
 
@@ -516,6 +541,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
     if (!bFocus && (pst->bMouseSelect || pst->sbPressed != SbPart::None)) {
         pst->bMouseSelect = false;
         pst->sbPressed = SbPart::None;
+        KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) ReleaseCapture();
     }
     if (!IsReadOnly(hwnd)) SetTextInputRect(hwnd, bFocus);
@@ -666,6 +692,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP: return OnLButtonUp(hwnd);
     case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
     case WM_VSCROLL: return OnVScroll(hwnd, wParam, lParam);
+    case WM_TIMER: return OnTimer(hwnd, wParam);
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, uMsg, wParam, lParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
