@@ -235,10 +235,11 @@ int main(int argc, char** argv)
     printf("engine_best_run_s: %.3f\n", dBest);
     printf("otf2bdf_glyph_records: %ld\n", nOtfRecords);
     printf("otf2bdf_best_run_s: %.3f\n", dOtfBest);
-    printf("engine_vs_otf2bdf_ratio: %.3f\n", dBest / dOtfBest);
-    // The first run renders every glyph; later ones find them in the
-    // platform's glyph cache.
-    printf("engine_first_run_vs_otf2bdf_ratio: %.3f\n", dFirst / dOtfBest);
+    // The first run renders every glyph, as each otf2bdf run does; later
+    // runs find them in the platform's glyph cache, so the ratio that counts
+    // is the first run's.
+    printf("engine_vs_otf2bdf_ratio: %.3f\n", dFirst / dOtfBest);
+    printf("engine_cached_run_vs_otf2bdf_ratio: %.3f\n", dBest / dOtfBest);
     printf("peak_rss_mb: %.1f\n", ru.ru_maxrss / 1024.0);
     pWork->fcwork.Cleanup();
     return 0;
