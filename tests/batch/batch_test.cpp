@@ -192,10 +192,17 @@ private:
 int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
     pid_t pid = fork();
     if (pid == 0) {
+        // The settings file of this program's directory is left alone: its
+        // directory counts as unwritable, and the reads and writes go to an
+        // empty per-user copy in a configuration directory of the test's.
+        MakeIniFileName();
+        std::string sIni;
+        if (!DosToNative(szIniFileName, sIni)) _exit(3);
+        const fs::path ini(sIni);
         setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
         fs::create_directories(configDir / "tobaxil");
-        std::ofstream(configDir / "tobaxil" / "TOBAXIL.INI").flush();
-        kernel::ProfileSetUnwritableDirForTest(fs::path(BinaryDir()).lexically_normal().string());
+        std::ofstream(configDir / "tobaxil" / ini.filename()).flush();
+        kernel::ProfileSetUnwritableDirForTest(ini.parent_path().string());
         std::string sDos;
         if (!NativeToDos(outDir.string(), sDos)) _exit(3);
         headless::Install();
@@ -230,7 +237,11 @@ TEST_F(BatchTest, WritesTheDialogsFilesByteForByte) {
     const bool bHadSettings = fs::exists(settings);
     const auto timeBefore = bHadSettings ? fs::last_write_time(settings) : fs::file_time_type();
 
+    const fs::path testSettings = fs::read_symlink("/proc/self/exe").parent_path() / "TOBAXIL.INI";
+    const bool bHadTestSettings = fs::exists(testSettings);
     ASSERT_EQ(RunDialogSession(dialogDir.Path(), configDir.Path()), 0);
+    EXPECT_EQ(fs::exists(testSettings), bHadTestSettings);
+    EXPECT_TRUE(fs::exists(configDir.Path() / "tobaxil" / "TOBAXIL.INI"));
     RESULT r = RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag",
                          "--output-dir=" + batchDir.Path().string()});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
