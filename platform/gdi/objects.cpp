@@ -56,6 +56,13 @@ RealisedFont* DcFont(HDC hdc) {
     if (!f) f = GetFontObj(SystemFont());
     if (!f) return nullptr;
     if (!f->pFont) f->pFont = RealisedFont::Realise(f->lf);
+    if (!f->pFont) {
+        // A face that cannot be opened: the system font stands in.
+        FontObj* pSystem = GetFontObj(SystemFont());
+        if (!pSystem || pSystem == f) return nullptr;
+        if (!pSystem->pFont) pSystem->pFont = RealisedFont::Realise(pSystem->lf);
+        return pSystem->pFont.get();
+    }
     return f->pFont.get();
 }
 

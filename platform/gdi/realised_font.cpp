@@ -61,16 +61,16 @@ std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
         }
     }
     auto p = std::make_shared<RealisedFont>();
-    if (!p->Open(lf)) return nullptr;
+    if (p->Open(lf) != GdiError::Ok) return nullptr;
     aCache.push_front({lf, p});
     if (aCache.size() > 24) aCache.pop_back();
     return p;
 }
 
-bool RealisedFont::Open(const LOGFONT& lf) {
+GdiError RealisedFont::Open(const LOGFONT& lf) {
     m_choice = MapFont(lf);
-    if (!m_choice.pFace) return false;
-    if (OpenFace(m_choice.pFace->sFile, m_choice.pFace->nIndex, m_face) != GdiError::Ok) return false;
+    if (!m_choice.pFace) return GdiError::NoFamily;
+    if (GdiError e = OpenFace(m_choice.pFace->sFile, m_choice.pFace->nIndex, m_face); e != GdiError::Ok) return e;
     FT_Face f = m_face.get();
     m_bScalable = m_choice.pFace->bScalable;
     m_sFaceName = m_choice.pFamily->sDisplayName;
@@ -83,8 +83,7 @@ bool RealisedFont::Open(const LOGFONT& lf) {
     }
     if (!m_bUnicode && !m_bSymbolCmap && f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
 
-    if (m_bScalable) SizeScalable(lf);
-    else SizeBitmap(lf);
+    if (GdiError e = m_bScalable ? SizeScalable(lf) : SizeBitmap(lf); e != GdiError::Ok) return e;
 
     TEXTMETRIC& tm = m_tm;
     tm.tmWeight = (short)(m_choice.bSynthBold ? FW_BOLD : m_choice.pFace->nWeight);
@@ -110,10 +109,10 @@ bool RealisedFont::Open(const LOGFONT& lf) {
     auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
     m_ntm.ntmCellHeight = os2 ? (UINT)(os2->usWinAscent + os2->usWinDescent) : (UINT)f->height;
     m_ntm.ntmAvgWidth = os2 ? (UINT)os2->xAvgCharWidth : 0;
-    return true;
+    return GdiError::Ok;
 }
 
-void RealisedFont::SizeScalable(const LOGFONT& lf) {
+GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     FT_Face f = m_face.get();
     long nUpem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
     auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
@@ -149,7 +148,7 @@ void RealisedFont::SizeScalable(const LOGFONT& lf) {
     long nEmX64 = (long)m_nEmY * 64;
     int nWidth = std::min<int>(std::abs(lf.lfWidth), kMaxPixels);
     if (nWidth > 0) nEmX64 = std::max(1L, (long)(((long long)nWidth * nUpem * 64 + nAvgUnits / 2) / nAvgUnits));
-    FT_Set_Char_Size(f, nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72);
+    if (FT_Set_Char_Size(f, nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) != 0) return GdiError::SetSize;
     tm.tmAveCharWidth = nWidth > 0 ? (short)nWidth
                                    : (short)std::max(1, RoundDiv((long long)nAvgUnits * nEmX64, nUpem * 64));
     tm.tmMaxCharWidth = (short)std::max<long long>(
@@ -157,9 +156,10 @@ void RealisedFont::SizeScalable(const LOGFONT& lf) {
 
     if (m_choice.bSynthBold) m_nBold = std::max(1, (m_nEmY + 16) / 32);
     if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
+    return GdiError::Ok;
 }
 
-void RealisedFont::SizeBitmap(const LOGFONT& lf) {
+GdiError RealisedFont::SizeBitmap(const LOGFONT& lf) {
     FT_Face f = m_face.get();
     TEXTMETRIC& tm = m_tm;
     int nWant = lf.lfHeight == 0 ? kDefaultCellHeight : std::abs(lf.lfHeight);
@@ -170,11 +170,11 @@ void RealisedFont::SizeBitmap(const LOGFONT& lf) {
                                         : f->available_sizes[nBest].height;
         if (std::abs(nSize - nWant) < std::abs(nBestSize - nWant)) nBest = i;
     }
-    if (f->num_fixed_sizes > 0) FT_Select_Size(f, nBest);
+    if (f->num_fixed_sizes <= 0 || FT_Select_Size(f, nBest) != 0) return GdiError::SetSize;
     tm.tmAscent = (short)(f->size->metrics.ascender >> 6);
     tm.tmDescent = (short)(-(f->size->metrics.descender >> 6));
     tm.tmHeight = (short)(tm.tmAscent + tm.tmDescent);
-    m_nEmY = f->num_fixed_sizes > 0 ? (int)((f->available_sizes[nBest].y_ppem + 32) >> 6) : tm.tmHeight;
+    m_nEmY = (int)((f->available_sizes[nBest].y_ppem + 32) >> 6);
     tm.tmInternalLeading = (short)std::max(0, tm.tmHeight - m_nEmY);
     tm.tmExternalLeading = 0;
     tm.tmMaxCharWidth = (short)std::max<long>(1, f->size->metrics.max_advance >> 6);
@@ -185,6 +185,7 @@ void RealisedFont::SizeBitmap(const LOGFONT& lf) {
         tm.tmAveCharWidth = tm.tmMaxCharWidth;
     if (m_choice.bSynthBold) m_nBold = 1;
     if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
+    return GdiError::Ok;
 }
 
 void RealisedFont::FillCharRange() {
@@ -234,8 +235,8 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
-void RealisedFont::StoreBitmap(const FT_Bitmap& bm, Glyph& g) {
-    int nExtra = m_nBold + m_nItalicShift;
+void RealisedFont::StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g) {
+    int nExtra = nBold + nItalicShift;
     g.nWidth = (int)bm.width + nExtra;
     g.nRows = (int)bm.rows;
     int nPitch = (g.nWidth + 7) / 8;
@@ -246,16 +247,16 @@ void RealisedFont::StoreBitmap(const FT_Bitmap& bm, Glyph& g) {
         const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
         // Slant of a bitmap glyph: rows shift right by their height above the cell bottom.
         int nShift = 0;
-        if (m_nItalicShift) {
+        if (nItalicShift) {
             int yCell = m_tm.tmAscent - (g.nTop - y);  // row in the cell
             nShift = (int)(((long long)(m_tm.tmHeight - 1 - yCell) * kSlant) >> 16);
-            nShift = std::clamp(nShift, 0, m_nItalicShift);
+            nShift = std::clamp(nShift, 0, nItalicShift);
         }
         for (int x = 0; x < (int)bm.width; ++x) {
             bool bInk = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (pSrc[x >> 3] & (0x80 >> (x & 7))) != 0
                         : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? pSrc[x] >= 128 : false;
             if (!bInk) continue;
-            for (int k = 0; k <= m_nBold; ++k) {
+            for (int k = 0; k <= nBold; ++k) {
                 int xx = x + nShift + k;
                 pDst[y * nPitch + (xx >> 3)] |= (uint8_t)(0x80 >> (xx & 7));
             }
@@ -263,14 +264,15 @@ void RealisedFont::StoreBitmap(const FT_Bitmap& bm, Glyph& g) {
     }
 }
 
-void RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
+GdiError RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
     FT_Face f = m_face.get();
     g.nAdvance = m_nBlankAdvance;
-    if (FT_Load_Glyph(f, nGlyphIndex, kLoadFlags | (m_nItalicShift && m_bScalable ? FT_LOAD_NO_BITMAP : 0)) != 0)
-        return;
+    FT_Int32 nFlags = kLoadFlags | (m_nItalicShift && m_bScalable ? FT_LOAD_NO_BITMAP : 0);
+    if (FT_Load_Glyph(f, nGlyphIndex, nFlags) != 0) return GdiError::LoadGlyph;
     FT_GlyphSlot slot = f->glyph;
     g.nAdvance = (int)((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Synthesis on the hinted outline, before it is rendered.
         if (m_nItalicShift) {
             // Shear about the cell bottom, so that nothing leans left of the pen.
             FT_Matrix m = {0x10000, kSlant, 0, 0x10000};
@@ -281,22 +283,18 @@ void RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
             FT_Outline_EmboldenXY(&slot->outline, m_nBold * 64, 0);
             FT_Outline_Translate(&slot->outline, m_nBold * 32, 0);
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return GdiError::RenderGlyph;
         g.nLeft = slot->bitmap_left;
         g.nTop = slot->bitmap_top;
-        int nSavedBold = m_nBold, nSavedItalic = m_nItalicShift;
-        m_nBold = 0;  // already applied to the outline
-        m_nItalicShift = 0;
-        StoreBitmap(slot->bitmap, g);
-        m_nBold = nSavedBold;
-        m_nItalicShift = nSavedItalic;
-        return;
+        StoreBitmap(slot->bitmap, 0, 0, g);
+        return GdiError::Ok;
     }
-    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
-        g.nLeft = slot->bitmap_left;
-        g.nTop = slot->bitmap_top;
-        StoreBitmap(slot->bitmap, g);
-    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP) return GdiError::RenderGlyph;
+    // Embedded and bitmap-font glyphs: synthesis on the bitmap.
+    g.nLeft = slot->bitmap_left;
+    g.nTop = slot->bitmap_top;
+    StoreBitmap(slot->bitmap, m_nBold, m_nItalicShift, g);
+    return GdiError::Ok;
 }
 
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
@@ -304,8 +302,9 @@ const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
     if (slot < 0) {
         Glyph g;
         g.nAdvance = m_nBlankAdvance;
+        // A glyph that fails to load or render stays blank, like a missing one.
         uint32_t gi = GlyphIndex(nCode);
-        if (gi != 0) Render(gi, g);
+        if (gi != 0 && Render(gi, g) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
         m_aGlyphs.push_back(g);
         slot = (int32_t)m_aGlyphs.size() - 1;
     }

@@ -48,13 +48,15 @@ public:
     RealisedFont& operator=(const RealisedFont&) = delete;
 
 private:
-    bool Open(const LOGFONT& lf);
-    void SizeScalable(const LOGFONT& lf);
-    void SizeBitmap(const LOGFONT& lf);
+    GdiError Open(const LOGFONT& lf);
+    GdiError SizeScalable(const LOGFONT& lf);
+    GdiError SizeBitmap(const LOGFONT& lf);
     void FillCharRange();
     uint32_t GlyphIndex(uint16_t nCode) const;
-    void Render(uint32_t nGlyphIndex, Glyph& g);
-    void StoreBitmap(const FT_Bitmap& bm, Glyph& g);
+    GdiError Render(uint32_t nGlyphIndex, Glyph& g);
+    // Keeps a 1-bit copy of a rendered bitmap, widened by nBold pixels and
+    // slanted by up to nItalicShift (synthesis of bitmap glyphs).
+    void StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g);
 
     FacePtr m_face;
     FontChoice m_choice;
