@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gdi {
 
@@ -101,11 +102,15 @@ static HBITMAP NewBitmap(int nWidth, int nHeight, bool bMono) {
     bm.nWidth = nWidth;
     bm.nHeight = nHeight;
     bm.bMono = bMono;
-    if (bMono) {
-        bm.nWidthBytes = (nWidth + 15) / 16 * 2;
-        bm.aBits.assign((size_t)bm.nWidthBytes * nHeight, 0);
-    } else {
-        bm.aPixels.assign((size_t)nWidth * nHeight, 0);
+    try {
+        if (bMono) {
+            bm.nWidthBytes = (nWidth + 15) / 16 * 2;
+            bm.aBits.assign((size_t)bm.nWidthBytes * nHeight, 0);
+        } else {
+            bm.aPixels.assign((size_t)nWidth * nHeight, 0);
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // not enough memory: the caller sees a null bitmap
     }
     return (HBITMAP)NewObject(ObjType::Bitmap, std::move(bm));
 }

@@ -162,12 +162,19 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
     DcObj* dcSrc = GetDc(hdcSrc);
     if (!td || !ts || !dcDest || !dcSrc || nWidth <= 0 || nHeight <= 0) return FALSE;
     bool bInvert = fdwRop == NOTSRCCOPY;
+    // Only the part inside the destination's clip is read, so that a huge
+    // rectangle costs no more than the destination.
+    int dx0 = nXDest + td->xOrigin, dy0 = nYDest + td->yOrigin;
+    int c0 = std::max(0, td->cl - dx0), c1 = std::min(nWidth, td->cr - dx0);
+    int r0 = std::max(0, td->ct - dy0), r1 = std::min(nHeight, td->cb - dy0);
+    if (c0 >= c1 || r0 >= r1) return TRUE;
+    int w = c1 - c0;
     // Read the source first, so that overlapping copies in one DC work.
-    std::vector<COLORREF> aSrc((size_t)nWidth * nHeight, 0);
-    std::vector<uint8_t> aHave((size_t)nWidth * nHeight, 0);
+    std::vector<COLORREF> aSrc((size_t)w * (r1 - r0), 0);
+    std::vector<uint8_t> aHave((size_t)w * (r1 - r0), 0);
     int sx0 = nXSrc + ts->xOrigin, sy0 = nYSrc + ts->yOrigin;
-    for (int r = 0; r < nHeight; ++r)
-        for (int c = 0; c < nWidth; ++c) {
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
             int sx = sx0 + c, sy = sy0 + r;
             // The source is read within its bitmap or surface, not its clip.
             if (sx < 0 || sy < 0 || sx >= ts->nWidth || sy >= ts->nHeight) continue;
@@ -183,12 +190,14 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
                 cr = ReadPixel(*ts, sx, sy);
             }
             if (bInvert) cr = ~cr & 0xFFFFFF;
-            aSrc[(size_t)r * nWidth + c] = cr;
-            aHave[(size_t)r * nWidth + c] = 1;
+            size_t i = (size_t)(r - r0) * w + (c - c0);
+            aSrc[i] = cr;
+            aHave[i] = 1;
         }
-    int dx0 = nXDest + td->xOrigin, dy0 = nYDest + td->yOrigin;
-    for (int r = 0; r < nHeight; ++r)
-        for (int c = 0; c < nWidth; ++c)
-            if (aHave[(size_t)r * nWidth + c]) PutPixel(*td, dx0 + c, dy0 + r, aSrc[(size_t)r * nWidth + c]);
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            size_t i = (size_t)(r - r0) * w + (c - c0);
+            if (aHave[i]) PutPixel(*td, dx0 + c, dy0 + r, aSrc[i]);
+        }
     return TRUE;
 }
