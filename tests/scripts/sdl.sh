@@ -65,7 +65,9 @@ sleep 0.5
 "$xsdl" gone "About 'tobaxil'" 5000
 
 "$xsdl" click "$title" $((xx + xw / 2)) $((xy + xh / 2))
-"$xsdl" keys "$title" End BackSpace BackSpace BackSpace BackSpace 1 2
+# Keys reach the dialog also when SDL names no window for them (the focus
+# follows the pointer, no window manager gives it to the window).
+XSDL_POINTER_FOCUS=1 "$xsdl" keys "$title" End BackSpace BackSpace BackSpace BackSpace 1 2
 sleep 1.5
 "$xsdl" click "$title" $((ex + ew / 2)) $((ey + eh / 2))
 for _ in $(seq 50); do

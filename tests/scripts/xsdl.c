@@ -15,7 +15,10 @@
  *                                      each key (X keysym names: End, 1, ...;
  *                                      a chord as Alt_L+space)
  *   xsdl gone TITLE MS                 wait until no such window is mapped
- */
+ *
+ * With XSDL_POINTER_FOCUS=1 in the environment, keys leaves the focus with
+ * the window under the pointer (PointerRoot), as an X server without a
+ * window manager does, instead of giving it to the window. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -200,8 +203,12 @@ int main(int argc, char **argv) {
     if (strcmp(argv[1], "keys") == 0 && argc >= 4) {
         Window win = wait_window(argv[2], 5000);
         int i;
-        /* No window manager: give the window the keyboard focus ourselves. */
-        XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+        /* No window manager: give the window the keyboard focus ourselves,
+         * or leave it to the pointer as a bare X server does. */
+        if (getenv("XSDL_POINTER_FOCUS") && strcmp(getenv("XSDL_POINTER_FOCUS"), "1") == 0)
+            XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+        else
+            XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
         XSync(dpy, False);
         usleep(100000);
         for (i = 3; i < argc; i++) {

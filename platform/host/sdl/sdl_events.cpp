@@ -17,6 +17,7 @@ void HandleWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_MINIMIZED: user::InputMinimized(id, true); break;
     case SDL_WINDOWEVENT_RESTORED: user::InputMinimized(id, false); break;
     case SDL_WINDOWEVENT_MOVED: user::InputMoved(id, Unscale(ev.data1), Unscale(ev.data2)); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(id); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -56,7 +57,7 @@ void HandleEvent(const SDL_Event& ev) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (uint32_t id = WindowIdFromSdl(ev.key.windowID)) {
+        if (uint32_t id = KeyboardWindow(ev.key.windowID)) {
             int vk = VirtualKey(ev.key.keysym.sym);
             if (vk) user::InputKey(id, vk, ev.type == SDL_KEYDOWN, Modifiers(ev.key.keysym.mod));
         }
@@ -65,7 +66,7 @@ void HandleEvent(const SDL_Event& ev) {
         // Ctrl and left-Alt chords are commands (shortcuts, mnemonics) that
         // reach USER as keys; some systems report their letters as text too.
         if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) break;
-        if (uint32_t id = WindowIdFromSdl(ev.text.windowID)) user::InputText(id, ev.text.text);
+        if (uint32_t id = KeyboardWindow(ev.text.windowID)) user::InputText(id, ev.text.text);
         break;
     case SDL_TEXTEDITING:
         // The composition is shown by the input method's own window (see the

@@ -30,6 +30,10 @@ void FlushPresents(bool bForce);
 void RedrawHostWindow(uint32_t idWindow);
 // USER's id of the SDL window, 0 when it is not one of ours.
 uint32_t WindowIdFromSdl(Uint32 idSdlWindow);
+// Where keys go when SDL names no window (no keyboard focus, as without a
+// window manager): the window last shown or focused, 0 when none is left.
+uint32_t KeyboardWindow(Uint32 idSdlWindow);
+void SetActiveWindow(uint32_t idWindow);
 SDL_Window* SdlWindow(uint32_t idWindow);
 void SetScale(int nScale);
 // Screen pixels to the program's pixels (rounding towards minus infinity).

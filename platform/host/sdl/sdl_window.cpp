@@ -32,6 +32,12 @@ struct HOST_WINDOW {
 std::map<uint32_t, HOST_WINDOW> s_windows;
 int s_nScale = 1;
 uint64_t s_nLastFlushMs = 0;
+std::vector<uint32_t> s_aActivation;  // windows by last activation, the latest last
+
+void Activate(uint32_t idWindow) {
+    s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
+    s_aActivation.push_back(idWindow);
+}
 
 HOST_WINDOW* Find(uint32_t idWindow) {
     auto it = s_windows.find(idWindow);
@@ -131,11 +137,13 @@ void DestroyHostWindow(uint32_t idWindow) {
     if (it == s_windows.end()) return;
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
+    s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
 }
 
 void DestroyAllWindows() {
     for (auto& [id, win] : s_windows) SDL_DestroyWindow(win.pWindow);
     s_windows.clear();
+    s_aActivation.clear();
 }
 
 void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
@@ -153,6 +161,7 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
     if (!pWin) return;
     if (!bShow) {
         SDL_HideWindow(pWin->pWindow);
+        s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
         return;
     }
     SDL_ShowWindow(pWin->pWindow);
@@ -162,6 +171,7 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
     } else {
         if (fFlags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(pWin->pWindow);
         SDL_RaiseWindow(pWin->pWindow);
+        Activate(idWindow);
     }
     MarkAllDirty(*pWin);
 }
@@ -231,6 +241,15 @@ uint32_t WindowIdFromSdl(Uint32 idSdlWindow) {
     for (const auto& [id, win] : s_windows)
         if (SDL_GetWindowID(win.pWindow) == idSdlWindow) return id;
     return 0;
+}
+
+uint32_t KeyboardWindow(Uint32 idSdlWindow) {
+    uint32_t id = WindowIdFromSdl(idSdlWindow);
+    return id ? id : (s_aActivation.empty() ? 0 : s_aActivation.back());
+}
+
+void SetActiveWindow(uint32_t idWindow) {
+    if (Find(idWindow)) Activate(idWindow);
 }
 
 SDL_Window* SdlWindow(uint32_t idWindow) {
