@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <system_error>
+#include <thread>
 
 namespace gdi {
 namespace {
@@ -28,6 +30,8 @@ constexpr int kDefaultCellHeight = 16;
 constexpr int kMaxPixels = 2048;
 constexpr FT_Fixed kSlant = 0x0366A;  // tan 12 degrees, 16.16
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
+// Double-byte glyphs rendered one by one before the rest are prefetched.
+constexpr int kPrefetchAfter = 48;
 
 int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
 
@@ -148,6 +152,7 @@ GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     long nEmX64 = (long)m_nEmY * 64;
     int nWidth = std::min<int>(std::abs(lf.lfWidth), kMaxPixels);
     if (nWidth > 0) nEmX64 = std::max(1L, (long)(((long long)nWidth * nUpem * 64 + nAvgUnits / 2) / nAvgUnits));
+    m_nEmX64 = nEmX64;
     if (FT_Set_Char_Size(f, nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) != 0) return GdiError::SetSize;
     tm.tmAveCharWidth = nWidth > 0 ? (short)nWidth
                                    : (short)std::max(1, RoundDiv((long long)nAvgUnits * nEmX64, nUpem * 64));
@@ -235,14 +240,25 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
-void RealisedFont::StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g) {
+void RealisedFont::StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
+                               std::vector<uint8_t>& aPool) const {
     int nExtra = nBold + nItalicShift;
     g.nWidth = (int)bm.width + nExtra;
     g.nRows = (int)bm.rows;
     int nPitch = (g.nWidth + 7) / 8;
-    g.nOffset = (uint32_t)m_aPool.size();
-    m_aPool.resize(m_aPool.size() + (size_t)nPitch * g.nRows, 0);
-    uint8_t* pDst = m_aPool.data() + g.nOffset;
+    g.nOffset = (uint32_t)aPool.size();
+    aPool.resize(aPool.size() + (size_t)nPitch * g.nRows, 0);
+    uint8_t* pDst = aPool.data() + g.nOffset;
+    if (nExtra == 0 && bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        // Rows as they are, with the bits past the width cleared.
+        uint8_t nLastMask = (uint8_t)(0xFF00 >> (((g.nWidth - 1) & 7) + 1));
+        for (int y = 0; y < g.nRows && nPitch > 0; ++y) {
+            const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
+            memcpy(pDst + y * nPitch, pSrc, nPitch);
+            pDst[y * nPitch + nPitch - 1] &= nLastMask;
+        }
+        return;
+    }
     for (int y = 0; y < g.nRows; ++y) {
         const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
         // Slant of a bitmap glyph: rows shift right by their height above the cell bottom.
@@ -264,8 +280,7 @@ void RealisedFont::StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift,
     }
 }
 
-GdiError RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
-    FT_Face f = m_face.get();
+GdiError RealisedFont::Render(FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) const {
     g.nAdvance = m_nBlankAdvance;
     FT_Int32 nFlags = kLoadFlags | (m_nItalicShift && m_bScalable ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(f, nGlyphIndex, nFlags) != 0) return GdiError::LoadGlyph;
@@ -286,29 +301,97 @@ GdiError RealisedFont::Render(uint32_t nGlyphIndex, Glyph& g) {
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return GdiError::RenderGlyph;
         g.nLeft = slot->bitmap_left;
         g.nTop = slot->bitmap_top;
-        StoreBitmap(slot->bitmap, 0, 0, g);
+        StoreBitmap(slot->bitmap, 0, 0, g, aPool);
         return GdiError::Ok;
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) return GdiError::RenderGlyph;
     // Embedded and bitmap-font glyphs: synthesis on the bitmap.
     g.nLeft = slot->bitmap_left;
     g.nTop = slot->bitmap_top;
-    StoreBitmap(slot->bitmap, m_nBold, m_nItalicShift, g);
+    StoreBitmap(slot->bitmap, m_nBold, m_nItalicShift, g, aPool);
     return GdiError::Ok;
 }
 
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
-    int32_t& slot = m_aIndex[nCode];
-    if (slot < 0) {
-        Glyph g;
-        g.nAdvance = m_nBlankAdvance;
-        // A glyph that fails to load or render stays blank, like a missing one.
-        uint32_t gi = GlyphIndex(nCode);
-        if (gi != 0 && Render(gi, g) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
-        m_aGlyphs.push_back(g);
-        slot = (int32_t)m_aGlyphs.size() - 1;
+    if (m_aIndex[nCode] < 0) {
+        // A run over the double-byte range (a zenkaku conversion) is seen
+        // coming: the rest of it is rendered at once, in parallel.
+        if (nCode > 0xFF && !m_bPrefetched && ++m_nDoubleMisses >= kPrefetchAfter) PrefetchDoubleBytes();
+        if (m_aIndex[nCode] < 0) {
+            Glyph g;
+            g.nAdvance = m_nBlankAdvance;
+            // A glyph that fails to load or render stays blank, like a missing one.
+            uint32_t gi = GlyphIndex(nCode);
+            if (gi != 0 && Render(m_face.get(), gi, g, m_aPool) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
+            m_aGlyphs.push_back(g);
+            m_aIndex[nCode] = (int32_t)m_aGlyphs.size() - 1;
+        }
     }
-    return m_aGlyphs[slot];
+    return m_aGlyphs[m_aIndex[nCode]];
+}
+
+void RealisedFont::PrefetchDoubleBytes() {
+    m_bPrefetched = true;
+    if (!m_bScalable || m_choice.nCharSet != SHIFTJIS_CHARSET) return;
+    // The codes still to render and their glyph indices (cmap look-ups stay
+    // on this thread, with this font's face).
+    std::vector<std::pair<uint16_t, uint32_t>> aTodo;
+    for (int lead = 0x81; lead <= 0xEF; ++lead) {
+        if (!IsSjisLead((uint8_t)lead)) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            uint16_t nCode = (uint16_t)(lead << 8 | trail);
+            if (trail == 0x7F || m_aIndex[nCode] >= 0) continue;
+            if (uint32_t gi = GlyphIndex(nCode)) aTodo.push_back({nCode, gi});
+        }
+    }
+    unsigned nThreads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    if (aTodo.size() < 256 || nThreads < 2) return;
+    struct Part {
+        std::vector<Glyph> aGlyphs;
+        std::vector<uint8_t> aPool;
+        bool bOk = false;
+    };
+    std::vector<Part> aParts(nThreads);
+    // Each worker has its own library and face at this font's size; the
+    // glyphs are the same as this thread would make.
+    auto work = [&](unsigned k) {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return;
+        FT_Face f = nullptr;
+        if (FT_New_Face(lib, m_choice.pFace->sFile.c_str(), m_choice.pFace->nIndex, &f) == 0 &&
+            FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
+            Part& part = aParts[k];
+            for (size_t i = k; i < aTodo.size(); i += nThreads) {
+                Glyph g;
+                g.nAdvance = m_nBlankAdvance;
+                if (Render(f, aTodo[i].second, g, part.aPool) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
+                part.aGlyphs.push_back(g);
+            }
+            part.bOk = true;
+        }
+        if (f) FT_Done_Face(f);
+        FT_Done_FreeType(lib);
+    };
+    std::vector<std::thread> aThreads;
+    try {
+        for (unsigned k = 1; k < nThreads; ++k) aThreads.emplace_back(work, k);
+    } catch (const std::system_error&) {
+        // No more threads: the ones started and this one share the work.
+    }
+    work(0);
+    for (auto& t : aThreads) t.join();
+    for (unsigned k = 0; k < nThreads; ++k) {
+        const Part& part = aParts[k];
+        if (!part.bOk) continue;  // its codes are rendered on demand
+        uint32_t nBase = (uint32_t)m_aPool.size();
+        m_aPool.insert(m_aPool.end(), part.aPool.begin(), part.aPool.end());
+        for (size_t j = 0; j < part.aGlyphs.size(); ++j) {
+            Glyph g = part.aGlyphs[j];
+            g.nOffset += nBase;
+            m_aGlyphs.push_back(g);
+            m_aIndex[aTodo[k + j * nThreads].first] = (int32_t)m_aGlyphs.size() - 1;
+        }
+    }
 }
 
 int RealisedFont::Extent(const uint8_t* p, int cb) {

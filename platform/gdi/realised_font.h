@@ -53,10 +53,15 @@ private:
     GdiError SizeBitmap(const LOGFONT& lf);
     void FillCharRange();
     uint32_t GlyphIndex(uint16_t nCode) const;
-    GdiError Render(uint32_t nGlyphIndex, Glyph& g);
+    // Renders a glyph with face f (this font's, or a worker's at the same
+    // size) into aPool; reads the font's members only.
+    GdiError Render(FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) const;
     // Keeps a 1-bit copy of a rendered bitmap, widened by nBold pixels and
     // slanted by up to nItalicShift (synthesis of bitmap glyphs).
-    void StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g);
+    void StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
+                     std::vector<uint8_t>& aPool) const;
+    // Renders every double-byte glyph not yet cached, on several threads.
+    void PrefetchDoubleBytes();
 
     FacePtr m_face;
     FontChoice m_choice;
@@ -67,6 +72,9 @@ private:
     bool m_bUnicode = true;       // the cmap takes Unicode (else the font's own codes)
     bool m_bSymbolCmap = false;
     int m_nEmY = 0;
+    long m_nEmX64 = 0;            // horizontal em, 26.6 pixels (scalable fonts)
+    bool m_bPrefetched = false;
+    int m_nDoubleMisses = 0;
     int m_nBold = 0;              // synthesised emboldening, pixels
     int m_nItalicShift = 0;       // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;

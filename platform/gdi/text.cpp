@@ -103,6 +103,27 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
         int gx = xPen + g.nLeft, gy = yBase - g.nTop;
         int r0 = std::max(0, t->ct - gy), r1 = std::min(g.nRows, t->cb - gy);
         int c0 = std::max(0, t->cl - gx), c1 = std::min(g.nWidth, t->cr - gx);
+        if (t->bMono && c0 == 0 && c1 == g.nWidth) {
+            // The whole width inside the clip: whole bytes, shifted into place.
+            int nShift = gx & 7;
+            for (int r = r0; r < r1; ++r) {
+                const uint8_t* pRow = pBits + r * nPitch;
+                uint8_t* pDst = t->pBits + (gy + r) * t->nWidthBytes + (gx >> 3);
+                for (int k = 0; k < nPitch; ++k) {
+                    uint8_t v = pRow[k];
+                    if (!v) continue;
+                    uint8_t hi = (uint8_t)(v >> nShift), lo = (uint8_t)(nShift ? v << (8 - nShift) : 0);
+                    if (bMonoInk) {
+                        pDst[k] |= hi;
+                        if (lo) pDst[k + 1] |= lo;
+                    } else {
+                        pDst[k] &= (uint8_t)~hi;
+                        if (lo) pDst[k + 1] &= (uint8_t)~lo;
+                    }
+                }
+            }
+            r1 = r0;  // done
+        }
         for (int r = r0; r < r1; ++r) {
             const uint8_t* pRow = pBits + r * nPitch;
             int y = gy + r;
