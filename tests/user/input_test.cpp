@@ -132,4 +132,51 @@ TEST_F(Input, OwnedDialogIsPlacedFromTheOwnersClientArea) {
     EXPECT_EQ(GetParent(hOwned), hMain);
 }
 
+TEST_F(Input, SelectComboRowNotifiesAsAChoice) {
+    HWND hDlg = MakeTestDialog();
+    for (const char* psz : {"alpha", "beta", "gamma"})
+        SendDlgItemMessage(hDlg, IDC_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(psz));
+    ASSERT_TRUE(headless::SelectComboRow(hDlg, IDC_LIST, 1));
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, IDC_LIST));
+    EXPECT_FALSE(headless::SelectComboRow(hDlg, IDC_LIST, 3));
+    EXPECT_FALSE(headless::SelectComboRow(hDlg, IDC_LIST, -1));
+    EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1);
+}
+
+TEST_F(Input, SystemMenuEntryChosenWithTheMouse) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HMENU hMenu = GetSystemMenu(hDlg, FALSE);
+    AppendMenu(hMenu, MF_STRING, IDM_EXTRA, "&About...");
+    const int nEntries = 6;  // Restore, Move, Minimize, separator, Close, About
+    SCRIPT script;
+    script.Then([&] {
+        std::vector<HWND> a = user::ShownPopups(hDlg);
+        ASSERT_EQ(a.size(), 1u);
+        RECT rc = user::FromHandle(a[0])->rc;
+        int nItemH = (rc.bottom - rc.top - 4) / nEntries;
+        headless::ClickAt(hDlg, rc.left + 10, rc.top + 2 + 5 * nItemH + nItemH / 2);
+    });
+    script.Install();
+    headless::ClickAt(hDlg, 3, 3, 3);  // right click on the background
+    headless::DispatchPending();
+    ASSERT_EQ(CountSeen(WM_SYSCOMMAND), 1);
+    for (const RECORD& r : g_aSeen) {
+        if (r.uMsg == WM_SYSCOMMAND) {
+            EXPECT_EQ(r.wParam, IDM_EXTRA);
+        }
+    }
+    EXPECT_TRUE(user::ShownPopups(hDlg).empty());
+    // A click outside closes the menu without a command.
+    SCRIPT script2;
+    script2.Then([&] { headless::ClickAt(hDlg, 300, 200); });
+    script2.Install();
+    headless::ClickAt(hDlg, 3, 3, 3);
+    headless::DispatchPending();
+    EXPECT_EQ(CountSeen(WM_SYSCOMMAND), 1);
+    EXPECT_TRUE(IsWindow(hDlg));
+}
+
 }  // namespace
