@@ -670,6 +670,9 @@ HICON LoadIcon(HINSTANCE hinst, LPCSTR pszIcon);
 HCURSOR LoadCursor(HINSTANCE hinst, LPCSTR pszCursor);
 HCURSOR SetCursor(HCURSOR hcur);
 
+// Screen coordinates. A top-level window's surface is its client area; its
+// window rectangle adds a nominal frame of 3 pixels and, with WS_CAPTION, a
+// caption of 18 pixels, and MoveWindow takes such a rectangle.
 void GetWindowRect(HWND hwnd, RECT* lprc);
 void GetClientRect(HWND hwnd, RECT* lprc);
 void ScreenToClient(HWND hwnd, POINT* lppt);
@@ -677,6 +680,9 @@ void ClientToScreen(HWND hwnd, POINT* lppt);
 void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL fRepaint);
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
 
+// The platform draws a dialog's system menu itself: Alt+Space or a right
+// click on the dialog's background opens it; its entries (Restore, Move,
+// Minimize, Close and those appended) arrive as WM_SYSCOMMAND.
 HMENU GetSystemMenu(HWND hwnd, BOOL fRevert);
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
 
