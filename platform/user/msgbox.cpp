@@ -16,6 +16,7 @@ namespace {
 constexpr UINT UM_ASKHOST = WM_USER + 0x300;
 constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
+constexpr int kMaxTextWidth = 480;  // longer lines wrap
 
 MessageBoxHook s_hook;
 MessageBoxClosedHook s_closedHook;
@@ -137,6 +138,33 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return a;
 }
 
+// Breaks lines wider than nMaxW at blanks (or anywhere when a word alone
+// is too wide), keeping double-byte characters whole.
+std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLines, int nMaxW) {
+    std::vector<std::string> aOut;
+    auto width = [&](const std::string& s) { return (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())); };
+    for (const std::string& sLine : aLines) {
+        std::string sRest = sLine;
+        while (width(sRest) > nMaxW) {
+            size_t nFit = 0, nBlank = std::string::npos;
+            for (size_t i = 0; i < sRest.size();) {
+                unsigned char c = (unsigned char)sRest[i];
+                size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sRest.size() ? 2 : 1;
+                if (width(sRest.substr(0, i + n)) > nMaxW) break;
+                if (c == ' ') nBlank = i;
+                i += n;
+                nFit = i;
+            }
+            if (nFit == 0) nFit = 1;
+            size_t nCut = nBlank != std::string::npos && nBlank > 0 ? nBlank : nFit;
+            aOut.push_back(sRest.substr(0, nCut));
+            sRest = sRest.substr(nCut < sRest.size() && sRest[nCut] == ' ' ? nCut + 1 : nCut);
+        }
+        aOut.push_back(sRest);
+    }
+    return aOut;
+}
+
 }  // namespace
 
 void user::SetMessageBoxHook(MessageBoxHook hook) { s_hook = std::move(hook); }
@@ -156,6 +184,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         HGDIOBJ hOld = SelectObject(hdc, hFont);
         TEXTMETRIC tm{};
         if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) nCharH = tm.tmHeight;
+        box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
         for (const std::string& s : box.aLines) nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));

@@ -98,4 +98,22 @@ TEST_F(MsgBox, PngOfTheOpenBox) {
     EXPECT_TRUE(bSaved);
 }
 
+TEST_F(MsgBox, LongTextWrapsInsideTheBox) {
+    std::string sText = "can't open '";
+    for (int i = 0; i < 30; ++i) sText += "very/long/path ";
+    sText += "'";
+    int nWidth = 0, nHeight = 0;
+    headless::SetMessageBoxPolicy([&](const headless::MESSAGE_BOX_RECORD& r) {
+        RECT rc;
+        GetClientRect(r.hwndBox, &rc);
+        nWidth = rc.right;
+        nHeight = rc.bottom;
+        return IDOK;
+    });
+    EXPECT_EQ(MessageBox(nullptr, sText.c_str(), "t", MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_LE(nWidth, 480 + 32 + 3 * 12);
+    EXPECT_GT(nHeight, 100);  // several lines
+    EXPECT_EQ(headless::MessageBoxes().back().sText, sText);  // recorded as given
+}
+
 }  // namespace
