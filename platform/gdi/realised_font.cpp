@@ -1,9 +1,20 @@
 // Realised fonts. Sizes follow Windows: a positive height is the cell
 // (usWinAscent + usWinDescent), a negative one the em; a width scales the
 // face horizontally so that the OS/2 average width equals it. Glyphs are
-// rendered monochrome with hinting (FT_LOAD_TARGET_MONO, chosen after
-// comparing it with light and normal hinting rendered to 1 bit) and kept in
-// a per-font cache, so a character is rasterised once per realised font.
+// kept in a per-font cache, so a character is rasterised once per realised
+// font; once a run over the Shift-JIS range shows (kPrefetchAfter
+// double-byte glyphs made one at a time), the rest of the JIS X 0208 range
+// is rendered at once on worker threads.
+//
+// Hinting: normal hinting rendered to 1 bit (FT_LOAD_TARGET_NORMAL with
+// FT_RENDER_MODE_MONO), embedded bitmaps used where the size has them.
+// Compared on IPA Gothic, IPA Mincho and DejaVu Sans at 12 to 18 pixels
+// against FT_LOAD_TARGET_MONO, FT_LOAD_TARGET_LIGHT and forced auto-hinting:
+// the mono target left DejaVu's stems thin and broken (IPA's were thin but
+// even); light and normal gave solid one-pixel stems on DejaVu, normal gave
+// IPA its heavier but even strokes, and normal agrees glyph for glyph with
+// otf2bdf at the same em (81 and 82 of 95 ASCII glyphs, against 32 and 7
+// for the mono target).
 //
 // Synthesis: a missing bold is made by widening the glyph m_nBold pixels to
 // the right (1 pixel per 32 pixels of em, at least 1); a missing italic by
