@@ -182,13 +182,16 @@ int user::RunModal(HWND hDlg, HWND hwndOwner, int nIfQuit) {
     HWND hwndTopOwner = hwndOwner ? GetTopLevel(hwndOwner) : nullptr;
     bool bReenable = hwndTopOwner && IsWindowEnabled(hwndTopOwner);
     if (bReenable) EnableWindow(hwndTopOwner, FALSE);
-    ShowWindow(hDlg, SW_SHOW);
-    if (!GetFocus() || GetTopLevel(GetFocus()) != hDlg) {
-        HWND hFirst = GetNextDlgTabItem(hDlg, nullptr, FALSE);
-        SetFocus(hFirst ? hFirst : hDlg);
+    // A dialog that ended inside WM_INITDIALOG is never shown.
+    if (!p->bEnded) {
+        ShowWindow(hDlg, SW_SHOW);
+        if (!GetFocus() || GetTopLevel(GetFocus()) != hDlg) {
+            HWND hFirst = GetNextDlgTabItem(hDlg, nullptr, FALSE);
+            SetFocus(hFirst ? hFirst : hDlg);
+        }
+        UpdateWindow(hDlg);
+        RunModalLoop(hDlg);
     }
-    UpdateWindow(hDlg);
-    RunModalLoop(hDlg);
     int nResult = nIfQuit;
     auto it = s_endResults.find(IdOf(hDlg));
     if (it != s_endResults.end()) {
@@ -265,10 +268,7 @@ int DialogBox(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgpr
     DLG_TEMPLATE copy = *t;
     copy.dwStyle &= ~WS_VISIBLE;  // shown by the modal loop, after WM_INITDIALOG
     HWND hDlg = CreateFromTemplate(copy, hwndOwner, dlgprc);
-    if (!hDlg) {
-        // EndDialog inside WM_INITDIALOG still gives its result.
-        return -1;
-    }
+    if (!hDlg) return -1;
     return RunModal(hDlg, hwndOwner, -1);
 }
 

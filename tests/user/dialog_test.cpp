@@ -339,4 +339,19 @@ TEST_F(Dialog, IconsDecodeAndDraw) {
     EXPECT_TRUE(headless::SavePng(hDlg, sPath));
 }
 
+TEST_F(Dialog, EndDialogInsideInitDialogIsNeverShown) {
+    HWND hMain = MakeTestDialog();
+    static int s_nPaints;
+    s_nPaints = 0;
+    int n = DialogBox((HINSTANCE)1, "Modal", hMain, [](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u == WM_INITDIALOG) EndDialog(h, 7);
+        if (u == WM_PAINT) ++s_nPaints;
+        return FALSE;
+    });
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(s_nPaints, 0);
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+    EXPECT_FALSE(headless::IdleEnded());  // no wait happened
+}
+
 }  // namespace
