@@ -306,8 +306,8 @@ GdiError RealisedFont::Render(FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::ve
             FT_Outline_Translate(&slot->outline, (FT_Pos)(((long long)m_tm.tmDescent * 64 * kSlant) >> 16), 0);
         }
         if (m_nBold) {
+            // The outline grows to the right: its left edge stays.
             FT_Outline_EmboldenXY(&slot->outline, m_nBold * 64, 0);
-            FT_Outline_Translate(&slot->outline, m_nBold * 32, 0);
         }
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return GdiError::RenderGlyph;
         g.nLeft = slot->bitmap_left;

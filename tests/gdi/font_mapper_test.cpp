@@ -166,6 +166,13 @@ TEST(FontMapper, BoldAndItalicSynthesisedWhenTheFamilyLacksThem) {
     TextOut(regular.hdc, 0, 0, "H", 1);
     TextOut(bold.hdc, 0, 0, "H", 1);
     EXPECT_GT(bold.CountInk(0, 0, 64, 16), regular.CountInk(0, 0, 64, 16));
+    // Emboldening widens to the right: the left edge stays.
+    auto firstInk = [](const MonoDc& dc, int y) {
+        for (int x = 0; x < 64; ++x)
+            if (dc.Ink(x, y)) return x;
+        return -1;
+    };
+    EXPECT_EQ(firstInk(bold, tmB.tmAscent - 3), firstInk(regular, tmR.tmAscent - 3));
     // The slant moves the top of a stem right of its foot.
     TextOut(italic.hdc, 0, 0, "l", 1);
     int xTop = -1, xFoot = -1;
