@@ -4,6 +4,7 @@
 #include "controls_harness.h"
 
 #include "host/headless/headless.h"
+#include "user/controls/combo.h"
 #include "user/controls/control.h"
 #include "user/input.h"
 #include "user/user_internal.h"
@@ -101,6 +102,46 @@ TEST_F(Input, ClickingTheListChoosesAnEntry) {
     EXPECT_EQ(Send(IDC_LIST, CB_GETCURSEL), 2);
     EXPECT_EQ(CountOf(IDC_LIST, CBN_SELCHANGE), 1);
     EXPECT_EQ(CountOf(IDC_BUTTON, BN_CLICKED), 0);
+}
+
+TEST_F(Input, DropDownListScrollsByWheelAndThumb) {
+    for (int i = 0; i < 20; ++i) Send(IDC_LIST, CB_ADDSTRING, 0, (LPARAM)("item " + std::to_string(i)).c_str());
+    HWND hCombo = GetDlgItem(hDlg, IDC_LIST);
+    Send(IDC_LIST, CB_SHOWDROPDOWN, TRUE);
+    headless::DispatchPending();
+    user::controls::ComboState* pst = user::controls::ComboStateOf(hCombo);
+    ASSERT_NE(pst, nullptr);
+    ASSERT_NE(pst->hwndList, nullptr);
+    RECT rcList = user::SurfaceRect(pst->hwndList);
+    int nItem = user::controls::ComboItemHeight(hCombo);
+    int nRows = user::controls::ComboListRows(hCombo);
+    EXPECT_EQ((rcList.bottom - rcList.top - 2) / nItem, nRows);  // the template's list height, whole rows
+    ASSERT_LT(nRows, 20);
+    // The wheel scrolls three entries; a click on the first row shown takes entry 3.
+    user::InputWheel(user::FromHandle(hDlg)->idWindow, rcList.left + 10, rcList.top + 5, -1);
+    headless::DispatchPending();
+    headless::MouseButton(hDlg, rcList.left + 10, rcList.top + 1 + nItem / 2, 1, true);
+    headless::MouseButton(hDlg, rcList.left + 10, rcList.top + 1 + nItem / 2, 1, false);
+    headless::DispatchPending();
+    EXPECT_EQ(Send(IDC_LIST, CB_GETCURSEL), 3);
+    EXPECT_EQ(Send(IDC_LIST, CB_GETDROPPEDSTATE), 0);
+    // Dragging the thumb to the bottom shows the last entries.
+    Send(IDC_LIST, CB_SETCURSEL, 0);
+    Send(IDC_LIST, CB_SHOWDROPDOWN, TRUE);
+    headless::DispatchPending();
+    pst = user::controls::ComboStateOf(hCombo);
+    rcList = user::SurfaceRect(pst->hwndList);
+    int xBar = rcList.right - 5;
+    int yThumb = rcList.top + 1 + 16 + 2;  // just below the up arrow
+    headless::MouseButton(hDlg, xBar, yThumb, 1, true);
+    headless::MouseMove(hDlg, xBar, rcList.bottom + 40);
+    headless::MouseButton(hDlg, xBar, rcList.bottom + 40, 1, false);
+    headless::DispatchPending();
+    ASSERT_EQ(Send(IDC_LIST, CB_GETDROPPEDSTATE), 1);
+    headless::MouseButton(hDlg, rcList.left + 10, rcList.bottom - 2 - nItem / 2, 1, true);
+    headless::MouseButton(hDlg, rcList.left + 10, rcList.bottom - 2 - nItem / 2, 1, false);
+    headless::DispatchPending();
+    EXPECT_EQ(Send(IDC_LIST, CB_GETCURSEL), 19);
 }
 
 TEST_F(Input, AltDownOpensAndEscapeClosesWithoutLeavingTheDialog) {

@@ -20,10 +20,12 @@ constexpr UINT kRepeatTimer = 0x7E02;
 constexpr UINT kRepeatDelay = 400;
 constexpr UINT kRepeatRate = 50;
 
-enum class Press { None, Item, Up, Down };
+enum class Press { None, Item, Up, Down, Thumb };
 
 struct ListState {
     Press press = Press::None;
+    int yGrab = 0;       // thumb drag: where it was grabbed
+    int nTopAtGrab = 0;
 };
 
 HWND ComboOf(HWND hwndList) { return GetParent(hwndList); }
@@ -113,6 +115,14 @@ LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
     ComboState* pst = ComboStateOf(ComboOf(hwndList));
     ListState* pls = StateOf<ListState>(hwndList);
     if (!pst || !pls || pls->press == Press::Up || pls->press == Press::Down) return 0;
+    if (pls->press == Press::Thumb) {
+        RECT rcBar = BarRect(hwndList), rcThumb = ThumbRect(hwndList, *pst);
+        int w = rcBar.right - rcBar.left;
+        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
+        int nMax = (int)pst->aItems.size() - ComboListRows(ComboOf(hwndList));
+        if (nTrack > 0) ScrollTo(hwndList, *pst, pls->nTopAtGrab + (MouseY(lParam) - pls->yGrab) * nMax / nTrack);
+        return 0;
+    }
     int n = ItemAt(hwndList, *pst, MouseX(lParam), MouseY(lParam));
     if (n >= 0 && n != pst->nListHot) {
         pst->nListHot = n;
@@ -150,6 +160,10 @@ LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
                 ScrollTo(hwndList, *pst, pst->nListTop - nRows);
             } else if (y >= rcThumb.bottom) {
                 ScrollTo(hwndList, *pst, pst->nListTop + nRows);
+            } else {
+                pls->press = Press::Thumb;
+                pls->yGrab = y;
+                pls->nTopAtGrab = pst->nListTop;
             }
             Redraw(hwndList);
             return 0;
@@ -171,6 +185,7 @@ LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
     if (!pst || !pls) return 0;
     Press press = pls->press;
     pls->press = Press::None;
+    if (press == Press::Thumb) return 0;
     if (press == Press::Up || press == Press::Down) {
         KillTimer(hwndList, kRepeatTimer);
         Redraw(hwndList);
