@@ -59,7 +59,7 @@ std::vector<uint32_t> IconPixels(UINT fuIcon) {
                 if (bIn) px = bEdge ? 0x000000 : 0xFFFF00;
                 if (bIn && x >= 15 && x <= 16 && ((y >= 10 && y <= 22) || (y >= 25 && y <= 27))) px = 0x000000;
             } else if (r <= 15.0) {
-                uint32_t fill = fuIcon == MB_ICONSTOP ? 0xFF0000 : fuIcon == MB_ICONQUESTION ? 0xFFFFFF : 0xFFFFFF;
+                uint32_t fill = fuIcon == MB_ICONSTOP ? 0xFF0000 : 0xFFFFFF;
                 px = r >= 14.0 ? 0x000000 : fill;
                 if (fuIcon == MB_ICONSTOP && r < 14.0) {
                     // A white cross.
@@ -67,7 +67,7 @@ std::vector<uint32_t> IconPixels(UINT fuIcon) {
                 } else if (fuIcon == MB_ICONINFORMATION) {
                     if (x >= 14 && x <= 17 && ((y >= 13 && y <= 24) || (y >= 7 && y <= 10))) px = 0x0000FF;
                 } else if (fuIcon == MB_ICONQUESTION) {
-                    bool bArc = r >= 0 && std::abs(std::sqrt(dx * dx + (y - 11.5) * (y - 11.5)) - 5.0) < 1.6 &&
+                    bool bArc = std::abs(std::sqrt(dx * dx + (y - 11.5) * (y - 11.5)) - 5.0) < 1.6 &&
                                 !(y > 11 && x < 16);
                     if (bArc || (x >= 15 && x <= 16 && y >= 16 && y <= 20) || (x >= 15 && x <= 16 && y >= 23 && y <= 25))
                         px = 0x0000FF;
@@ -77,7 +77,7 @@ std::vector<uint32_t> IconPixels(UINT fuIcon) {
     return a;
 }
 
-BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
     auto it = Boxes().find(IdOf(hwnd));
     if (it == Boxes().end()) return FALSE;
     BOX& box = it->second;
@@ -126,7 +126,6 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     default:
         return FALSE;
     }
-    (void)lParam;
 }
 
 std::vector<std::string> SplitLines(const std::string& s) {
