@@ -1,5 +1,7 @@
 // Input that a host driver feeds into USER. Coordinates are pixels of the
-// top-level window's surface; idWindow is USER's id of that window.
+// top-level window's surface; idWindow is USER's id of that window. Input is
+// queued in arrival order; input for an unknown, hidden or disabled window
+// (the owner of a modal box) is dropped.
 #pragma once
 #include <cstdint>
 
@@ -12,12 +14,18 @@ void InputMouseMove(uint32_t idWindow, int x, int y);
 void InputMouseButton(uint32_t idWindow, int x, int y, int nButton, bool bDown, int nClicks);
 // nDelta > 0 scrolls up (away from the user).
 void InputWheel(uint32_t idWindow, int x, int y, int nDelta);
-// vk is a VK_ code of win16.h, or an upper-case letter or digit.
+// vk is a VK_ code of win16.h, or an upper-case letter or digit. With
+// MOD_ALT it arrives as WM_SYSKEYDOWN/WM_SYSKEYUP. Printable keys bring
+// their characters through InputText, not through the key.
 void InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods);
-// Typed characters and committed input-method text, UTF-8.
+// Typed characters and committed input-method text, UTF-8. It reaches the
+// focus as WM_CHAR of code page 932 bytes, one per byte; text that code
+// page 932 cannot hold is dropped whole.
 void InputText(uint32_t idWindow, const char* pszUtf8);
+// The window manager's close button: WM_SYSCOMMAND SC_CLOSE.
 void InputClose(uint32_t idWindow);
 void InputMinimized(uint32_t idWindow, bool bMinimized);
+// The user moved the window: (x, y) is the client area's screen position.
 void InputMoved(uint32_t idWindow, int x, int y);
 // The host lost its copy of the window's pixels: present all of them again.
 void InputExposed(uint32_t idWindow);
