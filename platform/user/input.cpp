@@ -1,6 +1,7 @@
 // Host input into the queue: mouse at surface coordinates, keys, text.
-// Input for a disabled top-level window (the owner of a modal box) is
-// dropped, as the platform it stands in for does.
+// Mouse input for a disabled top-level window (the owner of a modal box) is
+// dropped, as the platform it stands in for does; its keys go to the modal
+// box that holds the focus.
 #include "user/input.h"
 #include "user/wm.h"
 
@@ -51,6 +52,17 @@ void Activate(Window* pTop) {
     SetFocus(h);
 }
 
+// Keys for a disabled window (the owner of a modal box) go to the window
+// that holds the focus, as they would to an activated modal box.
+Window* KeyTop(uint32_t idWindow) {
+    Window* pTop = InputTop(idWindow);
+    if (pTop && (pTop->dwStyle & WS_DISABLED)) {
+        Window* pActive = LiveWindow(GetActiveWindow());
+        pTop = pActive && !(pActive->dwStyle & WS_DISABLED) ? pActive : nullptr;
+    }
+    return pTop;
+}
+
 HWND KeyTarget(Window* pTop) {
     HWND h = GetFocus();
     return h && GetTopLevel(h) == pTop->hwnd ? h : pTop->hwnd;
@@ -91,8 +103,8 @@ void user::InputWheel(uint32_t idWindow, int x, int y, int nDelta) {
 
 void user::InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods) {
     s_fMods = fMods;
-    Window* pTop = InputTop(idWindow);
-    if (!pTop || (pTop->dwStyle & WS_DISABLED)) return;
+    Window* pTop = KeyTop(idWindow);
+    if (!pTop) return;
     bool bAlt = (fMods & MOD_ALT) && !(fMods & MOD_CTRL);
     MSG m{};
     m.hwnd = KeyTarget(pTop);
@@ -103,8 +115,8 @@ void user::InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods) {
 }
 
 void user::InputText(uint32_t idWindow, const char* pszUtf8) {
-    Window* pTop = InputTop(idWindow);
-    if (!pTop || !pszUtf8 || (pTop->dwStyle & WS_DISABLED)) return;
+    Window* pTop = KeyTop(idWindow);
+    if (!pTop || !pszUtf8) return;
     std::string sCp932;
     if (!gdi::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
     HWND h = KeyTarget(pTop);

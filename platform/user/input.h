@@ -1,7 +1,8 @@
 // Input that a host driver feeds into USER. Coordinates are pixels of the
 // top-level window's surface; idWindow is USER's id of that window. Input is
-// queued in arrival order; input for an unknown, hidden or disabled window
-// (the owner of a modal box) is dropped.
+// queued in arrival order; input for an unknown or hidden window is dropped,
+// and so is mouse input for a disabled one (the owner of a modal box), whose
+// keys and text go to the window holding the focus (the box).
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // Message boxes: the policy answers and records them, the owner is
 // disabled meanwhile, other windows' messages go on, Escape answers.
+#include "user/input.h"
 #include "user_fixture.h"
 
 using namespace user_test;
@@ -114,6 +115,20 @@ TEST_F(MsgBox, LongTextWrapsInsideTheBox) {
     EXPECT_LE(nWidth, 480 + 32 + 3 * 12);
     EXPECT_GT(nHeight, 100);  // several lines
     EXPECT_EQ(headless::MessageBoxes().back().sText, sText);  // recorded as given
+}
+
+TEST_F(MsgBox, KeysForTheDisabledOwnerReachTheBox) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD&) { return 0; });
+    SCRIPT script;
+    script.Then([&] {
+        user::InputKey(user::IdOf(hDlg), VK_ESCAPE, true, 0);  // the host's focus stayed on the owner
+        user::InputKey(user::IdOf(hDlg), VK_ESCAPE, false, 0);
+    });
+    script.Install();
+    EXPECT_EQ(MessageBox(hDlg, "Stop Conversion ?", "t", MB_YESNO), IDNO);
+    EXPECT_EQ(CountCommand(IDCANCEL), 0);  // the owner saw nothing
 }
 
 }  // namespace
