@@ -78,6 +78,15 @@ TEST_F(Input, MouseDragSelectsAndDoubleClickTakesTheWord) {
     EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, IDC_AUTOEDIT));
     ClickAt(At(IDC_AUTOEDIT, 4, 6), 2);
     EXPECT_EQ((DWORD)Send(IDC_AUTOEDIT, EM_GETSEL), (DWORD)MAKELONG(0, 3));
+    // Shift+click extends from the anchor.
+    headless::Key(VK_HOME);
+    headless::DispatchPending();
+    user::InputKey(user::FromHandle(hDlg)->idWindow, VK_SHIFT, true, user::MOD_SHIFT);
+    headless::MouseButton(hDlg, ptEnd.x, ptEnd.y, 1, true);
+    headless::MouseButton(hDlg, ptEnd.x, ptEnd.y, 1, false);
+    user::InputKey(user::FromHandle(hDlg)->idWindow, VK_SHIFT, false, 0);
+    headless::DispatchPending();
+    EXPECT_EQ((DWORD)Send(IDC_AUTOEDIT, EM_GETSEL), (DWORD)MAKELONG(0, 7));
 }
 
 TEST_F(Input, ClickingTheListChoosesAnEntry) {

@@ -85,7 +85,7 @@ void ShowSelection(HWND hwnd) {
         if (pst->nCurSel < 0) return;  // the typed text stays
         pst->bSettingText = true;
         SendMessage(pst->hwndEdit, WM_SETTEXT, 0, (LPARAM)s.c_str());
-        if ((pst = State(hwnd)) == nullptr) return;
+        if ((pst = State(hwnd)) == nullptr || (pWnd = FromHandle(hwnd)) == nullptr) return;
         pst->bSettingText = false;
         SendMessage(pst->hwndEdit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         if (Window* pEdit = FromHandle(pst->hwndEdit)) pWnd->sText = pEdit->sText;

@@ -325,7 +325,7 @@ SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
 
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
 
-LRESULT OnLButtonDown(HWND hwnd, LPARAM lParam, bool bDouble) {
+LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     EditState* pst = State(hwnd);
     if (!pst) return 0;
@@ -358,7 +358,7 @@ LRESULT OnLButtonDown(HWND hwnd, LPARAM lParam, bool bDouble) {
         Redraw(hwnd);
         return 0;
     }
-    MoveCaret(hwnd, HitTest(hwnd, *pst, x), KeyDown(VK_SHIFT));
+    MoveCaret(hwnd, HitTest(hwnd, *pst, x), (wKeys & MK_SHIFT) != 0);  // Shift+click extends
     pst->bMouseSelect = true;
     SetCapture(hwnd);
     return 0;
@@ -686,8 +686,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_SETFOCUS: return OnFocus(hwnd, true);
     case WM_KILLFOCUS: return OnFocus(hwnd, false);
-    case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, lParam, false);
-    case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd, lParam, true);
+    case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, wParam, lParam, false);
+    case WM_LBUTTONDBLCLK: return OnLButtonDown(hwnd, wParam, lParam, true);
     case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
     case WM_LBUTTONUP: return OnLButtonUp(hwnd);
     case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
