@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_BDF_H
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -128,7 +129,7 @@ std::vector<FamilyInfo> BuildCatalog() {
     if (!cfg) return aFamilies;
     PatternPtr pat(FcPatternCreate());
     ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                                     FC_SPACING, FC_SCALABLE, nullptr));
+                                     FC_SPACING, FC_SCALABLE, FC_WIDTH, nullptr));
     if (!pat || !os) return aFamilies;
     FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
     if (!fs) return aFamilies;
@@ -174,6 +175,7 @@ std::vector<FamilyInfo> BuildCatalog() {
         }
         int nSlant = 0;
         FcPatternGetInteger(p, FC_SLANT, 0, &nSlant);
+        FcPatternGetInteger(p, FC_WIDTH, 0, &face.nStretch);
         face.bItalic = nSlant > 0 || (ft->style_flags & FT_STYLE_FLAG_ITALIC);
         face.nCharSets = face.bScalable ? SfntCharSets(ft.get()) : BitmapCharSets(ft.get());
         if (HasSymbolCmap(ft.get()) && !(face.nCharSets & (CSB_ANSI | CSB_SHIFTJIS)))
@@ -210,6 +212,7 @@ std::vector<FamilyInfo> BuildCatalog() {
               });
     for (auto& fam : aFamilies)
         std::sort(fam.aFaces.begin(), fam.aFaces.end(), [](const FaceInfo& a, const FaceInfo& b) {
+            if (a.nStretch != b.nStretch) return std::abs(a.nStretch - 100) < std::abs(b.nStretch - 100);
             if (a.nWeight != b.nWeight) return a.nWeight < b.nWeight;
             if (a.bItalic != b.bItalic) return !a.bItalic;
             if (a.sFile != b.sFile) return a.sFile < b.sFile;

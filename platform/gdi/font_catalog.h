@@ -17,6 +17,7 @@ struct FaceInfo {
     int nIndex = 0;
     int nWeight = FW_NORMAL;       // Windows weight
     bool bItalic = false;
+    int nStretch = 100;            // fontconfig width: 100 normal, 87 semi-condensed, ...
     bool bScalable = false;        // TrueType / OpenType outlines
     bool bFixed = false;           // fixed pitch (also dual-width CJK faces)
     bool bSerif = false;

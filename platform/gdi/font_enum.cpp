@@ -73,7 +73,9 @@ int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumProc, LPARAM
             // The family's regular style stands for it.
             const FaceInfo* pBest = &fam.aFaces[0];
             for (const auto& f : fam.aFaces)
-                if (!f.bItalic && std::abs(f.nWeight - FW_NORMAL) < std::abs(pBest->nWeight - FW_NORMAL)) pBest = &f;
+                if (!f.bItalic && f.nStretch == 100 &&
+                    std::abs(f.nWeight - FW_NORMAL) < std::abs(pBest->nWeight - FW_NORMAL))
+                    pBest = &f;
             aFaces.push_back(pBest);
         }
         for (const FaceInfo* pFace : aFaces) {

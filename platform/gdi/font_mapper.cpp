@@ -34,7 +34,8 @@ const char* GenericName(BYTE nPitchAndFamily) {
 const FaceInfo& Representative(const FamilyInfo& fam) {
     const FaceInfo* pBest = &fam.aFaces[0];
     for (const auto& f : fam.aFaces)
-        if (!f.bItalic && std::abs(f.nWeight - FW_NORMAL) < std::abs(pBest->nWeight - FW_NORMAL)) pBest = &f;
+        if (!f.bItalic && f.nStretch == 100 && std::abs(f.nWeight - FW_NORMAL) < std::abs(pBest->nWeight - FW_NORMAL))
+            pBest = &f;
     return *pBest;
 }
 
@@ -80,7 +81,9 @@ FontChoice MapFont(const LOGFONT& lf) {
     const FaceInfo* pBest = nullptr;
     long nBestCost = 0;
     for (const auto& f : c.pFamily->aFaces) {
-        long nCost = std::abs(f.nWeight - nWeight) + (f.bItalic != bItalic ? 10000 : 0);
+        // Italic first, then weight; condensed and expanded faces last.
+        long nCost = std::abs(f.nWeight - nWeight) + (f.bItalic != bItalic ? 10000 : 0) +
+                     20L * std::abs(f.nStretch - 100);
         if (!pBest || nCost < nBestCost) { pBest = &f; nBestCost = nCost; }
     }
     c.pFace = pBest;
