@@ -3,6 +3,7 @@
 // ES_AUTOHSCROLL, read-only, double-byte caret moves, change notifications.
 #include "controls_harness.h"
 
+#include "host/host.h"
 #include "user/user_internal.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,23 @@ TEST_F(Edit, ReadOnlyRefusesEditsButSelectsAndCopies) {
     // Pasted into an ordinary edit.
     SendDlgItemMessage(hDlg, IDC_AUTOEDIT, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "ixe");
+}
+
+TEST_F(Edit, PasteTakesCodePage932TextAndRefusesOtherTextWhole) {
+    const host::Driver* pDriver = host::GetDriver();
+    ASSERT_TRUE(pDriver && pDriver->SetClipboardText);
+    pDriver->SetClipboardText("ok \xE3\x81\x82\r\nsecond line");  // UTF-8 HIRAGANA A, then a line break
+    SendDlgItemMessage(hDlg, IDC_AUTOEDIT, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "ok " + kHiraganaA);  // one line only
+    EXPECT_EQ(CountOf(IDC_AUTOEDIT, EN_CHANGE), 1);
+    pDriver->SetClipboardText("x\xF0\x9F\x98\x80");  // an emoji: no code page 932 form
+    SendDlgItemMessage(hDlg, IDC_AUTOEDIT, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "ok " + kHiraganaA);
+    EXPECT_EQ(CountOf(IDC_AUTOEDIT, EN_CHANGE), 1);
+    // Pasted upper case is lowered by ES_LOWERCASE.
+    pDriver->SetClipboardText("DIR");
+    SendDlgItemMessage(hDlg, IDC_LOWEREDIT, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(hDlg, IDC_LOWEREDIT), "dir");
 }
 
 TEST_F(Edit, DoubleByteCharacterIsOneCaretStepAndOneDeletion) {
