@@ -50,6 +50,15 @@ TEST(Pixels, BitmapBitsLayout) {
     PatBlt(hdc, 1, 0, 2, 1, DSTINVERT);
     EXPECT_EQ(GetPixel(hdc, 1, 0), 0u);
     EXPECT_EQ(GetPixel(hdc, 3, 0), 0xFFFFFFu);
+    // PATCOPY with the selected brush; negative extents reach left and up.
+    HGDIOBJ hOldBrush = SelectObject(hdc, GetStockObject(DKGRAY_BRUSH));
+    EXPECT_TRUE(PatBlt(hdc, 6, 3, -2, -1, PATCOPY));
+    EXPECT_EQ(GetPixel(hdc, 4, 2), 0u);
+    EXPECT_EQ(GetPixel(hdc, 5, 2), 0u);
+    EXPECT_EQ(GetPixel(hdc, 6, 2), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(hdc, 4, 1), 0xFFFFFFu);
+    EXPECT_FALSE(PatBlt(hdc, 0, 0, 1, 1, 0x00123456));
+    SelectObject(hdc, hOldBrush);
     SelectObject(hdc, hOld);
     DeleteObject(hbm);
     DeleteDC(hdc);
