@@ -153,7 +153,14 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
 
 void user::PaintWindowNow(HWND hwnd) {
     Window* p = LiveWindow(hwnd);
-    if (!p || !p->bUpdate || !IsShown(p)) return;
+    if (!p || !p->bUpdate) return;
+    if (!IsShown(p)) {
+        // Nothing shows it: forget the update rather than offer it again;
+        // showing the window paints it whole.
+        p->bUpdate = false;
+        p->bErase = false;
+        return;
+    }
     HWND hwndTop = GetTopLevel(hwnd);
     RECT rcPainted = RectIntersect(RectOffset(p->rcUpdate, SurfaceRect(hwnd).left, SurfaceRect(hwnd).top),
                                    VisibleSurfaceRect(p));

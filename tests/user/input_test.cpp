@@ -179,4 +179,28 @@ TEST_F(Input, SystemMenuEntryChosenWithTheMouse) {
     EXPECT_TRUE(IsWindow(hDlg));
 }
 
+TEST_F(Input, ChildrenPaintOverTheirParentsPaintedArea) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HWND hGo = GetDlgItem(hDlg, IDC_GO);
+    RECT rcGo = user::SurfaceRect(hGo);
+    HDC hdc = GetDC(hDlg);
+    FillRect(hdc, &rcGo, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(hDlg, hdc);
+    InvalidateRect(hDlg, &rcGo, TRUE);  // the dialog's own area: the button lies in it
+    headless::DispatchPending();
+    const gdi::Surface* s = headless::Surface(hDlg);
+    ASSERT_NE(s, nullptr);
+    int nBlack = 0, nOther = 0;
+    for (int y = rcGo.top; y < rcGo.bottom; ++y)
+        for (int x = rcGo.left; x < rcGo.right; ++x) {
+            uint32_t c = s->aPixels[y * s->nWidth + x] & 0xFFFFFF;
+            if (c == 0) ++nBlack;
+            else if (c != 0xC0C0C0) ++nOther;
+        }
+    int nArea = (rcGo.right - rcGo.left) * (rcGo.bottom - rcGo.top);
+    EXPECT_LT(nBlack, nArea / 2);  // erased and painted again
+    EXPECT_GT(nBlack + nOther, 0);  // the button's frame and text are back on top
+}
+
 }  // namespace
