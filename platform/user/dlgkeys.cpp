@@ -127,10 +127,14 @@ HWND GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
         if (a[i] == hFrom) nAt = i;
     if (nAt < 0) return nullptr;
     // The group runs from a WS_GROUP control up to the next one.
+    auto isGroupStart = [&](int i) {
+        Window* p = LiveWindow(a[i]);
+        return p && (p->dwStyle & WS_GROUP);
+    };
     int nFirst = nAt;
-    while (nFirst > 0 && !(LiveWindow(a[nFirst])->dwStyle & WS_GROUP)) --nFirst;
+    while (nFirst > 0 && !isGroupStart(nFirst)) --nFirst;
     int nEnd = nAt + 1;
-    while (nEnd < n && !(LiveWindow(a[nEnd])->dwStyle & WS_GROUP)) ++nEnd;
+    while (nEnd < n && !isGroupStart(nEnd)) ++nEnd;
     int nSize = nEnd - nFirst;
     for (int k = 1; k < nSize; ++k) {
         int i = nFirst + (((nAt - nFirst) + (fPrevious ? -k : k)) % nSize + nSize) % nSize;
