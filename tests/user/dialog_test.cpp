@@ -335,6 +335,9 @@ TEST_F(Dialog, IconsDecodeAndDraw) {
     EXPECT_NE(LoadCursor(nullptr, IDC_WAIT), nullptr);
     HCURSOR hOld = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     EXPECT_EQ(hOld, LoadCursor(nullptr, IDC_ARROW));
+    SetCursor(hOld);
+    std::vector<int> aCursors = {1, 0};
+    EXPECT_EQ(headless::CursorsSet(), aCursors);
     std::string sPath = std::string(getenv("TOBAXIL_BINARY_DIR") ? getenv("TOBAXIL_BINARY_DIR") : ".") + "/user_icon_test.png";
     EXPECT_TRUE(headless::SavePng(hDlg, sPath));
 }

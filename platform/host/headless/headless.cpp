@@ -20,6 +20,8 @@ std::vector<MESSAGE_BOX_RECORD> s_boxes;
 STATS s_stats;
 std::string s_sClipboard;
 bool s_bInIdle = false;
+std::vector<int> s_aCursors;
+bool s_bTextInput = false;
 
 int DefaultAnswer(const MESSAGE_BOX_RECORD& r) {
     switch (r.fuStyle & MB_TYPEMASK) {
@@ -40,7 +42,7 @@ void DriverSetIcon(uint32_t, const uint32_t*, int, int) {}
 void DriverPresent(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_stats.nPresents; }
 void DriverWake() {}
 uint64_t DriverNowMs() { return s_tNow; }
-void DriverSetCursor(int) {}
+void DriverSetCursor(int nCursor) { s_aCursors.push_back(nCursor); }
 bool DriverSetClipboard(const std::string& s) {
     s_sClipboard = s;
     return true;
@@ -49,7 +51,7 @@ bool DriverGetClipboard(std::string& s) {
     s = s_sClipboard;
     return true;
 }
-void DriverTextInput(uint32_t, bool, int, int, int, int) {}
+void DriverTextInput(uint32_t, bool bOn, int, int, int, int) { s_bTextInput = bOn; }
 
 // A wait: the script acts, or the clock jumps to a timer, or the run ends.
 void DriverPump(int nTimeoutMs) {
@@ -136,7 +138,13 @@ void Reset() {
     s_boxes.clear();
     s_stats = STATS{};
     s_sClipboard.clear();
+    s_aCursors.clear();
+    s_bTextInput = false;
 }
+
+const std::vector<int>& CursorsSet() { return s_aCursors; }
+bool TextInputOn() { return s_bTextInput; }
+std::string ClipboardText() { return s_sClipboard; }
 
 void SetMessageBoxPolicy(MessageBoxPolicy policy) { s_policy = std::move(policy); }
 const std::vector<MESSAGE_BOX_RECORD>& MessageBoxes() { return s_boxes; }

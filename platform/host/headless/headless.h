@@ -127,6 +127,15 @@ bool ClickAt(HWND hwndTop, int x, int y, int nButton = 1);
 // The window manager's close button.
 bool CloseWindow(HWND hwndTop);
 
+// --- What the program asked of the host ---------------------------------------
+
+// Every SetCursor since Reset: 0 arrow, 1 wait, 2 I-beam.
+const std::vector<int>& CursorsSet();
+// Whether input-method text entry is on (a focused edit asked for it).
+bool TextInputOn();
+// The host clipboard (UTF-8).
+std::string ClipboardText();
+
 // --- Surfaces ----------------------------------------------------------------
 
 // The surface of a top-level window (its client area), or null.
