@@ -246,7 +246,7 @@ private:
         }
     }
     bool Int(int& n) {
-        long l;
+        long l = 0;
         if (!Expression(l)) return false;
         n = (int)l;
         return true;
@@ -259,7 +259,7 @@ private:
     // A name: identifier (maybe a #define), number or string.
     void Name(std::string& s, int& nId) {
         const TOKEN& t = Cur();
-        long l;
+        long l = -1;
         if (t.kind == TOK::NUMBER) { nId = (int)t.lValue; s.clear(); }
         else if (t.kind == TOK::IDENT && m_defines.count(t.s)) { Symbol(t.s, l); nId = (int)l; s = t.s; }
         else { s = t.s; nId = -1; }
@@ -296,7 +296,7 @@ private:
             while (!AtEnd() && !IsBegin()) {
                 if (IsKeyword(Cur(), "STYLE")) {
                     ++m_i;
-                    long l;
+                    long l = 0;
                     if (!Expression(l)) return false;
                     d.dwStyle = (DWORD)l;
                 } else if (IsKeyword(Cur(), "CAPTION")) {
@@ -309,11 +309,11 @@ private:
                     while (Comma()) { long l; if (!Expression(l)) return false; }  // DIALOGEX weight, italic, charset
                 } else if (IsKeyword(Cur(), "EXSTYLE") || IsKeyword(Cur(), "MENU") || IsKeyword(Cur(), "CLASS")) {
                     ++m_i;
-                    long l;
+                    long l = 0;
                     std::string s;
                     if (!Text(s) && !Expression(l)) ++m_i;
                 } else if (Comma()) {
-                    long l;
+                    long l = 0;
                     if (!Expression(l)) return false;  // DIALOGEX help id
                 } else {
                     return false;
@@ -370,7 +370,7 @@ private:
         else if (kind("ICON")) { c.sClass = "STATIC"; c.dwStyle = dwBase | SS_ICON; }
         else if (kind("CONTROL")) {
             if (!Text(c.sText)) {
-                long l;
+                long l = 0;
                 if (!Expression(l)) return false;
             }
             if (!Comma() || !Int(c.id) || !Comma()) return false;
