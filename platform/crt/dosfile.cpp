@@ -12,58 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "crt/crt_hooks.h"
+#include "crt/write_limit.h"
 #include "kernel/dospath.h"
 
 namespace {
-
-// --- the write-fail hook -----------------------------------------------------
-
-struct WriteLimit {
-    std::mutex mutex;
-    long long nLimit = -1;   // bytes allowed since the limit was set; -1 none
-    long long nWritten = 0;  // bytes written since then
-    bool bEnvRead = false;
-};
-
-WriteLimit& Limit() {
-    static WriteLimit limit;
-    return limit;
-}
-
-void ReadEnvLimitOnce() {
-    WriteLimit& l = Limit();
-    std::lock_guard<std::mutex> lock(l.mutex);
-    if (l.bEnvRead) return;
-    l.bEnvRead = true;
-    const char* psz = std::getenv("TOBAXIL_WRITE_FAIL_AT");
-    if (!psz || !*psz) return;
-    char* pEnd = nullptr;
-    long long n = std::strtoll(psz, &pEnd, 10);
-    if (*pEnd == '\0' && n >= 0) {
-        l.nLimit = n;
-        l.nWritten = 0;
-    }
-}
-
-// How many of n bytes may be written now; reserves them.
-size_t TakeAllowance(size_t n) {
-    WriteLimit& l = Limit();
-    std::lock_guard<std::mutex> lock(l.mutex);
-    if (l.nLimit < 0) return n;
-    long long nLeft = l.nLimit - l.nWritten;
-    size_t nAllowed = nLeft <= 0 ? 0 : (size_t)std::min<long long>(nLeft, (long long)n);
-    l.nWritten += (long long)nAllowed;
-    return nAllowed;
-}
-
-// --- the cookie ------------------------------------------------------------------
 
 struct DosStream {
     int fd = -1;
@@ -78,7 +34,7 @@ struct DosStream {
 
 // Writes n file bytes; returns how many reached the file (errno set if short).
 size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
-    size_t nAllowed = TakeAllowance(n);
+    size_t nAllowed = crt::TakeWriteAllowance(n);
     size_t nDone = 0;
     while (nDone < nAllowed) {
         ssize_t w = write(s->fd, p + nDone, nAllowed - nDone);
@@ -199,19 +155,11 @@ int CookieClose(void* pCookie) {
 
 }  // namespace
 
-void DosSetWriteFailAt(long long nByte) {
-    ReadEnvLimitOnce();
-    WriteLimit& l = Limit();
-    std::lock_guard<std::mutex> lock(l.mutex);
-    l.nLimit = nByte < 0 ? -1 : nByte;
-    l.nWritten = 0;
-}
-
 // Modes "r", "w", "a", each with an optional '+', and 'b' (binary) or 't'
 // (text, the default) anywhere after the first letter. Null, with errno
 // set, for a bad mode, an unmapped drive or a file that cannot be opened.
 FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
-    ReadEnvLimitOnce();
+    crt::ReadWriteLimitFromEnvironmentOnce();
     if (!pszDosPath || !pszMode || !*pszMode) {
         errno = EINVAL;
         return nullptr;

@@ -2,7 +2,6 @@
 #include "kernel/dospath.h"
 
 #include <dirent.h>
-#include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "kernel/dbcs.h"
+#include "kernel/name_codepage.h"
 #include "kernel/profile_parser.h"
 
 namespace {
@@ -72,33 +72,6 @@ std::string Canonical(const std::string& sPath) {
     std::string s = psz;
     std::free(psz);
     return s;
-}
-
-bool IsAscii(const std::string& s) {
-    for (unsigned char ch : s)
-        if (ch >= 0x80) return false;
-    return true;
-}
-
-// One cached iconv descriptor per direction: 0 code page 932 to UTF-8, 1 back.
-bool Convert(int nDirection, const std::string& sIn, std::string& sOut) {
-    static std::mutex mutex;
-    static iconv_t acd[2] = {(iconv_t)-1, (iconv_t)-1};
-    std::lock_guard<std::mutex> lock(mutex);
-    iconv_t& cd = acd[nDirection];
-    if (cd == (iconv_t)-1) cd = nDirection == 0 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
-    if (cd == (iconv_t)-1) return false;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string sIn2 = sIn;
-    std::vector<char> out(sIn.size() * 3 + 8);
-    char* pIn = sIn2.data();
-    size_t nIn = sIn2.size();
-    char* pOut = out.data();
-    size_t nOut = out.size();
-    if (iconv(cd, &pIn, &nIn, &pOut, &nOut) == (size_t)-1 || nIn != 0) return false;
-    if (iconv(cd, nullptr, nullptr, &pOut, &nOut) == (size_t)-1) return false;
-    sOut.assign(out.data(), (size_t)(pOut - out.data()));
-    return true;
 }
 
 bool ReadText(const std::string& sPath, std::string& sText) {
@@ -250,8 +223,7 @@ bool DosToNative(const char* pszDos, std::string& sNative) {
         // Names are code page 932 in the program and UTF-8 on the host; a
         // name that is no valid code page 932 text keeps its bytes.
         std::string sUtf8;
-        bool bConverted = IsAscii(sPart) || Convert(0, sPart, sUtf8);
-        if (IsAscii(sPart)) sUtf8 = sPart;
+        bool bConverted = kernel::Cp932ToUtf8(sPart, sUtf8);
         sPath = Join(sPath, MatchEntry(sPath, bConverted ? sUtf8 : sPart, !bConverted));
     }
     sNative = sPath;
@@ -274,11 +246,9 @@ bool NativeToDos(const std::string& sNative, std::string& sDos) {
     }
     if (iBest < 0) return false;
     std::string sRest = sBestRoot == "/" ? sPath.substr(1) : sPath.substr(std::min(sPath.size(), sBestRoot.size() + 1));
-    if (!IsAscii(sRest)) {
-        std::string sCp932;
-        if (!Convert(1, sRest, sCp932)) return false;
-        sRest = sCp932;
-    }
+    std::string sCp932;
+    if (!kernel::Utf8ToCp932(sRest, sCp932)) return false;
+    sRest = sCp932;
     // A back-slash inside a native name could not be told from a separator.
     for (size_t i = 0; i < sRest.size(); ++i) {
         if (kernel::IsDbcsPair(sRest.c_str() + i)) ++i;
