@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "kernel_test_env.h"
 #include "win16.h"
@@ -91,36 +93,63 @@ TEST_F(ModuleFileName, BadBuffers) {
     EXPECT_STREQ(sz, "");
 }
 
-// A copy of this program in a deep directory: its settings file must still
-// be found beside it through the 80-byte buffers of the program.
-TEST_F(ModuleFileName, LongBuildPathKeepsTheSettingsFileBesideTheExecutable) {
-    std::string sDeep = m_sRoot + "/a-rather-long-build-directory-name/with/several/levels/of/nesting/bin";
-    fs::create_directories(sDeep);
-    std::string sCopy = sDeep + "/test_kernel_copy";
+// Runs a copy of this program, placed in sDir under sName, and returns what
+// it reports: module path, settings path, and the settings file's native path.
+static std::vector<std::string> RunCopyIn(const std::string& sRoot, const std::string& sDir,
+                                          const std::string& sName) {
+    fs::create_directories(sDir);
+    std::string sCopy = sDir + "/" + sName;
     std::error_code ec;
     fs::create_hard_link(SelfPath(), sCopy, ec);
     if (ec) fs::copy_file(SelfPath(), sCopy, ec);
-    ASSERT_FALSE(ec) << ec.message();
-    std::string sReport = m_sRoot + "/report.txt";
-
+    if (ec) return {"<cannot copy: " + ec.message() + ">"};
+    std::string sReport = sRoot + "/report.txt";
+    fs::remove(sReport, ec);
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) return {"<fork failed>"};
     if (pid == 0) {
         setenv(kReportVar, sReport.c_str(), 1);
         execl(sCopy.c_str(), sCopy.c_str(), (char*)nullptr);
         _exit(127);
     }
     int nStatus = 0;
-    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
-    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
-
+    waitpid(pid, &nStatus, 0);
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) return {"<child failed>"};
     std::istringstream report(kerneltest::ReadNative(sReport));
-    std::string sModule, sIni, sNative;
-    std::getline(report, sModule);
-    std::getline(report, sIni);
-    std::getline(report, sNative);
-    EXPECT_LE(sModule.size(), 79u);
-    EXPECT_EQ(sModule, "y:\\test_kernel_copy");
-    EXPECT_EQ(sIni, "y:\\TOBAXIL.INI");
-    EXPECT_EQ(sNative, sDeep + "/TOBAXIL.INI");
+    std::vector<std::string> lines;
+    for (std::string s; std::getline(report, s);) lines.push_back(s);
+    return lines;
+}
+
+// A copy of this program in a deep directory: its settings file must still
+// be found beside it through the 80-byte buffers of the program.
+TEST_F(ModuleFileName, LongBuildPathKeepsTheSettingsFileBesideTheExecutable) {
+    std::string sDeep = m_sRoot + "/a-rather-long-build-directory-name/with/several/levels/of/nesting/bin";
+    std::vector<std::string> report = RunCopyIn(m_sRoot, sDeep, "test_kernel_copy");
+    ASSERT_EQ(report.size(), 3u) << report[0];
+    EXPECT_EQ(report[0], "y:\\test_kernel_copy");
+    EXPECT_EQ(report[1], "y:\\TOBAXIL.INI");
+    EXPECT_EQ(report[2], sDeep + "/TOBAXIL.INI");
+}
+
+// The directory of the DOS form may hold 65 bytes, back-slashes included.
+TEST_F(ModuleFileName, DirectoryOf65BytesIsKeptAnd66GetsADrive) {
+    for (size_t nDosDir : {65u, 66u}) {
+        // A native directory of n - 1 bytes has the DOS form "\...\" of n on z:.
+        size_t nNative = nDosDir - 1;
+        if (m_sRoot.size() + 2 > nNative) GTEST_SKIP() << "temporary directory too long: " << m_sRoot;
+        std::string sDir = m_sRoot + "/" + std::string(nNative - m_sRoot.size() - 1, 'd');
+        std::vector<std::string> report = RunCopyIn(m_sRoot, sDir, "tk");
+        ASSERT_EQ(report.size(), 3u) << report[0];
+        std::string sDosDir = sDir;
+        std::replace(sDosDir.begin(), sDosDir.end(), '/', '\\');
+        if (nDosDir == 65) {
+            EXPECT_EQ(report[0], "z:" + sDosDir + "\\tk");
+            EXPECT_EQ(report[1], "z:" + sDosDir + "\\TOBAXIL.INI");
+            EXPECT_EQ(report[1].size(), 78u);
+        } else {
+            EXPECT_EQ(report[0], "y:\\tk");
+        }
+        EXPECT_EQ(report[2], sDir + "/TOBAXIL.INI");
+    }
 }
