@@ -22,8 +22,9 @@
 // a mixed-case directory; a component that matches nothing keeps the typed
 // name, so a file to be created gets the name as typed. DOS paths are code
 // page 932 (Shift-JIS) text, native names UTF-8: names are converted both
-// ways (a DOS name that is no valid code page 932 text keeps its bytes), and
-// a Shift-JIS trail byte 0x5C is not taken for a back-slash.
+// ways (a DOS name that is no valid code page 932 text, or that exists as it
+// is, keeps its bytes, so native paths given to fopen still work), and a
+// Shift-JIS trail byte 0x5C is not taken for a back-slash.
 #pragma once
 #include <string>
 

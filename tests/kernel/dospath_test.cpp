@@ -71,6 +71,9 @@ TEST_F(DosPath, ShiftJisNamesBecomeUtf8) {
     std::string sDos;
     ASSERT_TRUE(NativeToDos(m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir", sDos));
     EXPECT_EQ(sDos, "c:\\\x83\x74\x83\x48\x83\x93\x83\x67" "Dir");
+    // A native UTF-8 path that exists is taken as it is.
+    EXPECT_EQ(ToNative((m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/x").c_str()),
+              m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/x");
     // Bytes that are no code page 932 text pass unchanged.
     EXPECT_EQ(ToNative("c:\\\xFF\xFF"), m_sHome + "/\xFF\xFF");
 }
