@@ -7,6 +7,44 @@
 
 using namespace user;
 
+// The system menu's Move: arrow keys move the window 8 pixels a press,
+// Enter keeps the place, Escape goes back to where it was.
+static void MoveByKeyboard(HWND hwndTop) {
+    RECT rcStart;
+    GetWindowRect(hwndTop, &rcStart);
+    int w = rcStart.right - rcStart.left, h = rcStart.bottom - rcStart.top;
+    int x = rcStart.left, y = rcStart.top;
+    for (;;) {
+        if (!IsWindow(hwndTop)) return;
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)(short)msg.wParam);
+            return;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            switch (msg.wParam) {
+            case VK_LEFT: x -= 8; break;
+            case VK_RIGHT: x += 8; break;
+            case VK_UP: y -= 8; break;
+            case VK_DOWN: y += 8; break;
+            case VK_RETURN: return;
+            case VK_ESCAPE: MoveWindow(hwndTop, rcStart.left, rcStart.top, w, h, FALSE); return;
+            default: continue;
+            }
+            MoveWindow(hwndTop, x, y, w, h, FALSE);
+            continue;
+        }
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR || msg.message == WM_KEYUP ||
+            msg.message == WM_SYSKEYUP || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
+            continue;  // input belongs to the move meanwhile
+        DispatchMessage(&msg);
+    }
+}
+
 LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     Window* p = LiveWindow(hwnd);
     if (!p) return 0;
@@ -52,7 +90,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: SendMessage(GetTopLevel(hwnd), WM_CLOSE, 0, 0); return 0;
         case SC_MINIMIZE: ShowWindow(GetTopLevel(hwnd), SW_MINIMIZE); return 0;
         case SC_RESTORE: ShowWindow(GetTopLevel(hwnd), SW_RESTORE); return 0;
-        default: return 0;  // moving is the window manager's
+        case SC_MOVE: MoveByKeyboard(GetTopLevel(hwnd)); return 0;
+        default: return 0;
         }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) {

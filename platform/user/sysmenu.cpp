@@ -4,7 +4,8 @@
 // on the dialog's background (at the pointer). Its entries are Restore,
 // Move, Minimize, a separator, Close, then what the program appended; the
 // chosen one arrives as WM_SYSCOMMAND with its id. Keys: Up, Down, Enter,
-// Escape and the entries' mnemonics; a click outside closes it.
+// Escape and the entries' mnemonics; a click outside closes it. Move lets
+// the arrow keys move the window (Enter keeps, Escape undoes).
 #include "user/wm.h"
 
 #include <algorithm>

@@ -357,4 +357,23 @@ TEST_F(Dialog, EndDialogInsideInitDialogIsNeverShown) {
     EXPECT_FALSE(headless::IdleEnded());  // no wait happened
 }
 
+TEST_F(Dialog, SystemMenuMoveTakesArrowKeys) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    RECT rcBefore, rcAfter;
+    GetWindowRect(hDlg, &rcBefore);
+    SCRIPT script;
+    script.Then([&] { headless::Key('M'); });  // Move
+    script.Then([&] { headless::Key(VK_RIGHT); headless::Key(VK_DOWN); headless::Key(VK_DOWN); });
+    script.Then([&] { headless::Key(VK_RETURN); });
+    script.Install();
+    headless::Key(VK_SPACE, user::MOD_ALT);
+    headless::DispatchPending();
+    GetWindowRect(hDlg, &rcAfter);
+    EXPECT_EQ(rcAfter.left, rcBefore.left + 8);
+    EXPECT_EQ(rcAfter.top, rcBefore.top + 16);
+    EXPECT_EQ(rcAfter.right - rcAfter.left, rcBefore.right - rcBefore.left);
+    EXPECT_EQ(script.Left(), 0u);
+}
+
 }  // namespace
