@@ -71,7 +71,7 @@ bool UsePrivateSettings(std::string& sError) {
     const size_t iSlash = sPath.rfind('/');
     const std::string sName = iSlash == std::string::npos ? sPath : sPath.substr(iSlash + 1);
     const std::string sDir = iSlash == std::string::npos ? "." : (iSlash == 0 ? "/" : sPath.substr(0, iSlash));
-    kernel::ProfileSetUnwritableDirForTest(sDir);
+    kernel::ProfileTreatDirAsReadOnly(sDir);
     setenv("XDG_CONFIG_HOME", s_sTempDir.c_str(), 1);
     if (!std::ofstream(sConfig + "/" + sName, std::ios::binary)) {
         sError = "cannot make " + sConfig + "/" + sName;

@@ -164,7 +164,7 @@ bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
     return WriteFileAtomically(loc.sUserCopy, sText);
 }
 
-void ProfileSetUnwritableDirForTest(const std::string& sNativeDir) {
+void ProfileTreatDirAsReadOnly(const std::string& sNativeDir) {
     std::lock_guard<std::mutex> lock(HookMutex());
     UnwritableDir() = sNativeDir;
 }

@@ -26,9 +26,11 @@ bool ProfileWriteFile(const char* pszDosFile, const std::string& sText);
 // is then unchanged and the temporary file removed).
 bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText);
 
-// Test hook: writes into this native directory fail with EACCES, as they do
-// in a directory without write permission (which root does not notice).
-// Empty turns it off.
-void ProfileSetUnwritableDirForTest(const std::string& sNativeDir);
+// Settings files in this native directory are treated as read-only, as in a
+// directory without write permission (which root does not notice): reads
+// and writes go to the per-user copy. The batch front end uses it so that
+// it never touches the dialog's settings file; tests use it as root. Empty
+// turns it off.
+void ProfileTreatDirAsReadOnly(const std::string& sNativeDir);
 
 }  // namespace kernel

@@ -202,7 +202,7 @@ int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
         setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
         fs::create_directories(configDir / "tobaxil");
         std::ofstream(configDir / "tobaxil" / ini.filename()).flush();
-        kernel::ProfileSetUnwritableDirForTest(ini.parent_path().string());
+        kernel::ProfileTreatDirAsReadOnly(ini.parent_path().string());
         std::string sDos;
         if (!NativeToDos(outDir.string(), sDos)) _exit(3);
         headless::Install();

@@ -24,7 +24,7 @@ protected:
         m_sIni = m_sHome + "/Tools/TOBAXIL.INI";
     }
     void TearDown() override {
-        kernel::ProfileSetUnwritableDirForTest("");
+        kernel::ProfileTreatDirAsReadOnly("");
         KernelTest::TearDown();
     }
     static constexpr const char* kIni = "c:\\tools\\TOBAXIL.INI";
@@ -136,11 +136,11 @@ TEST_F(Profile, RewriteLeavesNoTemporaryFileAndKeepsPermissions) {
 
 TEST_F(Profile, AtomicWriteLeavesTheOldFileWhenItFails) {
     WriteNative(m_sIni, "[MAIN]\r\nk=old\r\n");
-    kernel::ProfileSetUnwritableDirForTest(m_sHome + "/Tools");
+    kernel::ProfileTreatDirAsReadOnly(m_sHome + "/Tools");
     EXPECT_FALSE(kernel::WriteFileAtomically(m_sIni, "[MAIN]\r\nk=new\r\n"));
     EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nk=old\r\n");
-    kernel::ProfileSetUnwritableDirForTest("");
+    kernel::ProfileTreatDirAsReadOnly("");
     // Replacing a file by a rename keeps a reader of the old one whole.
     std::ifstream reader(m_sIni, std::ios::binary);
     EXPECT_TRUE(kernel::WriteFileAtomically(m_sIni, "[MAIN]\r\nk=new\r\n"));
@@ -152,7 +152,7 @@ TEST_F(Profile, AtomicWriteLeavesTheOldFileWhenItFails) {
 // The per-user copy, for a directory simulated as unwritable (works as root).
 TEST_F(Profile, UnwritableDirectoryUsesThePerUserCopy) {
     WriteNative(m_sIni, "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
-    kernel::ProfileSetUnwritableDirForTest(m_sHome + "/Tools");
+    kernel::ProfileTreatDirAsReadOnly(m_sHome + "/Tools");
     EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "77", kIni));
     std::string sCopy = m_sConfig + "/tobaxil/TOBAXIL.INI";
     // The copy starts from the installed file; the installed file is unchanged.
@@ -165,7 +165,7 @@ TEST_F(Profile, UnwritableDirectoryUsesThePerUserCopy) {
     EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 13u);
     EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nxWinPos=5\r\n[FONT]\r\nX(dots)=12\r\n");
     // A writable directory uses its own file, whatever copy exists.
-    kernel::ProfileSetUnwritableDirForTest("");
+    kernel::ProfileTreatDirAsReadOnly("");
     EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 5u);
     EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "6", kIni));
     EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 6u);
