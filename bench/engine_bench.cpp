@@ -6,13 +6,13 @@
 //   engine_bench --out DIR [--reps N] [--font PATH] [--engine-only]
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
+#include "gdi/codepage.h"
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
-#include <iconv.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -71,35 +71,19 @@ std::unique_ptr<DLGWORK> MakeWork(const std::string& sDosDir)
     return p;
 }
 
-// The Unicode character of bytes in a code page, or 0.
-uint32_t ToUnicode(const char* pszCodePage, const std::string& sBytes)
-{
-    iconv_t cd = iconv_open("UTF-32LE", pszCodePage);
-    if (cd == (iconv_t)-1)
-        return 0;
-    char* pIn = const_cast<char*>(sBytes.data());
-    size_t cbIn = sBytes.size();
-    uint32_t au[4] = {0, 0, 0, 0};
-    char* pOut = (char*)au;
-    size_t cbOut = sizeof(au);
-    size_t n = iconv(cd, &pIn, &cbIn, &pOut, &cbOut);
-    iconv_close(cd);
-    return (n == (size_t)-1 || cbIn != 0 || sizeof(au) - cbOut != 4) ? 0 : au[0];
-}
-
 // otf2bdf mapping files (-m): BDF code, then the font's Unicode code.
 void WriteMaps(const std::string& sDir)
 {
     FILE* fp = ::fopen((sDir + "/alpha.map").c_str(), "w");
     fprintf(fp, "REGISTRY ISO8859\nENCODING 1\n");
     for (int c = 0; c < 256; c++)
-        if (uint32_t u = ToUnicode("CP1252", std::string(1, (char)c)))
+        if (uint32_t u; gdi::DecodeByte(ANSI_CHARSET, (uint8_t)c, u))
             fprintf(fp, "0x%02X 0x%04X\n", c, u);
     fclose(fp);
     fp = ::fopen((sDir + "/hankaku.map").c_str(), "w");
     fprintf(fp, "REGISTRY JISX0201.1976\nENCODING 0\n");
     for (int c = 0; c < 256; c++)
-        if (uint32_t u = ToUnicode("CP932", std::string(1, (char)c)))
+        if (uint32_t u; gdi::DecodeByte(SHIFTJIS_CHARSET, (uint8_t)c, u))
             fprintf(fp, "0x%02X 0x%04X\n", c, u);
     fclose(fp);
     fp = ::fopen((sDir + "/zenkaku.map").c_str(), "w");
@@ -107,8 +91,7 @@ void WriteMaps(const std::string& sDir)
     for (unsigned j1 = 0x21; j1 <= 0x7E; j1++)
         for (unsigned j2 = 0x21; j2 <= 0x7E; j2++) {
             unsigned short s = FONTCONVWORK::JisToSjis((unsigned short)(j1 << 8 | j2));
-            std::string sBytes = {(char)(s >> 8), (char)(s & 0xFF)};
-            if (uint32_t u = ToUnicode("CP932", sBytes))
+            if (uint32_t u; gdi::DecodeSjisPair((uint8_t)(s >> 8), (uint8_t)(s & 0xFF), u))
                 fprintf(fp, "0x%04X 0x%04X\n", j1 << 8 | j2, u);
         }
     fclose(fp);

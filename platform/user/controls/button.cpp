@@ -217,16 +217,6 @@ LRESULT OnSetState(HWND hwnd, WPARAM wParam) {
     return 0;
 }
 
-LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Window* pWnd = FromHandle(hwnd);
-    return pWnd ? CopyTextOut(pWnd->sText, wParam, lParam) : 0;
-}
-
-LRESULT OnGetTextLength(HWND hwnd) {
-    Window* pWnd = FromHandle(hwnd);
-    return pWnd ? (LRESULT)pWnd->sText.size() : 0;
-}
-
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -249,8 +239,8 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case BM_SETSTATE: return OnSetState(hwnd, wParam);
     case BM_SETSTYLE: return OnSetStyle(hwnd, wParam, lParam);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
-    case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
-    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
+    case WM_GETTEXT: return GetWindowTextOut(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return GetWindowTextLengthOf(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);

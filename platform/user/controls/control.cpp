@@ -118,6 +118,16 @@ LRESULT CopyTextOut(const std::string& s, WPARAM cbMax, LPARAM lParam) {
     return (LRESULT)i;
 }
 
+LRESULT GetWindowTextOut(HWND hwnd, WPARAM cbMax, LPARAM lParam) {
+    Window* pWnd = FromHandle(hwnd);
+    return pWnd ? CopyTextOut(pWnd->sText, cbMax, lParam) : 0;
+}
+
+LRESULT GetWindowTextLengthOf(HWND hwnd) {
+    Window* pWnd = FromHandle(hwnd);
+    return pWnd ? (LRESULT)pWnd->sText.size() : 0;
+}
+
 std::string TextOfLParam(LPARAM lParam) {
     const char* psz = reinterpret_cast<const char*>(lParam);
     return psz ? std::string(psz) : std::string();

@@ -75,6 +75,10 @@ int CompareNoCase(const std::string& s1, const std::string& s2);
 // WM_GETTEXT: copies at most cbMax - 1 bytes (never half a double-byte
 // character) and a NUL; returns the bytes copied. Nothing for a null buffer.
 LRESULT CopyTextOut(const std::string& s, WPARAM cbMax, LPARAM lParam);
+// WM_GETTEXT and WM_GETTEXTLENGTH of a control whose text is its window
+// text (static text, buttons); 0 for a stale handle.
+LRESULT GetWindowTextOut(HWND hwnd, WPARAM cbMax, LPARAM lParam);
+LRESULT GetWindowTextLengthOf(HWND hwnd);
 // The string of an lParam (empty for null).
 std::string TextOfLParam(LPARAM lParam);
 

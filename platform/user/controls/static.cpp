@@ -78,16 +78,6 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Window* pWnd = FromHandle(hwnd);
-    return pWnd ? CopyTextOut(pWnd->sText, wParam, lParam) : 0;
-}
-
-LRESULT OnGetTextLength(HWND hwnd) {
-    Window* pWnd = FromHandle(hwnd);
-    return pWnd ? (LRESULT)pWnd->sText.size() : 0;
-}
-
 }  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -95,8 +85,8 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_PAINT: return OnPaint(hwnd);
     case WM_ERASEBKGND: return 1;  // the paint fills the whole control
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
-    case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
-    case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
+    case WM_GETTEXT: return GetWindowTextOut(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return GetWindowTextLengthOf(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;

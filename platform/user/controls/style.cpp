@@ -114,7 +114,9 @@ void DrawArrow(HDC hdc, const RECT& rc, Arrow arrow, bool bDisabled) {
     }
 }
 
-void DrawArrowButton(HDC hdc, const RECT& rc, Arrow arrow, bool bPressed, bool bDisabled) {
+// The face, frame and bevel (or pressed shadow) of a small button; the
+// rectangle inside them, moved by a pixel when pressed.
+static RECT DrawSmallButtonFrame(HDC hdc, const RECT& rc, bool bPressed, int nBevel) {
     FillSolid(hdc, rc, kColorFace);
     FrameSolid(hdc, rc, kColorText);
     RECT rcIn{(short)(rc.left + 1), (short)(rc.top + 1), (short)(rc.right - 1), (short)(rc.bottom - 1)};
@@ -122,21 +124,18 @@ void DrawArrowButton(HDC hdc, const RECT& rc, Arrow arrow, bool bPressed, bool b
         FrameSolid(hdc, rcIn, kColorShadow);
         OffsetRect(&rcIn, 1, 1);
     } else {
-        Bevel(hdc, rcIn, 1, true);
+        Bevel(hdc, rcIn, nBevel, true);
     }
+    return rcIn;
+}
+
+void DrawArrowButton(HDC hdc, const RECT& rc, Arrow arrow, bool bPressed, bool bDisabled) {
+    RECT rcIn = DrawSmallButtonFrame(hdc, rc, bPressed, 1);
     DrawArrow(hdc, rcIn, arrow, bDisabled);
 }
 
 void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed, bool bDisabled) {
-    FillSolid(hdc, rc, kColorFace);
-    FrameSolid(hdc, rc, kColorText);
-    RECT rcIn{(short)(rc.left + 1), (short)(rc.top + 1), (short)(rc.right - 1), (short)(rc.bottom - 1)};
-    if (bPressed) {
-        FrameSolid(hdc, rcIn, kColorShadow);
-        OffsetRect(&rcIn, 1, 1);
-    } else {
-        Bevel(hdc, rcIn, 2, true);
-    }
+    RECT rcIn = DrawSmallButtonFrame(hdc, rc, bPressed, 2);
     int h = rcIn.bottom - rcIn.top;
     RECT rcArrow = rcIn;
     rcArrow.bottom = (short)(rcIn.top + h * 2 / 3);
