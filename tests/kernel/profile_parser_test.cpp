@@ -1,6 +1,9 @@
 // The settings-file parser and editor on buffers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "kernel/profile_parser.h"
 
 using kernel::ProfileDocument;
@@ -13,6 +16,9 @@ struct ReadCase {
     bool bFound;
     const char* pszValue;
 };
+// Names the case in test lists and ctest.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.pszName; }
+
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 

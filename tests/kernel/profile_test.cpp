@@ -2,6 +2,9 @@
 // atomic rewrite, and the per-user copy for an unwritable directory.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <dirent.h>
 
 #include <filesystem>
@@ -50,6 +53,9 @@ struct IntCase {
     const char* pszValue;
     int nExpected;  // (int)(short) of the result
 };
+// Names the case in test lists and ctest.
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.pszValue << '"'; }
+
 
 class ProfileInt : public Profile, public ::testing::WithParamInterface<IntCase> {};
 

@@ -1,6 +1,7 @@
 // _splitpath: drive, directory, name and extension of DOS paths.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "win16.h"
@@ -12,6 +13,9 @@ struct SplitCase {
     const char* pszFname;
     const char* pszExt;
 };
+// Names the case in test lists and ctest.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.pszPath << '"'; }
+
 
 class SplitPath : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,6 +1,9 @@
 // lstr* string functions and procedure instances.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "win16.h"
 
 TEST(Lstr, CopyAppendLength) {
@@ -22,6 +25,9 @@ struct CompareCase {
     int nExact;    // sign of lstrcmp
     int nNoCase;   // sign of lstrcmpi
 };
+// Names the case in test lists and ctest.
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << '"' << c.a << "\" vs \"" << c.b << '"'; }
+
 
 class LstrCompare : public ::testing::TestWithParam<CompareCase> {};
 
