@@ -70,10 +70,18 @@ bool DoMnemonic(HWND hDlg, int ch) {
     for (size_t k = 0; k < a.size(); ++k) {
         size_t i = (nStart + k) % a.size();
         Window* p = LiveWindow(a[i]);
-        if (!p || !(p->dwStyle & WS_VISIBLE) || Mnemonic(p->sText) != ch) continue;
-        if (p->dwStyle & WS_DISABLED) continue;
+        if (!p || !(p->dwStyle & WS_VISIBLE) || (p->dwStyle & WS_DISABLED)) continue;
         UINT u = DlgCode(a[i], nullptr);
-        if (u & DLGC_STATIC || p->sClass == "STATIC") {
+        if (!(p = LiveWindow(a[i]))) continue;
+        // Only labels and buttons have mnemonics: an edit's or a combo
+        // box's "&" is plain text, and so is a label's with SS_NOPREFIX.
+        bool bLabel = (u & DLGC_STATIC) || p->sClass == "STATIC";
+        bool bButton = (u & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) ||
+                       p->sClass == "BUTTON";
+        if (!bLabel && !bButton) continue;
+        if (p->sClass == "STATIC" && (p->dwStyle & SS_NOPREFIX)) continue;
+        if (Mnemonic(p->sText) != ch) continue;
+        if (bLabel) {
             for (size_t j = i + 1; j < a.size(); ++j) {
                 Window* q = LiveWindow(a[j]);
                 if (!q || !CanFocus(a[j]) || q->sClass == "STATIC") continue;
@@ -83,13 +91,8 @@ bool DoMnemonic(HWND hDlg, int ch) {
             }
             return true;
         }
-        if (u & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON) ||
-            p->sClass == "BUTTON") {
-            SetFocus(a[i]);
-            if (IsWindow(a[i])) Click(hDlg, a[i]);
-            return true;
-        }
-        FocusControl(a[i]);
+        SetFocus(a[i]);
+        if (IsWindow(a[i])) Click(hDlg, a[i]);
         return true;
     }
     return false;
@@ -201,8 +204,8 @@ BOOL IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
     } else if (m.message == WM_CHAR) {
         // A plain key works as a mnemonic where the focus takes no characters.
         UINT u = DlgCode(hTarget, &m);
-        if (!(u & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) && isalnum((int)m.wParam) &&
-            m.wParam < 0x80 && DoMnemonic(hwndDlg, (int)m.wParam))
+        if (!(u & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) && m.wParam < 0x80 &&
+            isalnum((int)m.wParam) && DoMnemonic(hwndDlg, (int)m.wParam))
             return TRUE;
     }
     TranslateMessage(&m);

@@ -142,6 +142,34 @@ TEST_F(Dialog, MnemonicsAndEnter) {
     EXPECT_EQ(CountCommand(IDOK), 1);
 }
 
+// Only labels and buttons have mnemonics: an "&" in an edit's text, in a
+// drop-down list's selected entry or in a label with SS_NOPREFIX is plain text.
+TEST_F(Dialog, MnemonicsOnlyOfLabelsAndButtons) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    SetDlgItemText(hDlg, IDC_NAME, "&Zed");
+    SendDlgItemMessage(hDlg, IDC_LIST, CB_ADDSTRING, 0, (LPARAM) "&Wide");
+    SendDlgItemMessage(hDlg, IDC_LIST, CB_SETCURSEL, 0, 0);
+    user::FromHandle(GetDlgItem(hDlg, IDC_TEXT))->dwStyle |= SS_NOPREFIX;
+    HWND hGo = GetDlgItem(hDlg, IDC_GO);
+    SetFocus(hGo);
+    g_aSeen.clear();
+    for (int vk : {'Z', 'W', 'T'}) {
+        SetFocus(hGo);
+        headless::Key(vk, user::MOD_ALT);
+        headless::DispatchPending();
+        EXPECT_EQ(GetFocus(), hGo) << (char)vk;
+    }
+    // A character beyond a byte is no mnemonic, even when its low byte ("g") is one.
+    PostMessage(hGo, WM_CHAR, 0x4167, 0);
+    headless::DispatchPending();
+    EXPECT_EQ(GetFocus(), hGo);
+    EXPECT_EQ(CountSeen(WM_COMMAND), 0);
+    headless::Key('N', user::MOD_ALT);  // the label "&Name" still hands on to its edit
+    headless::DispatchPending();
+    EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, IDC_NAME));
+}
+
 TEST_F(Dialog, LaidOutInDialogUnitsOfItsFont) {
     HWND hDlg = MakeTestDialog();
     HWND hGo = GetDlgItem(hDlg, IDC_GO);
