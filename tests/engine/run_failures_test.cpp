@@ -112,6 +112,26 @@ TEST_F(RunFailureTest, PathLongerThanItsField)
     EXPECT_EQ(strlen(pWork->szPath), 255u);
 }
 
+// A font too wide for the rasterizer's bitmap (four DejaVu Serif cells of
+// an average width of 2048 pixels exceed a 16-bit bitmap): the set-up
+// reports itself, the header step ends before any file is created or any
+// glyph is drawn, and the run ends with the write error for that file.
+TEST_F(RunFailureTest, RasterizerSetupFailsBeforeTheFile)
+{
+    strcpy(pWork->lf.lfFaceName, "DejaVu Serif");
+    pWork->lf.lfHeight = 16;
+    pWork->lf.lfWidth = 2048;
+    EXPECT_EQ(RunToEnd(*pWork), 0);
+    EXPECT_EQ(bConvert, 0);
+    EXPECT_EQ(pWork->fp, nullptr);
+    EXPECT_EQ(pWork->fcwork.lpbyPatBuf, nullptr);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({"Not enough memory",
+                                        "Write error on FILE '" + dir.Dos() + "ipag.a18'"}));
+    EXPECT_FALSE(bExists(dir.File("ipag.a18")));
+    EXPECT_FALSE(bExists(dir.File("ipag.r18")));
+}
+
 TEST_F(RunFailureTest, NewRunStartsAfresh)
 {
     pWork->nHankakuCharSet = pWork->nZenkakuCharSet = -1;
