@@ -63,6 +63,7 @@ struct Window {
     std::string sText;           // code page 932
     HFONT hFont = nullptr;       // WM_SETFONT
     bool bDestroying = false;
+    bool bDestroySent = false;   // WM_DESTROY is on its way: a nested DestroyWindow does nothing
     std::any state;              // the control class's own state
     LONG lUserData = 0;
     // Top-level windows only.

@@ -183,9 +183,10 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
 
 static void DestroyTree(HWND hwnd) {
     Window* p = FromHandle(hwnd);
-    if (!p || p->bDestroying) return;
+    if (!p || p->bDestroying || p->bDestroySent) return;
     if (s_hwndCapture == hwnd) s_hwndCapture = nullptr;
     // WM_DESTROY first, while the children still exist, as Windows does.
+    p->bDestroySent = true;
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     p = FromHandle(hwnd);
     if (!p) return;
@@ -208,6 +209,7 @@ static void DestroyTree(HWND hwnd) {
 BOOL DestroyWindow(HWND hwnd) {
     Window* p = LiveWindow(hwnd);
     if (!p) return FALSE;
+    if (p->bDestroySent) return TRUE;  // called again from its own WM_DESTROY: already on its way
     bool bTop = IsTopLevel(p);
     HWND hwndOwner = p->hwndParent;
     HWND hwndTop = GetTopLevel(hwnd);

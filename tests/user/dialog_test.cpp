@@ -53,6 +53,22 @@ TEST_F(Dialog, DestroySendsDestroyInsideAndTakesChildren) {
     EXPECT_EQ(headless::DispatchPending(), 0);
 }
 
+// A procedure that destroys its own window again from WM_DESTROY (a shared
+// clean-up path) gets one WM_DESTROY, not an endless recursion.
+TEST_F(Dialog, DestroyWindowFromItsOwnDestroyIsHarmless) {
+    HWND hDlg = MakeTestDialog();
+    BOOL bNested = FALSE;
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u == WM_DESTROY && h == hDlg) bNested = DestroyWindow(h);
+        return FALSE;
+    };
+    EXPECT_TRUE(DestroyWindow(hDlg));
+    EXPECT_TRUE(bNested);
+    EXPECT_EQ(CountSeen(WM_DESTROY, hDlg), 1);
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_TRUE(headless::TopLevelWindows().empty());
+}
+
 TEST_F(Dialog, CommandMayDestroyTheDialogThatSentIt) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();
