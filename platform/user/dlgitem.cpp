@@ -1,7 +1,9 @@
 // Dialog item helpers: messages, numbers and text addressed by control id.
 #include "user/wm.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace user;
 
@@ -27,10 +29,12 @@ LRESULT SendDlgItemMessage(HWND hwndDlg, int idDlgItem, UINT uMsg, WPARAM wParam
 
 UINT GetDlgItemInt(HWND hwndDlg, int idControl, BOOL* lpfTranslated, BOOL fSigned) {
     if (lpfTranslated) *lpfTranslated = FALSE;
-    char sz[64];
-    if (!GetDlgItem(hwndDlg, idControl)) return 0;
-    GetDlgItemText(hwndDlg, idControl, sz, sizeof sz);
-    const char* p = sz;
+    HWND h = GetDlgItem(hwndDlg, idControl);
+    if (!h) return 0;
+    // The whole text: leading blanks or zeros past any fixed buffer still count.
+    std::string sText((size_t)std::max(0, GetWindowTextLength(h)) + 1, '\0');
+    GetWindowText(h, sText.data(), (int)std::min<size_t>(sText.size(), 0xFFFF));
+    const char* p = sText.c_str();
     while (*p == ' ' || *p == '\t') ++p;
     bool bNegative = false;
     if (fSigned && *p == '-') {

@@ -248,13 +248,17 @@ struct INT_CASE {
 
 TEST_F(Dialog, GetDlgItemIntRanges) {
     HWND hDlg = MakeTestDialog();
+    // Leading zeros and blanks count however many there are.
+    const std::string sZeros = std::string(70, '0') + "5", sBlanks = std::string(70, ' ') + "-5";
+    const std::string sZerosTooBig = std::string(70, '0') + "65536";
     const INT_CASE aCases[] = {
         {"0", FALSE, 0, TRUE},          {"65535", FALSE, 65535, TRUE},  {"65536", FALSE, 0, FALSE},
         {"-1", FALSE, 0, FALSE},        {"-1", TRUE, 0xFFFF, TRUE},     {"-32768", TRUE, 0x8000, TRUE},
         {"32767", TRUE, 32767, TRUE},   {"32768", TRUE, 0, FALSE},      {"-32769", TRUE, 0, FALSE},
         {"   12", FALSE, 12, TRUE},     {"12 ", FALSE, 0, FALSE},       {"12a", FALSE, 0, FALSE},
         {"", FALSE, 0, FALSE},          {"-", TRUE, 0, FALSE},          {"99999999999", FALSE, 0, FALSE},
-        {"007", FALSE, 7, TRUE},
+        {"007", FALSE, 7, TRUE},        {sZeros.c_str(), FALSE, 5, TRUE}, {sBlanks.c_str(), TRUE, 0xFFFB, TRUE},
+        {sZerosTooBig.c_str(), FALSE, 0, FALSE},
     };
     for (const INT_CASE& c : aCases) {
         SetDlgItemText(hDlg, IDC_NUMBER, c.pszText);
