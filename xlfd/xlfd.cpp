@@ -219,8 +219,8 @@ void XLFD::MakeDefaultPixelSizeEtc(XLFD_CHARSET nCharSet, const TEXTMETRIC* lptm
     if (nCharSet == XLFD_CHARSET_ZENKAKU)
         nAverageWidth = (short)(nAverageWidth * 2);
 
-    // Without a usable vertical resolution there is no point size.
-    if (nResolutionY <= 0) {
+    // Without a vertical resolution there is no point size.
+    if (nResolutionY == 0) {
         nPointSize = 0;
         return;
     }

@@ -39,8 +39,8 @@ public:
 
     // Fills every field but the resolutions from the realised font and the
     // caller's cell width, pixel height and spacing, then merges. The
-    // resolutions must be set before; a vertical resolution of 0 or less
-    // gives the point size 0.
+    // resolutions must be set before; a vertical resolution of 0 gives the
+    // point size 0.
     void MakeDefault(XLFD_CHARSET nCharSet, const LOGFONT* lplf, const TEXTMETRIC* lptm,
                      int bFixed, int nCharWidth, int nPixelHeight);
     void MakeDefaultFoundry();

@@ -341,6 +341,14 @@ TEST(XlfdDefault, ZeroVerticalResolutionGivesPointSizeZero)
               "-ms-gothic-medium-r-normal--16-0-75-0-c-80-iso8859-1");
 }
 
+// Only 0 is kept out of the division: an entry of 65461 (-75 in 16 bits)
+// takes the same ceiling as any other resolution.
+TEST(XlfdDefault, NegativeVerticalResolutionIsComputed)
+{
+    EXPECT_EQ(DefaultName(XLFD_CHARSET_ALPHA, pszHyoujunGothic, 400, 0, 1, 8, 16, -75),
+              "-ms-gothic-medium-r-normal--16--140-75--75-c-80-iso8859-1");
+}
+
 TEST(XlfdDefault, SpacingAverageWidthAndCharSets)
 {
     TEXTMETRIC tm = Metrics(400, 0);
