@@ -69,6 +69,7 @@ void user::AddUpdate(Window* p, const RECT& rc, bool bErase) {
     p->rcUpdate = p->bUpdate ? RectUnion(p->rcUpdate, r) : r;
     p->bUpdate = true;
     p->bErase = p->bErase || bErase;
+    ++p->nUpdates;
     if (const host::Driver* d = host::GetDriver())
         if (d->Wake) d->Wake();
 }
@@ -121,10 +122,15 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
     if (!p || !p->bUpdate) return;
     RECT rcSurface = SurfaceRect(hwnd);
     RECT rcPainted = RectIntersect(RectOffset(p->rcUpdate, rcSurface.left, rcSurface.top), VisibleSurfaceRect(p));
+    uint32_t nUpdatesBefore = p->nUpdates;
     SendMessage(hwnd, WM_PAINT, 0, 0);
     if (!(p = LiveWindow(hwnd))) return;
-    p->bUpdate = false;  // a procedure that did not paint still validates
-    p->bErase = false;
+    // A procedure that did not paint still validates; what was invalidated
+    // while it painted waits for the next WM_PAINT.
+    if (p->nUpdates == nUpdatesBefore) {
+        p->bUpdate = false;
+        p->bErase = false;
+    }
     if (RectEmpty(rcPainted)) return;
     bool bIconic = IsTopLevel(p) && p->bMinimized;
     if (!bIconic) {

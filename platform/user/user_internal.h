@@ -75,6 +75,7 @@ struct Window {
     bool bUpdate = false;
     bool bErase = false;
     RECT rcUpdate{};
+    uint32_t nUpdates = 0;       // counts additions to the update area
     // Dialogs.
     bool bDialog = false;
     HWND hwndLastFocus = nullptr; // the control to refocus when the dialog is activated

@@ -79,6 +79,37 @@ TEST_F(Queue, PaintAreasAccumulate) {
     EXPECT_EQ(CountSeen(WM_ERASEBKGND, hDlg), nErased + 1);
 }
 
+// An area invalidated while the window paints (after its BeginPaint) is
+// painted by a later WM_PAINT, not lost; a procedure that never paints is
+// still validated, so that the paint is not offered forever.
+TEST_F(Queue, InvalidatedWhilePaintingPaintsAgain) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    std::vector<RECT> aPainted;
+    RECT rcLater{50, 50, 60, 60};
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL {
+        if (u != WM_PAINT || h != hDlg) return FALSE;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        aPainted.push_back(ps.rcPaint);
+        EndPaint(h, &ps);
+        if (aPainted.size() == 1) InvalidateRect(h, &rcLater, FALSE);
+        return TRUE;
+    };
+    RECT rcFirst{10, 10, 20, 20};
+    InvalidateRect(hDlg, &rcFirst, FALSE);
+    headless::DispatchPending();
+    ASSERT_EQ(aPainted.size(), 2u);
+    EXPECT_EQ(aPainted[1].left, 50);
+    EXPECT_EQ(aPainted[1].bottom, 60);
+    // A procedure that answers WM_PAINT without painting is painted once.
+    int nPaints = 0;
+    g_onMessage = [&](HWND h, UINT u, WPARAM, LPARAM) -> BOOL { return u == WM_PAINT && h == hDlg && ++nPaints; };
+    InvalidateRect(hDlg, nullptr, FALSE);
+    headless::DispatchPending();
+    EXPECT_EQ(nPaints, 1);
+}
+
 TEST_F(Queue, PaintWaitsWhileOtherMessagesArePosted) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();
