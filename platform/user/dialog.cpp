@@ -182,8 +182,10 @@ int user::RunModal(HWND hDlg, HWND hwndOwner, int nIfQuit) {
     HWND hwndTopOwner = hwndOwner ? GetTopLevel(hwndOwner) : nullptr;
     bool bReenable = hwndTopOwner && IsWindowEnabled(hwndTopOwner);
     if (bReenable) EnableWindow(hwndTopOwner, FALSE);
-    // A dialog that ended inside WM_INITDIALOG is never shown.
-    if (!p->bEnded) {
+    // A dialog that ended inside WM_INITDIALOG is never shown; the owner's
+    // WM_ENABLE may even have destroyed it.
+    p = LiveWindow(hDlg);
+    if (p && !p->bEnded) {
         ShowWindow(hDlg, SW_SHOW);
         if (!GetFocus() || GetTopLevel(GetFocus()) != hDlg) {
             HWND hFirst = GetNextDlgTabItem(hDlg, nullptr, FALSE);

@@ -330,6 +330,23 @@ TEST_F(Dialog, DialogBoxRunsModallyAndDisablesItsOwner) {
     EXPECT_EQ(DialogBox((HINSTANCE)1, "NoSuchTemplate", hMain, TESTDLGPROC), -1);
 }
 
+// The owner hears WM_ENABLE when a modal box disables it; destroying the
+// box there ends DialogBox with -1 and leaves the owner enabled.
+TEST_F(Dialog, DialogBoxDestroyedByItsOwnerBeforeItShows) {
+    HWND hMain = MakeTestDialog();
+    headless::DispatchPending();
+    g_onMessage = [&](HWND h, UINT u, WPARAM w, LPARAM) -> BOOL {
+        if (u == WM_ENABLE && h == hMain && w == 0)
+            for (HWND hTop : headless::TopLevelWindows())
+                if (hTop != hMain) DestroyWindow(hTop);
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBox((HINSTANCE)1, "Modal", hMain, TESTDLGPROC), -1);
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+    std::vector<HWND> aExpected{hMain};
+    EXPECT_EQ(headless::TopLevelWindows(), aExpected);
+}
+
 TEST_F(Dialog, SystemMenuByKeyboardAndRightClick) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();
