@@ -116,7 +116,10 @@ void DLGWORK::ShowSample(HDC hDC) {
            NOTSRCCOPY);
 
     if (bMyHeight) {
-        int nTop = nSampleShift + nMyTop;
+        // nSampleShift + nMyTop, which is row 0 for any negative top; taken
+        // from nMyTop itself, since the shift of a top of -32768 is kept at
+        // 32767 and would start the bands one row above the view.
+        int nTop = nMyTop > 0 ? nMyTop : 0;
         int nBase = nTop + nMyAscent;
         int nBottom = nBase + nMyDescent;
         ShowMesh(hDC, 0, nTop, PS_DOT, crOutside);

@@ -238,3 +238,27 @@ DIALOG_TEST(Preview, DegenerateMetricsAndPitchEndThePaint) {
     InvalidateRect(hWndRoot, nullptr, TRUE);
     dlgtest::Pump();
 }
+
+DIALOG_TEST(Preview, LowestTopStartsTheBandsOnTheMeshsFirstRow) {
+    // Top -32768: the blank rows above the bitmap are more than the 16-bit
+    // shift holds, yet the first band still starts on preview row 0, so no
+    // grid line lies above the enlarged view.
+    OpenOnIpaGothic();
+    ASSERT_TRUE(dlgtest::Retype(IDC_MYTOP, "-32768"));
+    ASSERT_TRUE(dlgtest::Retype(IDC_MYASCENT, "14"));
+    ASSERT_TRUE(dlgtest::Retype(IDC_MYDESCENT, "4"));
+    dlgtest::Advance(1000);
+    ASSERT_EQ(1, dlgwork.bValid);
+    ASSERT_EQ(-32768, dlgwork.nMyTop);
+    ASSERT_GE(dlgwork.nZoom, 2);
+    const gdi::Surface* pSurface = headless::Surface(hWndRoot);
+    ASSERT_NE(nullptr, pSurface);
+    int nGreenAbove = 0;
+    for (int y = dlgwork.rcSample.top; y < dlgwork.rcMesh.top; y++)
+        for (int x = dlgwork.rcMesh.left; x < dlgwork.rcMesh.right && x < pSurface->nWidth; x++)
+            if ((pSurface->aPixels[(size_t)y * pSurface->nWidth + x] & 0xFFFFFF) == 0x008000) nGreenAbove++;
+    EXPECT_EQ(0, nGreenAbove) << "a green grid line above the enlarged view";
+    // The ascent band does start on the mesh's first row.
+    EXPECT_EQ(0x008000u, pSurface->aPixels[(size_t)dlgwork.rcMesh.top * pSurface->nWidth +
+                                           dlgwork.rcMesh.left + 1] & 0xFFFFFF);
+}
