@@ -150,6 +150,7 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
         for (HWND hPopup : ShownPopups(pTop->hwnd)) {
             if (hPopup == hwnd) continue;
             Window* pp = LiveWindow(hPopup);
+            if (!pp) continue;  // destroyed by an earlier paint
             RECT rcOver = RectIntersect(pp->rc, rcPainted);
             if (RectEmpty(rcOver)) continue;
             AddUpdate(pp, RectOffset(rcOver, -pp->rc.left, -pp->rc.top), true);
@@ -170,9 +171,13 @@ void user::PaintWindowNow(HWND hwnd) {
     HWND hwndTop = GetTopLevel(hwnd);
     RECT rcPainted = RectIntersect(RectOffset(p->rcUpdate, SurfaceRect(hwnd).left, SurfaceRect(hwnd).top),
                                    VisibleSurfaceRect(p));
+    // A procedure may destroy windows while it paints: they stay in memory
+    // until the whole tree is painted.
+    EnterDispatch();
     ++s_nPaintDepth;
     PaintTree(hwnd, !p->bPopup);
     --s_nPaintDepth;
+    LeaveDispatch();
     if (Window* pTop = LiveWindow(hwndTop)) PresentSurface(pTop, rcPainted);
 }
 

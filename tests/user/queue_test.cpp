@@ -110,6 +110,32 @@ TEST_F(Queue, InvalidatedWhilePaintingPaintsAgain) {
     EXPECT_EQ(nPaints, 1);
 }
 
+HWND s_hwndToDestroy = nullptr;
+
+// The Go button's procedure, destroying a window when it paints.
+LRESULT CALLBACK DestroyingButtonProc(HWND h, UINT u, WPARAM w, LPARAM l) {
+    if (u == WM_PAINT && s_hwndToDestroy) {
+        HWND hKill = s_hwndToDestroy;
+        s_hwndToDestroy = nullptr;
+        DestroyWindow(hKill);
+    }
+    return user::ButtonWndProc(h, u, w, l);
+}
+
+// A control that destroys its dialog while the dialog's tree is painted
+// ends that paint harmlessly.
+TEST_F(Queue, ChildMayDestroyItsDialogWhilePainting) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    user::FromHandle(GetDlgItem(hDlg, IDC_GO))->pfnWndProc = DestroyingButtonProc;
+    s_hwndToDestroy = hDlg;
+    InvalidateRect(hDlg, nullptr, TRUE);
+    headless::DispatchPending();
+    EXPECT_EQ(s_hwndToDestroy, nullptr);
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_TRUE(headless::TopLevelWindows().empty());
+}
+
 TEST_F(Queue, PaintWaitsWhileOtherMessagesArePosted) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();
