@@ -42,6 +42,13 @@ void FocusControl(HWND h) {
 }
 
 void Click(HWND hDlg, HWND hCtrl) {
+    // An automatic check box changes its own mark: it is pressed as Space does.
+    Window* p = LiveWindow(hCtrl);
+    if (p && p->sClass == "BUTTON" && (p->dwStyle & 0x0F) == BS_AUTOCHECKBOX) {
+        SendMessage(hCtrl, WM_KEYDOWN, VK_SPACE, 0);
+        if (IsWindow(hCtrl)) SendMessage(hCtrl, WM_KEYUP, VK_SPACE, 0);
+        return;
+    }
     SendMessage(hDlg, WM_COMMAND, (WPARAM)GetDlgCtrlID(hCtrl), MAKELPARAM(IdOf(hCtrl), BN_CLICKED));
 }
 

@@ -158,6 +158,19 @@ TEST_F(Dialog, MnemonicsAndEnter) {
     EXPECT_EQ(CountCommand(IDOK), 1);
 }
 
+// An automatic check box reached by its mnemonic changes its mark, as a
+// click does, and notifies once.
+TEST_F(Dialog, MnemonicOfAnAutomaticCheckBoxChangesItsMark) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    SendDlgItemMessage(hDlg, IDC_FLAG, BM_SETSTYLE, BS_AUTOCHECKBOX, 0);
+    headless::Key('F', user::MOD_ALT);
+    headless::DispatchPending();
+    EXPECT_EQ(IsDlgButtonChecked(hDlg, IDC_FLAG), (UINT)BST_CHECKED);
+    EXPECT_EQ(CountCommand(IDC_FLAG, BN_CLICKED), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, IDC_FLAG));
+}
+
 // Only labels and buttons have mnemonics: an "&" in an edit's text, in a
 // drop-down list's selected entry or in a label with SS_NOPREFIX is plain text.
 TEST_F(Dialog, MnemonicsOnlyOfLabelsAndButtons) {
