@@ -93,6 +93,21 @@ TEST_F(ComboBox, SortedInsertionIgnoresCaseAndReturnsIndex) {
     EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_INSERTSTRING, 9, (LPARAM) "x"), CB_ERR);
 }
 
+// Indices travel in a signed 16-bit WPARAM: a box that is full refuses
+// more entries, wherever a sorted one would place them.
+TEST_F(ComboBox, FullBoxRefusesEntriesWhereverTheySort) {
+    for (int i = 0; i <= 0x7FFF; ++i) {
+        char sz[16];
+        snprintf(sz, sizeof sz, "m%05d", i);
+        ASSERT_GE(SendDlgItemMessage(hDlg, IDC_SORTED, CB_ADDSTRING, 0, (LPARAM)sz), 0) << i;
+    }
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_SORTED, CB_ADDSTRING, 0, (LPARAM) "a-first"), CB_ERRSPACE);
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_SORTED, CB_INSERTSTRING, 0, (LPARAM) "a-first"), CB_ERRSPACE);
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_SORTED, CB_GETCOUNT, 0, 0), 0x8000);
+    EXPECT_EQ(Entry(IDC_SORTED, 0), "m00000");
+    EXPECT_EQ(Entry(IDC_SORTED, 0x7FFF), "m32767");
+}
+
 TEST_F(ComboBox, EntryMessagesAndSelectionFollowDeletion) {
     Add(IDC_LIST, {"one", "two", "three"});
     SendDlgItemMessage(hDlg, IDC_LIST, CB_SETCURSEL, 2, 0);

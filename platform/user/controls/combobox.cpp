@@ -37,6 +37,8 @@ namespace {
 using namespace controls;
 
 constexpr int kButtonWidth = 16;
+// Indices travel in a signed 16-bit WPARAM: the last entry's index is at most this.
+constexpr size_t kMaxIndex = 0x7FFF;
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 0x0F; }
 bool IsDropDownList(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWNLIST; }
@@ -377,6 +379,7 @@ LRESULT OnSetFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 LRESULT OnAddString(HWND hwnd, LPARAM lParam) {
     ComboState* pst = State(hwnd);
     if (!pst || !lParam) return CB_ERR;
+    if (pst->aItems.size() > kMaxIndex) return CB_ERRSPACE;
     ComboItem item{TextOfLParam(lParam), 0};
     size_t nAt = pst->aItems.size();
     if (StyleOf(hwnd) & CBS_SORT) {
@@ -385,7 +388,6 @@ LRESULT OnAddString(HWND hwnd, LPARAM lParam) {
                                    [](const ComboItem& a, const ComboItem& b) { return CompareNoCase(a.sText, b.sText) < 0; });
         nAt = (size_t)(it - pst->aItems.begin());
     }
-    if (nAt > 0x7FFF) return CB_ERRSPACE;
     pst->aItems.insert(pst->aItems.begin() + (long)nAt, item);
     if (pst->nCurSel >= (int)nAt) ++pst->nCurSel;
     if (pst->hwndList) Redraw(pst->hwndList);
@@ -398,6 +400,7 @@ LRESULT OnInsertString(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     int nAt = (short)wParam;
     if (nAt == -1) nAt = (int)pst->aItems.size();
     if (nAt < 0 || nAt > (int)pst->aItems.size()) return CB_ERR;
+    if (pst->aItems.size() > kMaxIndex) return CB_ERRSPACE;
     pst->aItems.insert(pst->aItems.begin() + nAt, ComboItem{TextOfLParam(lParam), 0});
     if (pst->nCurSel >= nAt) ++pst->nCurSel;
     if (pst->hwndList) Redraw(pst->hwndList);
