@@ -1,6 +1,7 @@
 // Combo box rules: prefix search with case ignored and wrap-around, an
 // index past the end, sorted insertion, and which changes notify.
 #include "controls_harness.h"
+#include "host/headless/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,25 @@ TEST_F(ComboBox, DropDownOpensAndClosesWithNotifications) {
     EXPECT_EQ(SendMessage(hList, CB_GETDROPPEDSTATE, 0, 0), 1);
     SendMessage(hList, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(SendMessage(hList, CB_GETDROPPEDSTATE, 0, 0), 0);
+}
+
+// Tab with the list open moves the focus on and closes the list, for the
+// drop-down list and for the drop-down combo's edit field alike.
+TEST_F(ComboBox, TabWithTheListOpenMovesOnAndClosesIt) {
+    for (int id : {IDC_LIST, IDC_COMBO}) {
+        HWND hCombo = GetDlgItem(hDlg, id);
+        Add(id, {"one", "two"});
+        SetFocus(hCombo);
+        headless::Key(VK_F4);
+        headless::DispatchPending();
+        ASSERT_EQ(SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0), 1) << id;
+        headless::Key(VK_TAB);
+        headless::DispatchPending();
+        EXPECT_EQ(SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0), 0) << id;
+        EXPECT_EQ(CountOf(id, CBN_CLOSEUP), 1) << id;
+        HWND hFocus = GetFocus();
+        EXPECT_TRUE(hFocus && hFocus != hCombo && !IsChild(hCombo, hFocus)) << id;
+    }
 }
 
 TEST_F(ComboBox, DropDownComboEditNotifiesOnlyUserEdits) {

@@ -525,9 +525,10 @@ LRESULT OnEnable(HWND hwnd, WPARAM wParam) {
     return 0;
 }
 
-LRESULT OnGetDlgCode(HWND hwnd) {
+// An open list keeps Enter and Escape; Tab still moves on (and closes it).
+LRESULT OnGetDlgCode(HWND hwnd, WPARAM vk) {
     ComboState* pst = State(hwnd);
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst && pst->bDropped ? DLGC_WANTALLKEYS : 0);
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst && pst->bDropped && vk != VK_TAB ? DLGC_WANTALLKEYS : 0);
 }
 
 LRESULT OnGetCount(HWND hwnd) {
@@ -599,7 +600,7 @@ LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, uMsg, wParam, lParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
     case WM_COMMAND: return OnCommand(hwnd, wParam, lParam);
-    case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
+    case WM_GETDLGCODE: return OnGetDlgCode(hwnd, wParam);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
     case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);

@@ -601,10 +601,12 @@ LRESULT OnReplaceSel(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
-LRESULT OnGetDlgCode(HWND hwnd) {
+// The field of an open drop-down combo keeps Enter and Escape for its list;
+// Tab still moves on.
+LRESULT OnGetDlgCode(HWND hwnd, WPARAM vk) {
     LRESULT n = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     HWND hwndCombo = ComboParent(hwnd);
-    if (hwndCombo && SendMessage(hwndCombo, CB_GETDROPPEDSTATE, 0, 0)) n |= DLGC_WANTALLKEYS;
+    if (hwndCombo && vk != VK_TAB && SendMessage(hwndCombo, CB_GETDROPPEDSTATE, 0, 0)) n |= DLGC_WANTALLKEYS;
     return n;
 }
 
@@ -696,7 +698,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, uMsg, wParam, lParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
-    case WM_GETDLGCODE: return OnGetDlgCode(hwnd);
+    case WM_GETDLGCODE: return OnGetDlgCode(hwnd, wParam);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);
     case WM_GETTEXT: return OnGetText(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return OnGetTextLength(hwnd);
