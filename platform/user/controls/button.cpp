@@ -199,14 +199,6 @@ LRESULT OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
-    Window* pWnd = FromHandle(hwnd);
-    if (!pWnd) return FALSE;
-    pWnd->sText = TextOfLParam(lParam);
-    Redraw(hwnd);
-    return TRUE;
-}
-
 LRESULT OnGetCheck(HWND hwnd) {
     ButtonState* pst = StateOf<ButtonState>(hwnd);
     return pst && pst->bChecked ? BST_CHECKED : BST_UNCHECKED;
@@ -238,7 +230,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case BM_GETSTATE: return OnGetState(hwnd);
     case BM_SETSTATE: return OnSetState(hwnd, wParam);
     case BM_SETSTYLE: return OnSetStyle(hwnd, wParam, lParam);
-    case WM_SETTEXT: return OnSetText(hwnd, lParam);
+    case WM_SETTEXT: return SetWindowTextAndRedraw(hwnd, lParam);
     case WM_GETTEXT: return GetWindowTextOut(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return GetWindowTextLengthOf(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;

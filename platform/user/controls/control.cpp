@@ -128,6 +128,14 @@ LRESULT GetWindowTextLengthOf(HWND hwnd) {
     return pWnd ? (LRESULT)pWnd->sText.size() : 0;
 }
 
+LRESULT SetWindowTextAndRedraw(HWND hwnd, LPARAM lParam) {
+    Window* pWnd = FromHandle(hwnd);
+    if (!pWnd) return FALSE;
+    pWnd->sText = TextOfLParam(lParam);
+    Redraw(hwnd);
+    return TRUE;
+}
+
 std::string TextOfLParam(LPARAM lParam) {
     const char* psz = reinterpret_cast<const char*>(lParam);
     return psz ? std::string(psz) : std::string();

@@ -79,6 +79,9 @@ LRESULT CopyTextOut(const std::string& s, WPARAM cbMax, LPARAM lParam);
 // text (static text, buttons); 0 for a stale handle.
 LRESULT GetWindowTextOut(HWND hwnd, WPARAM cbMax, LPARAM lParam);
 LRESULT GetWindowTextLengthOf(HWND hwnd);
+// WM_SETTEXT of such a control: keeps the text and repaints; FALSE for a
+// stale handle.
+LRESULT SetWindowTextAndRedraw(HWND hwnd, LPARAM lParam);
 // The string of an lParam (empty for null).
 std::string TextOfLParam(LPARAM lParam);
 

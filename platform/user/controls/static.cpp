@@ -70,21 +70,13 @@ LRESULT OnPaint(HWND hwnd) {
     return 0;
 }
 
-LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
-    Window* pWnd = FromHandle(hwnd);
-    if (!pWnd) return FALSE;
-    pWnd->sText = TextOfLParam(lParam);
-    Redraw(hwnd);
-    return TRUE;
-}
-
 }  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
     case WM_PAINT: return OnPaint(hwnd);
     case WM_ERASEBKGND: return 1;  // the paint fills the whole control
-    case WM_SETTEXT: return OnSetText(hwnd, lParam);
+    case WM_SETTEXT: return SetWindowTextAndRedraw(hwnd, lParam);
     case WM_GETTEXT: return GetWindowTextOut(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return GetWindowTextLengthOf(hwnd);
     case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
