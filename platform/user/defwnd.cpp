@@ -17,14 +17,9 @@ static void MoveByKeyboard(HWND hwndTop) {
     for (;;) {
         if (!IsWindow(hwndTop)) return;
         MSG msg;
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)(short)msg.wParam);
-            return;
-        }
+        ModalMsg got = PeekModalMessage(msg);
+        if (got == ModalMsg::None) continue;
+        if (got == ModalMsg::Quit) return;
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             switch (msg.wParam) {
             case VK_LEFT: x -= 8; break;

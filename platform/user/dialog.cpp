@@ -160,14 +160,9 @@ void user::RunModalLoop(HWND hwnd) {
         Window* p = LiveWindow(hwnd);
         if (!p || p->bEnded) return;
         MSG msg;
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)(short)msg.wParam);  // the outer loop ends too
-            return;
-        }
+        ModalMsg got = PeekModalMessage(msg);
+        if (got == ModalMsg::None) continue;
+        if (got == ModalMsg::Quit) return;  // the outer loop ends too
         if (!IsDialogMessage(hwnd, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

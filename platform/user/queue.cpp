@@ -299,3 +299,15 @@ BOOL KillTimer(HWND hwnd, UINT idTimer) {
         }
     return FALSE;
 }
+
+user::ModalMsg user::PeekModalMessage(MSG& msg) {
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        WaitMessage();
+        return ModalMsg::None;
+    }
+    if (msg.message == WM_QUIT) {
+        PostQuitMessage((int)(short)msg.wParam);
+        return ModalMsg::Quit;
+    }
+    return ModalMsg::Got;
+}

@@ -228,14 +228,9 @@ void user::TrackSystemMenu(HWND hwnd, int x, int y) {
         MENU_STATE* ps = StateOf(hMenu);
         if (!ps || ps->bDone || !IsWindow(hwnd)) break;
         MSG msg;
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)(short)msg.wParam);
-            break;
-        }
+        ModalMsg got = PeekModalMessage(msg);
+        if (got == ModalMsg::None) continue;
+        if (got == ModalMsg::Quit) break;
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) msg.hwnd = hMenu;
         if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR || msg.message == WM_KEYUP ||
             msg.message == WM_SYSKEYUP)

@@ -32,6 +32,11 @@ void RemoveMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
 void ResetQueue();
 void CountEmptyPoll();
+// One turn of a modal loop (message boxes, the system menu, keyboard move):
+// takes the next message, or waits for one and gives None so the caller can
+// look at its state again; a WM_QUIT is posted again for the outer loop.
+enum class ModalMsg { None, Quit, Got };
+ModalMsg PeekModalMessage(MSG& msg);
 
 // --- paint.cpp --------------------------------------------------------------
 // Adds to the update area (client coordinates of hwnd).
