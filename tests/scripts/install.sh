@@ -50,7 +50,7 @@ for page in tobaxil tobaxil-batch; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "FAIL: $page.1 gives warnings:"; echo "$warnings"; exit 1; }
 done
-MANWIDTH=200 man -l "$prefix/share/man/man1/tobaxil-batch.1" 2>/dev/null | col -b >"$work/page.txt"
+MANWIDTH=200 man -l "$prefix/share/man/man1/tobaxil-batch.1" 2>/dev/null >"$work/page.txt"
 for option in $("$prefix/bin/tobaxil-batch" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -q -- "$option" "$work/page.txt" || { echo "FAIL: tobaxil-batch(1) lacks $option"; exit 1; }
 done
