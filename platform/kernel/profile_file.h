@@ -5,9 +5,9 @@
 // ProfileInstallMarker, exists relative to it) or is not writable, it is
 // written to a per-user copy, ($XDG_CONFIG_HOME or ~/.config)/tobaxil/<file name>,
 // which starts from the installed file's content; while the directory stays
-// so, reads prefer that copy when it exists. A writable directory
-// always uses its own file, so a build in a writable place never shares the
-// per-user copy of an installed one. Every write replaces the whole file
+// so, reads prefer that copy when it exists. A writable directory without
+// the marker always uses its own file, so a build or unpacked copy in a
+// writable place never shares the per-user copy of an installed one. Every write replaces the whole file
 // through a temporary file in the same directory and a rename, so a crash
 // never leaves it half written.
 #pragma once
