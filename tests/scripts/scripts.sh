@@ -80,8 +80,12 @@ check_test_runs() {
   done
 }
 
-# The generated files of a configured build, with their times.
-generated() { find "$1/build/generated" "$1/build/tests/fonts.conf" -type f -printf '%p %T@\n' | sort; }
+# The files that configuring makes for the build (not CMake's own), with
+# their times.
+generated() {
+  find "$1/build" -type f -not -path '*/CMakeFiles/*' -not -path '*/Testing/*' -not -name 'CMakeCache.txt' \
+    -not -name '*.ninja' -not -name '.ninja_*' -not -name '*.cmake' -not -name compile_commands.json -printf '%p %T@\n' | sort
+}
 
 # scripts/run first, then scripts/test.
 fresh_clone "$work/a"
