@@ -3,6 +3,7 @@
 // focused push button, Escape as IDCANCEL. Controls say what they want to
 // handle themselves through WM_GETDLGCODE.
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <cctype>
 
@@ -55,9 +56,8 @@ void Click(HWND hDlg, HWND hCtrl) {
 // The mnemonic of a control's text: the character after a single '&'.
 int Mnemonic(const std::string& s) {
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-        unsigned char c = (unsigned char)s[i];
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) { ++i; continue; }  // double-byte
-        if (c == '&') {
+        if (kernel::CharLength(s, i) == 2) { ++i; continue; }  // double-byte
+        if (s[i] == '&') {
             if (s[i + 1] == '&') { ++i; continue; }
             return toupper((unsigned char)s[i + 1]);
         }

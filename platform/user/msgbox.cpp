@@ -3,6 +3,7 @@
 // messages to other windows meanwhile. A host may answer it (the headless
 // host's policy): it is asked once the box is open.
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,7 @@ std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLin
             size_t nFit = 0, nBlank = std::string::npos;
             for (size_t i = 0; i < sRest.size();) {
                 unsigned char c = (unsigned char)sRest[i];
-                size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sRest.size() ? 2 : 1;
+                size_t n = kernel::CharLength(sRest, i);
                 if (width(sRest.substr(0, i + n)) > nMaxW) break;
                 if (c == ' ') nBlank = i;
                 i += n;

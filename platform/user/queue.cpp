@@ -88,8 +88,6 @@ uint64_t user::NowMs() {
     return d && d->NowMs ? d->NowMs() : 0;
 }
 
-DWORD GetTickCount(void) { return (DWORD)NowMs(); }
-
 short GetKeyState(int nVirtKey) {
     unsigned f = 0;
     if (nVirtKey == VK_SHIFT) f = MOD_SHIFT;
@@ -143,7 +141,6 @@ bool user::MessageWaiting() {
 
 QUEUE_STATS user::QueueStats() { return s_stats; }
 void user::ResetQueueStats() { s_stats = QUEUE_STATS{}; }
-void user::CountEmptyPoll() { ++s_stats.nEmptyPolls; }
 
 // --- Win16 entry points -----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "user/rcscript.h"
 #include "user/resources.h"
 #include "gdi/gdi_surface.h"
+#include "kernel/codepage.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -67,7 +68,7 @@ public:
                     if (d == '\n') ++m_nLine;
                     sUtf8 += d;
                 }
-                if (!gdi::Utf8ToCp932(sUtf8, t.s)) t.s = sUtf8;
+                if (!kernel::Utf8ToCp932(sUtf8, t.s)) t.s = sUtf8;
             } else if (isdigit((unsigned char)c)) {
                 t.kind = TOK::NUMBER;
                 char* pEnd = nullptr;

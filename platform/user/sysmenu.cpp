@@ -132,7 +132,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    bool bInside = x >= 0 && y >= 0 && x < rc.right && y < rc.bottom;
+    bool bInside = PtInRect(&rc, MakePoint(x, y));
     switch (uMsg) {
     case WM_PAINT:
         Paint(hwnd, *s);

@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "user/input.h"
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 
@@ -210,7 +211,7 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND h = GetDlgItem(hDlg, idCtrl);
     std::string sCp932;
-    if (!h || !IsWindowVisible(h) || !pszUtf8 || !gdi::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!h || !IsWindowVisible(h) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
     SetFocus(h);
     HWND hTop = user::GetTopLevel(h);
     if (!hTop) return false;

@@ -96,7 +96,7 @@ void Click(HWND hwnd) {
 bool Inside(HWND hwnd, LPARAM lParam) {
     RECT rc = ClientRect(hwnd);
     int x = MouseX(lParam), y = MouseY(lParam);
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+    return PtInRect(&rc, MakePoint(x, y));
 }
 
 LRESULT OnLButtonDown(HWND hwnd) {

@@ -78,7 +78,7 @@ void ScrollTo(HWND hwndList, ComboState& st, int nTop) {
 // The entry at a point of the list, or -1.
 int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
     RECT rc = ItemsRect(hwndList, st);
-    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) return -1;
+    if (!PtInRect(&rc, MakePoint(x, y))) return -1;
     int n = st.nListTop + (y - rc.top) / std::max(1, ComboItemHeight(ComboOf(hwndList)));
     return n < (int)st.aItems.size() ? n : -1;
 }
@@ -138,7 +138,7 @@ LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
     if (!pst || !pls) return 0;
     int x = MouseX(lParam), y = MouseY(lParam);
     RECT rc = ClientRect(hwndList);
-    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) {
+    if (!PtInRect(&rc, MakePoint(x, y))) {
         ComboCloseList(hwndCombo);  // a click outside: closed, nothing chosen
         return 0;
     }

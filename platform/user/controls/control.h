@@ -1,8 +1,11 @@
 // Helpers shared by the control classes: their state in the window, their
-// font, painting and measuring DCs, and code page 932 character rules.
+// font, painting and measuring DCs, and text helpers (the characters
+// themselves follow KERNEL's code-page rule, kernel/codepage.h).
 // Private to the control classes.
 #pragma once
 #include "user/user_internal.h"
+#include "kernel/codepage.h"
+#include "user/rect.h"
 
 #include <string>
 
@@ -20,7 +23,6 @@ T* StateOf(HWND hwnd) {
 
 // The style bits of a live window (0 for a stale handle).
 DWORD StyleOf(HWND hwnd);
-bool HasStyle(HWND hwnd, DWORD dwBits);
 
 // The font set by WM_SETFONT, else the system font.
 HFONT FontOf(HWND hwnd);
@@ -63,8 +65,6 @@ int LineHeight(HDC hdc);
 // The line height of the control's font (measured in a display DC).
 int FontLineHeight(HWND hwnd);
 
-// Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC.
-inline bool IsLeadByte(unsigned char ch) { return (ch >= 0x81 && ch <= 0x9F) || (ch >= 0xE0 && ch <= 0xFC); }
 // Lower-cases A-Z of the single-byte characters only (trail bytes stay).
 std::string LowerAscii(const std::string& s);
 // Compares the first bytes of s with the prefix, A-Z and a-z alike.

@@ -312,7 +312,7 @@ size_t HitTest(HWND hwnd, const EditState& st, int x) {
 SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
     if (!HasVScroll(hwnd)) return SbPart::None;
     RECT rcBar = ScrollBarRect(hwnd);
-    if (x < rcBar.left || x >= rcBar.right || y < rcBar.top || y >= rcBar.bottom) return SbPart::None;
+    if (!PtInRect(&rcBar, MakePoint(x, y))) return SbPart::None;
     int w = rcBar.right - rcBar.left;
     if (y < rcBar.top + w) return SbPart::Up;
     if (y >= rcBar.bottom - w) return SbPart::Down;
@@ -509,8 +509,11 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     if (pst->chLead >= 0) {
         std::string s{(char)pst->chLead, (char)ch};
         pst->chLead = -1;
-        if (ch >= 0x40 && !IsMultiLine(hwnd)) InsertText(hwnd, s);
-        return 0;
+        if (kernel::IsTrailByte(ch)) {
+            if (!IsMultiLine(hwnd)) InsertText(hwnd, s);
+            return 0;
+        }
+        // No trail byte: the lead byte alone is no character; ch is one of its own.
     }
     switch (ch) {
     case 0x01: pst->eng.SelectAll(); ScrollToCaret(hwnd, *pst); Redraw(hwnd); return 0;  // Ctrl+A
@@ -523,7 +526,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     default: break;
     }
     if (ch < 0x20 || ch == 0x7F || IsMultiLine(hwnd)) return 0;
-    if (IsLeadByte(ch)) {
+    if (kernel::IsLeadByte(ch)) {
         pst->chLead = ch;
         return 0;
     }

@@ -171,7 +171,7 @@ std::string StripMnemonic(const std::string& sText, bool bPrefix) {
     std::string sOut;
     for (size_t i = 0; i < sText.size(); ++i) {
         unsigned char ch = (unsigned char)sText[i];
-        if (controls::IsLeadByte(ch) && i + 1 < sText.size()) {
+        if (kernel::CharLength(sText, i) == 2) {
             sOut += sText.substr(i, 2);
             ++i;
             continue;
@@ -199,14 +199,14 @@ void DrawMnemonicText(HDC hdc, int x, int y, const std::string& sText, bool bPre
     size_t iUnder = std::string::npos, cbUnder = 0;
     for (size_t i = 0; i < sText.size(); ++i) {
         unsigned char ch = (unsigned char)sText[i];
-        size_t n = (controls::IsLeadByte(ch) && i + 1 < sText.size()) ? 2 : 1;
+        size_t n = kernel::CharLength(sText, i);
         if (ch == '&' && i + 1 < sText.size()) {
             if (sText[i + 1] == '&') {
                 sShown += '&';
                 ++i;
                 continue;
             }
-            size_t nNext = controls::IsLeadByte((unsigned char)sText[i + 1]) && i + 2 < sText.size() ? 2 : 1;
+            size_t nNext = kernel::CharLength(sText, i + 1);
             if (iUnder == std::string::npos) {
                 iUnder = sShown.size();
                 cbUnder = nNext;
