@@ -58,6 +58,11 @@ inline uint32_t IdOf(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<
 
 namespace user {
 
+// --- dlgkeys.cpp ------------------------------------------------------------
+// The mnemonic of a control's text: the character after a single '&',
+// upper case; 0 when there is none. A '&' is never a trail byte.
+int MnemonicOf(const std::string& s);
+
 // --- dialog.cpp -------------------------------------------------------------
 // A hidden dialog window ("#32770"): the window rectangle's top-left at
 // (xWnd, yWnd) in screen coordinates, a client area of wClient x hClient.
