@@ -5,6 +5,7 @@
 // and wheel scrolling. Every change of the text notifies EN_CHANGE.
 #include "user/controls/control.h"
 #include "user/controls/edit.h"
+#include "user/controls/scrollbar.h"
 #include "user/controls/style.h"
 #include "user/controls/textengine.h"
 
@@ -20,14 +21,8 @@ enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kS
               kSbThumbTrack = 5, kSbTop = 6, kSbBottom = 7 };
 
 constexpr int kMargin = 2;         // between the border and the text
-constexpr int kScrollBarWidth = 16;
-// A scroll bar part held down repeats: first after kRepeatDelay, then
-// every kRepeatRate milliseconds.
-constexpr UINT kRepeatTimer = 0x7E01;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-
-enum class SbPart { None, Up, Down, PageUp, PageDown, Thumb };
+using scrollbar::kRepeatTimer;
+using SbPart = scrollbar::Part;
 
 struct EditState {
     TextEngine eng;
@@ -37,9 +32,7 @@ struct EditState {
     bool bMouseSelect = false;
     int chLead = -1;          // a lead byte waiting for its trail byte
     bool bModified = false;
-    SbPart sbPressed = SbPart::None;
-    int yGrab = 0;            // thumb drag: where it was grabbed
-    int nTopAtGrab = 0;
+    scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
 
 EditState* State(HWND hwnd) { return StateOf<EditState>(hwnd); }
@@ -64,7 +57,7 @@ RECT TextRect(HWND hwnd) {
                 (short)(rc.bottom - b)};
     if (IsMultiLine(hwnd)) {
         rcText.top += 1;
-        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - kScrollBarWidth - 1);
+        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - scrollbar::kWidth - 1);
     }
     if (rcText.right < rcText.left) rcText.right = rcText.left;
     if (rcText.bottom < rcText.top) rcText.bottom = rcText.top;
@@ -74,7 +67,7 @@ RECT TextRect(HWND hwnd) {
 RECT ScrollBarRect(HWND hwnd) {
     RECT rc = ClientRect(hwnd);
     int b = BorderWidth(hwnd);
-    return RECT{(short)(rc.right - b - kScrollBarWidth), (short)(rc.top + b), (short)(rc.right - b),
+    return RECT{(short)(rc.right - b - scrollbar::kWidth), (short)(rc.top + b), (short)(rc.right - b),
                 (short)(rc.bottom - b)};
 }
 
@@ -101,9 +94,14 @@ int VisibleLines(HWND hwnd, int nLine) {
     return std::max(1, (rc.bottom - rc.top) / std::max(1, nLine));
 }
 
-int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
-    int nLines = (int)DisplayLines(hwnd, st).size();
-    return std::max(0, nLines - VisibleLines(hwnd, nLine));
+// The vertical scroll bar's model: lines shown of the displayed lines.
+scrollbar::Model ScrollModel(HWND hwnd, const EditState& st, int nLine) {
+    scrollbar::Model m;
+    m.rcBar = ScrollBarRect(hwnd);
+    m.nTotal = (int)DisplayLines(hwnd, st).size();
+    m.nVisible = VisibleLines(hwnd, nLine);
+    m.nTop = st.nTopLine;
+    return m;
 }
 
 // --- Scrolling ---------------------------------------------------------------
@@ -129,7 +127,7 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
 
 void SetTopLine(HWND hwnd, EditState& st, int nTop) {
     int nLine = FontLineHeight(hwnd);
-    nTop = std::max(0, std::min(nTop, MaxTopLine(hwnd, st, nLine)));
+    nTop = std::max(0, std::min(nTop, scrollbar::MaxTop(ScrollModel(hwnd, st, nLine))));
     if (nTop != st.nTopLine) {
         st.nTopLine = nTop;
         Redraw(hwnd);
@@ -244,26 +242,13 @@ void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
     }
 }
 
-// The thumb of the vertical scroll bar (empty when everything is shown).
-RECT ThumbRect(HWND hwnd, const EditState& st, int nLine) {
-    RECT rcBar = ScrollBarRect(hwnd);
-    int w = rcBar.right - rcBar.left;
-    int nTrackTop = rcBar.top + w, nTrack = (rcBar.bottom - w) - nTrackTop;
-    int nTotal = (int)DisplayLines(hwnd, st).size();
-    int nVisible = VisibleLines(hwnd, nLine);
-    if (nTotal <= nVisible || nTrack <= 4) return RECT{};
-    int nThumb = std::max(8, std::min(nTrack, nTrack * nVisible / nTotal));
-    int nMax = nTotal - nVisible;
-    int yThumb = nTrackTop + (nTrack - nThumb) * std::min(st.nTopLine, nMax) / nMax;
-    return RECT{rcBar.left, (short)yThumb, rcBar.right, (short)(yThumb + nThumb)};
-}
-
 void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     int nLine = LineHeight(hdc);
     if (HasVScroll(hwnd)) {
-        RECT rcThumb = ThumbRect(hwnd, st, nLine);
-        style::DrawVScrollBar(hdc, ScrollBarRect(hwnd), rcThumb, st.sbPressed == SbPart::Up,
-                              st.sbPressed == SbPart::Down, rcThumb.bottom <= rcThumb.top);
+        scrollbar::Model m = ScrollModel(hwnd, st, nLine);
+        RECT rcThumb = scrollbar::ThumbRect(m);
+        style::DrawVScrollBar(hdc, m.rcBar, rcThumb, st.sb.part == SbPart::Up, st.sb.part == SbPart::Down,
+                              IsRectEmpty(&rcThumb));
     }
     RECT rcText = TextRect(hwnd);
     IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
@@ -309,20 +294,6 @@ size_t HitTest(HWND hwnd, const EditState& st, int x) {
     return nBest;
 }
 
-SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
-    if (!HasVScroll(hwnd)) return SbPart::None;
-    RECT rcBar = ScrollBarRect(hwnd);
-    if (!PtInRect(&rcBar, MakePoint(x, y))) return SbPart::None;
-    int w = rcBar.right - rcBar.left;
-    if (y < rcBar.top + w) return SbPart::Up;
-    if (y >= rcBar.bottom - w) return SbPart::Down;
-    RECT rcThumb = ThumbRect(hwnd, st, FontLineHeight(hwnd));
-    if (rcThumb.bottom <= rcThumb.top) return SbPart::None;
-    if (y < rcThumb.top) return SbPart::PageUp;
-    if (y >= rcThumb.bottom) return SbPart::PageDown;
-    return SbPart::Thumb;
-}
-
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
 
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
@@ -331,21 +302,13 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (!pst) return 0;
     int x = MouseX(lParam), y = MouseY(lParam);
     if (IsMultiLine(hwnd)) {
-        int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-        SbPart part = ScrollBarPart(hwnd, *pst, x, y);
-        switch (part) {
-        case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-        case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-        case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-        case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-        case SbPart::Thumb:
-            pst->yGrab = y;
-            pst->nTopAtGrab = pst->nTopLine;
-            break;
-        case SbPart::None: return 0;
-        }
-        pst->sbPressed = part;
-        if (part != SbPart::Thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+        if (!HasVScroll(hwnd)) return 0;
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        scrollbar::ScrollPress press = scrollbar::Press(m, x, y);
+        if (press.part == SbPart::None) return 0;
+        pst->sb = press;
+        SetTopLine(hwnd, *pst, scrollbar::TopAfter(m, press.part));
+        if (scrollbar::Repeats(press.part)) SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatDelay, nullptr);
         SetCapture(hwnd);
         Redraw(hwnd);
         return 0;
@@ -367,15 +330,9 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
     if (!pst) return 0;
-    if (pst->sbPressed == SbPart::Thumb) {
-        int nLine = FontLineHeight(hwnd);
-        RECT rcBar = ScrollBarRect(hwnd);
-        RECT rcThumb = ThumbRect(hwnd, *pst, nLine);
-        int w = rcBar.right - rcBar.left;
-        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
-        int nMax = MaxTopLine(hwnd, *pst, nLine);
-        if (nTrack > 0)
-            SetTopLine(hwnd, *pst, pst->nTopAtGrab + (MouseY(lParam) - pst->yGrab) * nMax / nTrack);
+    if (pst->sb.part == SbPart::Thumb) {
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        SetTopLine(hwnd, *pst, scrollbar::TopWhileDragging(m, pst->sb, MouseY(lParam)));
         return 0;
     }
     if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
@@ -385,10 +342,10 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
 LRESULT OnLButtonUp(HWND hwnd) {
     EditState* pst = State(hwnd);
     if (!pst) return 0;
-    bool bWasPressed = pst->sbPressed != SbPart::None;
+    bool bWasPressed = pst->sb.part != SbPart::None;
     if (pst->bMouseSelect || bWasPressed) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         if (GetCapture() == hwnd) ReleaseCapture();
         if (bWasPressed) {
             KillTimer(hwnd, kRepeatTimer);
@@ -402,15 +359,12 @@ LRESULT OnLButtonUp(HWND hwnd) {
 LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
     EditState* pst = State(hwnd);
     if (!pst || idTimer != kRepeatTimer) return 0;
-    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    switch (pst->sbPressed) {
-    case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-    case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-    case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-    case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-    default: KillTimer(hwnd, kRepeatTimer); return 0;
+    if (!scrollbar::Repeats(pst->sb.part)) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
     }
-    SetTimer(hwnd, kRepeatTimer, kRepeatRate, nullptr);
+    SetTopLine(hwnd, *pst, scrollbar::TopAfter(ScrollModel(hwnd, *pst, FontLineHeight(hwnd)), pst->sb.part));
+    SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatRate, nullptr);
     return 0;
 }
 
@@ -541,9 +495,9 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
     if (!pst) return 0;
     pst->bFocus = bFocus;
     pst->chLead = -1;
-    if (!bFocus && (pst->bMouseSelect || pst->sbPressed != SbPart::None)) {
+    if (!bFocus && (pst->bMouseSelect || pst->sb.part != SbPart::None)) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) ReleaseCapture();
     }
