@@ -23,6 +23,15 @@ struct ListState {
 
 HWND ComboOf(HWND hwndList) { return GetParent(hwndList); }
 
+// The state of the list's combo box. A list lives only while its combo box
+// does (the combo destroys it when it closes or goes), so a missing one is
+// a programmer's error.
+ComboState* ComboStateOfList(HWND hwndList) {
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    PLATFORM_ASSERT(pst, "a drop-down list lives only while its combo box does");
+    return pst;
+}
+
 bool NeedsScrollBar(HWND hwndList, const ComboState& st) {
     return (StyleOf(hwndList) & WS_VSCROLL) && (int)st.aItems.size() > ComboListRows(ComboOf(hwndList));
 }
@@ -71,9 +80,9 @@ int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
 LRESULT OnPaint(HWND hwndList) {
     PaintDC dc(hwndList);
     HDC hdc = dc.hdc();
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!hdc || !pst || !pls) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (!hdc) return 0;
     RECT rc = ClientRect(hwndList);
     style::FillSolid(hdc, rc, kColorWindow);
     if (StyleOf(hwndList) & WS_BORDER) style::FrameSolid(hdc, rc, kColorText);
@@ -99,9 +108,9 @@ LRESULT OnPaint(HWND hwndList) {
 }
 
 LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls || scrollbar::Repeats(pls->sb.part)) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (scrollbar::Repeats(pls->sb.part)) return 0;
     if (pls->sb.part == SbPart::Thumb) {
         ScrollTo(hwndList, *pst, scrollbar::TopWhileDragging(ScrollModel(hwndList, *pst), pls->sb, MouseY(lParam)));
         return 0;
@@ -116,9 +125,8 @@ LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
 
 LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
     HWND hwndCombo = ComboOf(hwndList);
-    ComboState* pst = ComboStateOf(hwndCombo);
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
     int x = MouseX(lParam), y = MouseY(lParam);
     RECT rc = ClientRect(hwndList);
     if (!PtInRect(&rc, MakePoint(x, y))) {
@@ -145,9 +153,8 @@ LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
 
 LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
     HWND hwndCombo = ComboOf(hwndList);
-    ComboState* pst = ComboStateOf(hwndCombo);
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
     SbPart part = pls->sb.part;
     pls->sb = {};
     if (part == SbPart::Thumb) return 0;
@@ -164,17 +171,17 @@ LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
 }
 
 LRESULT OnMouseWheel(HWND hwndList, WPARAM wParam) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    ComboState* pst = ComboStateOfList(hwndList);
     int nDelta = (short)wParam;
-    if (pst && nDelta != 0) ScrollTo(hwndList, *pst, pst->nListTop + (nDelta > 0 ? -3 : 3));
+    if (nDelta != 0) ScrollTo(hwndList, *pst, pst->nListTop + (nDelta > 0 ? -3 : 3));
     return 0;
 }
 
 // The held arrow scrolls again.
 LRESULT OnTimer(HWND hwndList, WPARAM idTimer) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls || idTimer != kRepeatTimer) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (idTimer != kRepeatTimer) return 0;
     if (!scrollbar::Repeats(pls->sb.part)) {
         KillTimer(hwndList, kRepeatTimer);
         return 0;
@@ -187,6 +194,9 @@ LRESULT OnTimer(HWND hwndList, WPARAM idTimer) {
 }  // namespace
 
 LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the list's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: StateOf<ListState>(hwnd); return 0;
     case WM_PAINT: return OnPaint(hwnd);

@@ -4,6 +4,7 @@
 // Private to the control classes.
 #pragma once
 #include "user/user_internal.h"
+#include "kernel/check.h"
 #include "kernel/codepage.h"
 #include "user/rect.h"
 
@@ -19,6 +20,18 @@ T* StateOf(HWND hwnd) {
     if (!pWnd) return nullptr;
     if (!pWnd->state.has_value() || pWnd->state.type() != typeid(T)) pWnd->state = T{};
     return std::any_cast<T>(&pWnd->state);
+}
+
+// The state of the control whose procedure is running. A message reaches a
+// procedure only for an existing window (a destroyed one stays until the
+// dispatch ends), so a missing window here is a programmer's error, asserted.
+// After a call that can dispatch messages (SetFocus, a notification), check
+// IsWindow before acting on the control again.
+template <class T>
+T* OwnState(HWND hwnd) {
+    T* p = StateOf<T>(hwnd);
+    PLATFORM_ASSERT(p, "a control's procedure runs only for an existing window");
+    return p;
 }
 
 // The style bits of a live window (0 for a stale handle).

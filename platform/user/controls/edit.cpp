@@ -35,7 +35,7 @@ struct EditState {
     scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
 
-EditState* State(HWND hwnd) { return StateOf<EditState>(hwnd); }
+EditState* State(HWND hwnd) { return OwnState<EditState>(hwnd); }
 bool IsMultiLine(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 bool HasVScroll(HWND hwnd) { return IsMultiLine(hwnd) && (StyleOf(hwnd) & WS_VSCROLL); }
@@ -141,7 +141,7 @@ void SetTopLine(HWND hwnd, EditState& st, int nTop) {
 void TextChanged(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return;
+    if (!pWnd) return;
     pWnd->sText = pst->eng.Text();
     pst->bModified = true;
     ScrollToCaret(hwnd, *pst);
@@ -164,7 +164,7 @@ TextEngine::FitTest FitTestOf(HWND hwnd) {
 // Inserts typed or pasted text in place of the selection.
 void InsertText(HWND hwnd, const std::string& s) {
     EditState* pst = State(hwnd);
-    if (!pst || IsReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd)) return;
     bool bChanged = false;
     size_t cbBefore = pst->eng.Text().size() - (pst->eng.SelEnd() - pst->eng.SelStart());
     bool bWhole = pst->eng.ReplaceSelection(s, FitTestOf(hwnd), &bChanged);
@@ -176,7 +176,6 @@ void InsertText(HWND hwnd, const std::string& s) {
 
 void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
     EditState* pst = State(hwnd);
-    if (!pst) return;
     pst->eng.MoveTo(nPos, bExtend);
     ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
@@ -186,19 +185,19 @@ void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
 
 void Copy(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (pst && pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
+    if (pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
 }
 
 void Cut(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     SetClipboardText(pst->eng.SelectedText());
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
 void Clear(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
@@ -264,7 +263,7 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
 LRESULT OnPaint(HWND hwnd) {
     PaintDC dc(hwnd);
     EditState* pst = State(hwnd);
-    if (!dc.hdc() || !pst) return 0;
+    if (!dc.hdc()) return 0;
     RECT rc = ClientRect(hwnd);
     style::FillSolid(dc.hdc(), rc, kColorWindow);
     if (BorderWidth(hwnd)) style::FrameSolid(dc.hdc(), rc, kColorText);
@@ -298,8 +297,8 @@ void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nT
 
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int x = MouseX(lParam), y = MouseY(lParam);
     if (IsMultiLine(hwnd)) {
         if (!HasVScroll(hwnd)) return 0;
@@ -329,7 +328,6 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
 
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->sb.part == SbPart::Thumb) {
         scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
         SetTopLine(hwnd, *pst, scrollbar::TopWhileDragging(m, pst->sb, MouseY(lParam)));
@@ -341,7 +339,6 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnLButtonUp(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     bool bWasPressed = pst->sb.part != SbPart::None;
     if (pst->bMouseSelect || bWasPressed) {
         pst->bMouseSelect = false;
@@ -358,7 +355,7 @@ LRESULT OnLButtonUp(HWND hwnd) {
 // The held scroll bar part acts again.
 LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
     EditState* pst = State(hwnd);
-    if (!pst || idTimer != kRepeatTimer) return 0;
+    if (idTimer != kRepeatTimer) return 0;
     if (!scrollbar::Repeats(pst->sb.part)) {
         KillTimer(hwnd, kRepeatTimer);
         return 0;
@@ -370,7 +367,6 @@ LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
 
 LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int nDelta = (short)wParam;
     if (HWND hwndCombo = ComboParent(hwnd)) return SendMessage(hwndCombo, WM_MOUSEWHEEL, wParam, 0);
     if (IsMultiLine(hwnd) && nDelta != 0) ScrollBy(hwnd, *pst, nDelta > 0 ? -3 : 3);
@@ -379,7 +375,7 @@ LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst || !IsMultiLine(hwnd)) return 0;
+    if (!IsMultiLine(hwnd)) return 0;
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
     switch (wParam) {
     case kSbLineUp: ScrollBy(hwnd, *pst, -1); break;
@@ -414,7 +410,6 @@ LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (HWND hwndCombo = ComboParent(hwnd)) {
         // The combo box's own keys: the list and its selection.
         if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_F4 ||
@@ -452,7 +447,6 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
 
 LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (wParam > 0xFF) {  // a double-byte character in one message
         pst->chLead = -1;
         std::string s{(char)HIBYTE(wParam), (char)LOBYTE(wParam)};
@@ -492,7 +486,6 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnFocus(HWND hwnd, bool bFocus) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     pst->bFocus = bFocus;
     pst->chLead = -1;
     if (!bFocus && (pst->bMouseSelect || pst->sb.part != SbPart::None)) {
@@ -510,7 +503,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
 LRESULT OnCreate(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return -1;
+    if (!pWnd) return -1;
     pst->eng.SetMode(IsMultiLine(hwnd) ? TextEngine::Mode::MultiLine : TextEngine::Mode::SingleLine);
     pst->eng.SetLowerCase((pWnd->dwStyle & ES_LOWERCASE) != 0);
     pst->eng.SetText(pWnd->sText);
@@ -520,7 +513,6 @@ LRESULT OnCreate(HWND hwnd) {
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return FALSE;
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
     // repaint of the dialog: the reader's scroll position stays then.
@@ -529,13 +521,12 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     pst->xScroll = 0;
     if (!bKeepScroll) pst->nTopLine = 0;
     TextChanged(hwnd);
-    if (EditState* p = State(hwnd)) p->bModified = false;
+    if (IsWindow(hwnd)) State(hwnd)->bModified = false;  // EN_CHANGE may have destroyed it
     return TRUE;
 }
 
 LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     WORD wStart = LOWORD(lParam), wEnd = HIWORD(lParam);
     size_t cb = pst->eng.Text().size();
     if (wStart == 0xFFFF) {  // no selection: keep the caret
@@ -551,7 +542,6 @@ LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnReplaceSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     bool bChanged = false;
     pst->eng.ReplaceSelection(TextOfLParam(lParam), FitTestOf(hwnd), &bChanged);
     if (bChanged) TextChanged(hwnd);
@@ -593,7 +583,7 @@ LRESULT OnGetSel(HWND hwnd) {
 }
 
 LRESULT OnLimitText(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->eng.SetLimit(wParam);
+    State(hwnd)->eng.SetLimit(wParam);
     return 0;
 }
 
@@ -605,11 +595,11 @@ LRESULT OnSetReadOnly(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnGetModify(HWND hwnd) {
     EditState* pst = State(hwnd);
-    return pst && pst->bModified;
+    return pst->bModified;
 }
 
 LRESULT OnSetModify(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->bModified = wParam != 0;
+    State(hwnd)->bModified = wParam != 0;
     return 0;
 }
 
@@ -625,13 +615,13 @@ LRESULT OnGetFirstVisibleLine(HWND hwnd) {
 
 LRESULT OnLineScroll(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
+    if (IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
     return TRUE;
 }
 
 LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
     AdoptFont(hwnd, wParam);
-    if (EditState* pst = State(hwnd)) ScrollToCaret(hwnd, *pst);
+    ScrollToCaret(hwnd, *State(hwnd));
     Redraw(hwnd);
     return 0;
 }
@@ -639,6 +629,9 @@ LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the control's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_PAINT: return OnPaint(hwnd);
