@@ -749,4 +749,9 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
 // disk) surface as stdio reports them, and fclose of a stream whose write
 // failed returns EOF. Null for a bad mode, drive or path.
 FILE* DosFopen(const char* pszDosPath, const char* pszMode);
+// The program's own files (their targets define TOBAXIL_DOS_FOPEN) call it
+// as fopen, as a DOS program's C library would have it; the platform, the
+// front ends and the tests keep the host's fopen.
+#ifdef TOBAXIL_DOS_FOPEN
 #define fopen DosFopen
+#endif

@@ -58,11 +58,6 @@ void Step(MENU_STATE& s, int nDir) {
     }
 }
 
-int MnemonicOf(const std::string& sText) {
-    size_t n = sText.find('&');
-    return n != std::string::npos && n + 1 < sText.size() ? toupper((unsigned char)sText[n + 1]) : 0;
-}
-
 void Paint(HWND hwnd, MENU_STATE& s) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
