@@ -88,7 +88,7 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
     case UM_ASKHOST: {
         if (!s_hook) return TRUE;
         Window* p = LiveWindow(hwnd);
-        MESSAGE_BOX_INFO info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
+        MessageBoxInfo info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
         int nAnswer = s_hook(info);
         if (nAnswer && IsWindow(hwnd)) EndDialog(hwnd, nAnswer);
         return TRUE;

@@ -79,7 +79,7 @@ const host::Driver s_driver = {
     DriverGetClipboard, DriverTextInput,
 };
 
-int AskPolicy(const user::MESSAGE_BOX_INFO& info) {
+int AskPolicy(const user::MessageBoxInfo& info) {
     MESSAGE_BOX_RECORD r;
     r.sText = info.sText;
     r.sCaption = info.sCaption;
@@ -190,7 +190,7 @@ bool IdleEnded() { return s_bIdleEnded; }
 
 STATS Stats() {
     STATS s = s_stats;
-    user::QUEUE_STATS q = user::QueueStats();
+    user::QueueCounters q = user::QueueStats();
     s.nWaits = q.nWaits;
     s.nEmptyPolls = q.nEmptyPolls;
     return s;
