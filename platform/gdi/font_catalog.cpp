@@ -24,15 +24,22 @@ FT_Library Library() {
     return lib;
 }
 
-GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) {
+GdiError NewLibrary(LibraryPtr& lib) {
+    FT_Library l = nullptr;
+    lib.reset(FT_Init_FreeType(&l) == 0 ? l : nullptr);
+    return lib ? GdiError::Ok : GdiError::FreeTypeInit;
+}
+
+GdiError OpenFace(FT_Library lib, const std::string& sFile, int nIndex, FacePtr& face) {
     face.reset();
-    FT_Library lib = Library();
     if (!lib) return GdiError::FreeTypeInit;
     FT_Face f = nullptr;
     if (FT_New_Face(lib, sFile.c_str(), nIndex, &f) != 0) return GdiError::FaceOpen;
     face.reset(f);
     return GdiError::Ok;
 }
+
+GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) { return OpenFace(Library(), sFile, nIndex, face); }
 
 namespace {
 

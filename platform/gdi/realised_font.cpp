@@ -371,11 +371,13 @@ void RealisedFont::PrefetchDoubleBytes() {
     // Each worker has its own library and face at this font's size; the
     // glyphs are the same as this thread would make.
     auto work = [&](unsigned k) {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) return;
-        FT_Face f = nullptr;
-        if (FT_New_Face(lib, m_choice.pFace->sFile.c_str(), m_choice.pFace->nIndex, &f) == 0 &&
-            FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
+        LibraryPtr lib;
+        FacePtr face;  // done before the library it was opened in
+        if (NewLibrary(lib) != GdiError::Ok ||
+            OpenFace(lib.get(), m_choice.pFace->sFile, m_choice.pFace->nIndex, face) != GdiError::Ok)
+            return;
+        FT_Face f = face.get();
+        if (FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
             Part& part = aParts[k];
             for (size_t i = k; i < aTodo.size(); i += nThreads) {
                 Glyph g;
@@ -385,8 +387,6 @@ void RealisedFont::PrefetchDoubleBytes() {
             }
             part.bOk = true;
         }
-        if (f) FT_Done_Face(f);
-        FT_Done_FreeType(lib);
     };
     std::vector<std::thread> aThreads;
     try {
