@@ -107,6 +107,15 @@ LRESULT OnPaint(HWND hwndList) {
     return 0;
 }
 
+// The entry under the pointer becomes the highlighted one.
+void HotTrack(HWND hwndList, ComboState& st, int x, int y) {
+    int n = ItemAt(hwndList, st, x, y);
+    if (n >= 0 && n != st.nListHot) {
+        st.nListHot = n;
+        Redraw(hwndList);
+    }
+}
+
 LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
     ComboState* pst = ComboStateOfList(hwndList);
     ListState* pls = OwnState<ListState>(hwndList);
@@ -115,11 +124,7 @@ LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
         ScrollTo(hwndList, *pst, scrollbar::TopWhileDragging(ScrollModel(hwndList, *pst), pls->sb, MouseY(lParam)));
         return 0;
     }
-    int n = ItemAt(hwndList, *pst, MouseX(lParam), MouseY(lParam));
-    if (n >= 0 && n != pst->nListHot) {
-        pst->nListHot = n;
-        Redraw(hwndList);
-    }
+    HotTrack(hwndList, *pst, MouseX(lParam), MouseY(lParam));
     return 0;
 }
 
@@ -143,11 +148,7 @@ LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
             return 0;
         }
     }
-    int n = ItemAt(hwndList, *pst, x, y);
-    if (n >= 0) {
-        pst->nListHot = n;
-        Redraw(hwndList);
-    }
+    HotTrack(hwndList, *pst, x, y);
     return 0;
 }
 
