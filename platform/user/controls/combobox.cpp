@@ -214,8 +214,7 @@ LRESULT OnPaint(HWND hwnd) {
     style::FrameSolid(hdc, rcField, kColorText);
     std::string s = SelectionText(*pst);
     int nLine = LineHeight(hdc);
-    RECT rcText{(short)(rcField.left + 2), (short)(rcField.top + 2), (short)(rcField.right - 2),
-                (short)(rcField.bottom - 2)};
+    RECT rcText = RectInflate(rcField, -2, -2);
     bool bEnabled = IsWindowEnabled(hwnd);
     if (pst->bFocus && bEnabled && pst->nCurSel >= 0) {
         style::FillSolid(hdc, rcText, kColorHighlight);
