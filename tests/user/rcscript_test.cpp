@@ -123,6 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NoEnd", "X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", 1, 0,0,1,1\n", 3, "END"}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
+// Scripts made of random pieces of the grammar (and the numbers at its
+// edges): every one is read or refused with the usual message, never with
+// undefined behaviour (the sanitizer build checks that).
+TEST_F(RcScript, RandomScriptsAreReadOrRefused) {
+    const char* const kPieces[] = {"X DIALOG ", "0", "1", "0x7FFFFFFF", "0xFFFFFFFF", "4294967296", "-", "~", "(",
+                                   ")", "|", "+", " NOT ", ",", "WS_POPUP", "\n", "BEGIN", "END", "{", "}",
+                                   "LTEXT \"a\"", "CONTROL", "STYLE ", "CAPTION \"c\"", "FONT 9, \"f\"",
+                                   "#define N -2147483648\n", "N", "\"", "/*", "ICON"};
+    uint32_t nSeed = 2024;
+    auto Next = [&nSeed] { return (nSeed = nSeed * 1103515245u + 12345u) >> 16; };
+    for (int nCase = 0; nCase < 3000; ++nCase) {
+        std::string sText;
+        for (size_t i = 0, n = Next() % 40; i < n; ++i) sText += kPieces[Next() % (sizeof kPieces / sizeof *kPieces)];
+        RESOURCE_SCRIPT s;
+        std::string sError;
+        if (!ParseResourceScript(sText, s, &sError)) {
+            ASSERT_EQ(sError.rfind("resource script: syntax error at line ", 0), 0u) << sText;
+        }
+    }
+}
+
 TEST_F(RcScript, NestingAndValuesWithinTheBoundsAreRead) {
     RESOURCE_SCRIPT s;
     std::string sError;
