@@ -5,15 +5,6 @@
 
 namespace kernel {
 
-bool EndsWithLoneLead(std::string_view s) {
-    size_t i = 0, nLast = 0;
-    while (i < s.size()) {
-        nLast = i;
-        i += CharLength(s, i);
-    }
-    return !s.empty() && nLast == s.size() - 1 && IsLeadByte((unsigned char)s[nLast]);
-}
-
 Converter::Converter(const char* pszTo, const char* pszFrom) : m_cd(iconv_open(pszTo, pszFrom)) {}
 
 Converter::~Converter() {

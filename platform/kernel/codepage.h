@@ -40,10 +40,6 @@ constexpr bool IsPair(const char* psz) {
     return IsLeadByte((unsigned char)psz[0]) && IsTrailByte((unsigned char)psz[1]);
 }
 
-// True when the text ends inside a character: its last byte is a lead byte
-// that starts a character of its own (a double-byte character cut short).
-bool EndsWithLoneLead(std::string_view s);
-
 // ASCII upper case folded to lower case; other bytes unchanged.
 constexpr unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
 

@@ -20,7 +20,6 @@ TEST_P(CodePageRule, CharLengthAndAnsiNextSplitAlike) {
     for (const char* p = c.sBytes.c_str(); *p; p = AnsiNext(p)) aByAnsiNext.push_back((int)(AnsiNext(p) - p));
     EXPECT_EQ(aByLength, c.aLengths);
     EXPECT_EQ(aByAnsiNext, c.aLengths);
-    EXPECT_EQ(kernel::EndsWithLoneLead(c.sBytes), c.aLengths.back() == 1 && IsDBCSLeadByte((BYTE)c.sBytes.back()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CodePageRule, ::testing::ValuesIn(codepage_cases::Cases()),
