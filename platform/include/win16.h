@@ -203,11 +203,9 @@ int lstrcmp(LPCSTR lpsz1, LPCSTR lpsz2);
 // As lstrcmp with ASCII letters folded (Shift-JIS trail bytes kept).
 int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2);
 int lstrlen(LPCSTR lpsz);
-// Code page 932 text: TRUE for a lead byte (0x81-0x9F, 0xE0-0xFC).
-BOOL IsDBCSLeadByte(BYTE bTestChar);
-// The character after the one at lpsz: two bytes on for a lead byte with a
-// valid trail byte (0x40-0x7E, 0x80-0xFC), else one; lpsz itself at the
-// terminating NUL (and for null).
+// Code page 932 text: the character after the one at lpsz, two bytes on for
+// a lead byte (0x81-0x9F, 0xE0-0xFC) with a valid trail byte (0x40-0x7E,
+// 0x80-0xFC), else one; lpsz itself at the terminating NUL (and for null).
 LPSTR AnsiNext(LPCSTR lpsz);
 
 // The DOS form of the executable's path, copied up to cbFileName - 1 bytes.

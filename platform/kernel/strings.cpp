@@ -42,8 +42,6 @@ int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2) {
 
 int lstrlen(LPCSTR lpsz) { return lpsz ? (int)std::strlen(lpsz) : 0; }
 
-BOOL IsDBCSLeadByte(BYTE bTestChar) { return kernel::IsLeadByte(bTestChar) ? TRUE : FALSE; }
-
 LPSTR AnsiNext(LPCSTR lpsz) {
     if (!lpsz || !*lpsz) return const_cast<LPSTR>(lpsz);
     return const_cast<LPSTR>(lpsz + (kernel::IsPair(lpsz) ? 2 : 1));

@@ -1,5 +1,5 @@
-// KERNEL's code-page rule (kernel/codepage.h) and the Win16 calls made of it
-// (AnsiNext, IsDBCSLeadByte), against the table of tests/support.
+// KERNEL's code-page rule (kernel/codepage.h) and the Win16 call made of it
+// (AnsiNext), against the table of tests/support.
 #include "kernel/codepage.h"
 #include "support/codepage_cases.h"
 #include "win16.h"
@@ -26,10 +26,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CodePageRule, ::testing::ValuesIn(codepage_cases
                          [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST(CodePage, LeadBytesAndTheEnds) {
-    EXPECT_TRUE(IsDBCSLeadByte(0x81));
-    EXPECT_TRUE(IsDBCSLeadByte(0xFC));
-    EXPECT_FALSE(IsDBCSLeadByte(0xA0));
-    EXPECT_FALSE(IsDBCSLeadByte(0xFD));
+    EXPECT_TRUE(kernel::IsLeadByte(0x81));
+    EXPECT_TRUE(kernel::IsLeadByte(0xFC));
+    EXPECT_FALSE(kernel::IsLeadByte(0xA0));
+    EXPECT_FALSE(kernel::IsLeadByte(0xFD));
     const char* psz = "";
     EXPECT_EQ(AnsiNext(psz), psz);  // stays at the terminator
     EXPECT_EQ(AnsiNext(nullptr), nullptr);
