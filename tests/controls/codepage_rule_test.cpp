@@ -1,6 +1,7 @@
 // The edit's text engine and the dialog keys follow KERNEL's one
 // double-byte rule: they step over the characters of the table, and a lone
 // lead byte, which holds no character, is dropped from an edit's text.
+#include "controls_harness.h"
 #include "support/codepage_cases.h"
 #include "user/controls/textengine.h"
 #include "user/wm.h"
@@ -13,19 +14,26 @@ using codepage_cases::Case;
 
 class ControlsCodePageRule : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ControlsCodePageRule, TheEditStepsOverTheCharactersAndDropsLoneLeads) {
-    const Case& c = GetParam();
+// The characters of a case an edit keeps: all but the lone lead bytes.
+std::string Kept(const Case& c, std::vector<int>* paKept = nullptr) {
     std::string sKept;
-    std::vector<int> aKept;
     size_t i = 0;
     for (int n : c.aLengths) {
-        bool bLoneLead = n == 1 && ((unsigned char)c.sBytes[i] >= 0x81 && (unsigned char)c.sBytes[i] <= 0x9F);
+        unsigned char b = (unsigned char)c.sBytes[i];
+        bool bLoneLead = n == 1 && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
         if (!bLoneLead) {
             sKept += c.sBytes.substr(i, (size_t)n);
-            aKept.push_back(n);
+            if (paKept) paKept->push_back(n);
         }
         i += (size_t)n;
     }
+    return sKept;
+}
+
+TEST_P(ControlsCodePageRule, TheEditStepsOverTheCharactersAndDropsLoneLeads) {
+    const Case& c = GetParam();
+    std::vector<int> aKept;
+    std::string sKept = Kept(c, &aKept);
     user::TextEngine eng;
     eng.SetText(c.sBytes);
     EXPECT_EQ(eng.Text(), sKept);
@@ -45,6 +53,20 @@ TEST_P(ControlsCodePageRule, AMnemonicAfterTheBytesIsFoundOnlyOutsideAPair) {
         i += n;
     }
     EXPECT_EQ(user::MnemonicOf(s), nExpected);
+}
+
+// Typed byte by byte (WM_CHAR), a lead byte waits for its trail byte; a
+// byte that cannot be one is typed on its own (a control character then
+// does what it does alone: nothing, in a single-line edit, as DEL).
+TEST_P(ControlsCodePageRule, TypedBytesMakeTheSameCharacters) {
+    const Case& c = GetParam();
+    std::string sExpected;
+    for (char ch : Kept(c))
+        if ((unsigned char)ch >= 0x20 && ch != 0x7F) sExpected += ch;
+    HWND hDlg = controls_test::CreateTestDialog();
+    ASSERT_NE(hDlg, nullptr);
+    controls_test::TypeBytes(GetDlgItem(hDlg, controls_test::IDC_AUTOEDIT), c.sBytes);
+    EXPECT_EQ(controls_test::TextOf(hDlg, controls_test::IDC_AUTOEDIT), sExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ControlsCodePageRule, ::testing::ValuesIn(codepage_cases::Cases()),
