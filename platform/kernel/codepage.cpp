@@ -1,21 +1,30 @@
 // Code page 932 through iconv (codepage.h).
 #include "kernel/codepage.h"
 
+#include <iconv.h>
+
 #include <cerrno>
+#include <mutex>
 
 namespace kernel {
 
-Converter::Converter(const char* pszTo, const char* pszFrom) : m_cd(iconv_open(pszTo, pszFrom)) {}
+struct Converter::Descriptor {
+    iconv_t cd;
+    std::mutex mutex;
+};
+
+Converter::Converter(const char* pszTo, const char* pszFrom) : m_p(new Descriptor{iconv_open(pszTo, pszFrom), {}}) {}
 
 Converter::~Converter() {
-    if (m_cd != (iconv_t)-1) iconv_close(m_cd);
+    if (m_p->cd != (iconv_t)-1) iconv_close(m_p->cd);
 }
 
 bool Converter::Run(std::string_view sIn, std::string& sOut) {
     sOut.clear();
-    if (m_cd == (iconv_t)-1) return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+    if (m_p->cd == (iconv_t)-1) return false;
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    iconv_t cd = m_p->cd;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string sCopy(sIn);  // iconv takes a non-const input pointer
     char* pSrc = sCopy.data();
     size_t cbLeft = sCopy.size();
@@ -23,7 +32,7 @@ bool Converter::Run(std::string_view sIn, std::string& sOut) {
     while (cbLeft > 0) {
         char* pDst = aBuf;
         size_t cbRoom = sizeof aBuf;
-        size_t r = iconv(m_cd, &pSrc, &cbLeft, &pDst, &cbRoom);
+        size_t r = iconv(cd, &pSrc, &cbLeft, &pDst, &cbRoom);
         sOut.append(aBuf, (size_t)(pDst - aBuf));
         if (r == (size_t)-1 && errno != E2BIG) {
             sOut.clear();
@@ -32,7 +41,7 @@ bool Converter::Run(std::string_view sIn, std::string& sOut) {
     }
     char* pDst = aBuf;
     size_t cbRoom = sizeof aBuf;
-    if (iconv(m_cd, nullptr, nullptr, &pDst, &cbRoom) == (size_t)-1) {
+    if (iconv(cd, nullptr, nullptr, &pDst, &cbRoom) == (size_t)-1) {
         sOut.clear();
         return false;
     }

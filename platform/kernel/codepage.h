@@ -12,11 +12,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <iconv.h>
 
 namespace kernel {
 
@@ -56,8 +54,8 @@ public:
     bool Run(std::string_view sIn, std::string& sOut);
 
 private:
-    iconv_t m_cd;
-    std::mutex m_mutex;
+    struct Descriptor;  // the iconv descriptor and its lock
+    std::unique_ptr<Descriptor> m_p;
 };
 
 // Code page 932 to UTF-8 and back, by the rule of Converter::Run: text is
