@@ -1,10 +1,11 @@
 // The SDL2 host driver: start-up, the driver table, time, cursors, the
 // clipboard and input-method placement. Windows are sdl_window.cpp's,
 // events sdl_events.cpp's.
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_internal.h"
 
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,23 +13,35 @@ namespace sdl_host {
 
 namespace {
 
-constexpr int kMaxScale = 8;
-constexpr float kBaseDpi = 96.0f;
-
 bool s_bOpen = false;
 SDL_Cursor* s_apCursors[3] = {};
+SCALE_SETTINGS s_scaleSettings;
+std::string s_sScaleMessage;  // the last message told, so that none is told twice
 
-// TOBAXIL_SCALE wins; else whole multiples of 96 dpi, rounding 1.75 and up.
-int ChooseScale() {
-    if (const char* psz = std::getenv("TOBAXIL_SCALE")) {
-        char* pEnd = nullptr;
-        long n = std::strtol(psz, &pEnd, 10);
-        if (pEnd != psz && *pEnd == '\0' && n >= 1 && n <= kMaxScale) return static_cast<int>(n);
-    }
+void TellScaleMessage(const std::string& sMessage) {
+    if (sMessage.empty() || sMessage == s_sScaleMessage) return;
+    s_sScaleMessage = sMessage;
+    std::fprintf(stderr, "tobaxil: %s.\n", sMessage.c_str());
+}
+
+// The desktop's settings: the environment, the X resources, SDL's display.
+SCALE_SETTINGS GatherScaleSettings() {
+    SCALE_SETTINGS s;
+    s.pszOverride = std::getenv("TOBAXIL_SCALE");
+    s.pszGdkScale = std::getenv("GDK_SCALE");
+    s.sResources = X11ResourceManagerString();
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) return 1;
-    int n = static_cast<int>(std::floor(ddpi / kBaseDpi + 0.25f));
-    return n < 1 ? 1 : (n > 4 ? 4 : n);
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dDisplayDpi = ddpi;
+    // The work area (_NET_WORKAREA on X11), else the whole display.
+    SDL_Rect rc{};
+    if (SDL_GetDisplayUsableBounds(0, &rc) == 0 && rc.w > 0 && rc.h > 0) {
+        s.nWorkWidth = rc.w;
+        s.nWorkHeight = rc.h;
+    } else if (SDL_GetDisplayBounds(0, &rc) == 0) {
+        s.nWorkWidth = rc.w;
+        s.nWorkHeight = rc.h;
+    }
+    return s;
 }
 
 bool DriverInit() {
@@ -99,11 +112,21 @@ const host::Driver kDriver = {
     SetClipboardText,
     GetClipboardText,
     TextInput,
+    SetHostWindowRole,
 };
 
 }  // namespace
 
 const host::Driver* Driver() { return &kDriver; }
+
+int ScaleFittingWindow(int w, int h) {
+    SCALE_SETTINGS s = s_scaleSettings;
+    s.nWindowWidth = w;
+    s.nWindowHeight = h;
+    SCALE_DECISION d = DecideScale(s);
+    TellScaleMessage(d.sMessage);
+    return d.nScale;
+}
 
 bool OpenDisplay(std::string& sError) {
     if (s_bOpen) return true;
@@ -134,7 +157,11 @@ bool OpenDisplay(std::string& sError) {
         SDL_Quit();
         return false;
     }
-    SetScale(ChooseScale());
+    s_scaleSettings = GatherScaleSettings();
+    SCALE_DECISION d = DecideScale(s_scaleSettings);
+    TellScaleMessage(d.sMessage);
+    SetScale(d.nScale);
+    ArmScaleFit();
     SDL_StartTextInput();
     s_bOpen = true;
     return true;
