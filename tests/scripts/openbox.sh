@@ -13,7 +13,7 @@ if [ ! -x "$build/tobaxil" ]; then
   echo "SKIP: the desktop program was not built (TOBAXIL_BUILD_SDL=OFF)"
   exit 77
 fi
-for tool in openbox xprop xdotool xwininfo import; do
+for tool in openbox xprop xdotool xwininfo import xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
 done
 need_cc X11/Xlib.h
@@ -35,6 +35,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/cfg"
 unset TOBAXIL_SCALE GDK_SCALE
 dir=(--output-dir="$HOME")
 read -r cx cy cw ch < <("$batch" "${dir[@]}" --control-rect=223)   # CONVERT START/STOP
+read -r ix iy iw ih < <("$batch" "${dir[@]}" --control-rect=212)   # the font information
 
 fail() { echo "FAIL: $*"; [ -n "${1:-}" ] && import -window root "$build/tests/openbox-fail.png" 2>/dev/null || true; exit 1; }
 
@@ -127,6 +128,20 @@ about=$(xdotool search --name "^About .tobaxil.\$" | head -1)
 if actions "$about" | grep -q _NET_WM_ACTION_MAXIMIZE; then fail "the About box offers maximise"; fi
 xdotool key Return
 wait_for '! xdotool search --name "^About .tobaxil.\$" >/dev/null 2>&1' 50 || fail "Enter did not close About"
+
+# The font information takes the focus by a click; Ctrl+A selects all of
+# it and Ctrl+C puts it on the desktop's clipboard; Shift+End from the
+# start selects the first line, and Ctrl+Insert copies that.
+xdotool mousemove $((mx + ix + 10)) $((my + iy + 6)) click 1
+sleep 0.3
+xdotool key ctrl+a ctrl+c
+wait_for 'xclip -selection clipboard -o 2>/dev/null | grep -q "^Ascent"' 30 ||
+  fail "Ctrl+C did not copy the information: '$(xclip -selection clipboard -o 2>&1 | head -3)'"
+xclip -selection clipboard -o | head -2
+xdotool key ctrl+Home shift+End ctrl+Insert
+wait_for '[ "$(xclip -selection clipboard -o 2>/dev/null | wc -l)" = 0 ]' 30 ||
+  fail "Ctrl+Insert did not copy the first line alone: '$(xclip -selection clipboard -o 2>&1 | head -3)'"
+xclip -selection clipboard -o | grep -q '^FaceName' || fail "the first line is not the face name"
 
 # CONVERT START/STOP asks "Begin conversion ?" in a box titled as the dialog.
 xdotool mousemove $((mx + cx + cw / 2)) $((my + cy + ch / 2)) click 1

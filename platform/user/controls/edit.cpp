@@ -2,7 +2,9 @@
 // clipboard, a byte limit in code page 932, lower-case style, horizontal
 // scrolling (ES_AUTOHSCROLL) or a fixed width, read-only. Multi-line
 // (read-only use): lines split at CR LF, a vertical scroll bar, keyboard
-// and wheel scrolling. Every change of the text notifies EN_CHANGE.
+// and wheel scrolling, and a caret and a selection made by mouse and keys
+// (Shift with the arrows, Home and End) that Ctrl+C or Ctrl+Insert copy.
+// Every change of the text notifies EN_CHANGE.
 #include "user/controls/control.h"
 #include "user/controls/edit.h"
 #include "user/controls/style.h"
@@ -106,12 +108,46 @@ int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
     return std::max(0, nLines - VisibleLines(hwnd, nLine));
 }
 
+// The display line that holds a position: the last one starting at or
+// before it (a position at a line's end belongs to that line).
+size_t LineOfPos(const std::vector<TextEngine::Line>& aLines, size_t nPos) {
+    size_t n = 0;
+    for (size_t i = 0; i < aLines.size(); ++i)
+        if (aLines[i].nStart <= nPos) n = i;
+    return n;
+}
+
+// The character boundary of a line nearest to x (pixels from the line's start).
+size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line, int x) {
+    const std::string& s = st.eng.Text();
+    size_t nEnd = line.nStart + line.nLength, nBest = line.nStart;
+    int nBestDist = std::abs(x);
+    for (size_t nPos = st.eng.Next(line.nStart); nPos > line.nStart && nPos <= nEnd; nPos = st.eng.Next(nPos)) {
+        int nDist = std::abs(x - TextWidth(hdc, s.substr(line.nStart, nPos - line.nStart)));
+        if (nDist < nBestDist) {
+            nBest = nPos;
+            nBestDist = nDist;
+        }
+        if (nPos >= nEnd) break;
+    }
+    return nBest;
+}
+
 // --- Scrolling ---------------------------------------------------------------
 
 // Keeps the caret inside the text rectangle (ES_AUTOHSCROLL); a
 // fixed-width edit never scrolls.
+void SetTopLine(HWND hwnd, EditState& st, int nTop);
+
 void ScrollToCaret(HWND hwnd, EditState& st) {
-    if (IsMultiLine(hwnd)) return;
+    if (IsMultiLine(hwnd)) {
+        int nLine = FontLineHeight(hwnd);
+        int nAt = (int)LineOfPos(DisplayLines(hwnd, st), st.eng.Caret());
+        int nVisible = VisibleLines(hwnd, nLine);
+        if (nAt < st.nTopLine) SetTopLine(hwnd, st, nAt);
+        else if (nAt >= st.nTopLine + nVisible) SetTopLine(hwnd, st, nAt - nVisible + 1);
+        return;
+    }
     if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         st.xScroll = 0;
         return;
@@ -271,9 +307,36 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
     const std::string& s = st.eng.Text();
     std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    bool bShowSel = (st.bFocus || (StyleOf(hwnd) & ES_NOHIDESEL)) && st.eng.HasSelection();
+    size_t nSelStart = st.eng.SelStart(), nSelEnd = st.eng.SelEnd();
+    size_t nCaretLine = LineOfPos(aLines, st.eng.Caret());
     int y = rcText.top;
-    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine)
-        TextOut(hdc, rcText.left, y, s.data() + aLines[i].nStart, (int)aLines[i].nLength);
+    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine) {
+        const TextEngine::Line& line = aLines[i];
+        SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
+        TextOut(hdc, rcText.left, y, s.data() + line.nStart, (int)line.nLength);
+        size_t nLineEnd = line.nStart + line.nLength;
+        size_t nFrom = std::max(nSelStart, line.nStart), nTo = std::min(nSelEnd, nLineEnd);
+        if (bShowSel && nFrom < nTo) {
+            std::string sLine = s.substr(line.nStart, line.nLength);
+            int xFrom = rcText.left + TextWidth(hdc, sLine, nFrom - line.nStart);
+            int xTo = rcText.left + TextWidth(hdc, sLine, nTo - line.nStart);
+            RECT rcSel{(short)xFrom, (short)y, (short)xTo, (short)(y + nLine)};
+            style::FillSolid(hdc, rcSel, kColorHighlight);
+            SetTextColor(hdc, kColorHighlightText);
+            TextOut(hdc, xFrom, y, s.data() + nFrom, (int)(nTo - nFrom));
+        }
+        if (st.bFocus && i == nCaretLine) {
+            int xCaret = rcText.left + TextWidth(hdc, s.substr(line.nStart, st.eng.Caret() - line.nStart));
+            if (xCaret >= rcText.right) xCaret = rcText.right - 1;
+            RECT rcCaret{(short)xCaret, (short)y, (short)(xCaret + 1), (short)(y + nLine)};
+            gdi::InvertRect(hdc, rcCaret);
+        }
+    }
+    if (st.bFocus && aLines.empty()) {
+        RECT rcCaret{rcText.left, rcText.top, (short)(rcText.left + 1), (short)(rcText.top + nLine)};
+        gdi::InvertRect(hdc, rcCaret);
+    }
 }
 
 LRESULT OnPaint(HWND hwnd) {
@@ -289,6 +352,19 @@ LRESULT OnPaint(HWND hwnd) {
 }
 
 // --- Mouse -------------------------------------------------------------------
+
+// The character boundary nearest to (x, y) of a multi-line edit (client
+// coordinates); above or below the text, the first or the last line's.
+size_t HitTestMultiLine(HWND hwnd, const EditState& st, int x, int y) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd);
+    int nLine = std::max(1, LineHeight(dc.hdc()));
+    int nRow = y < rcText.top ? -1 : (y - rcText.top) / nLine;
+    int nAt = std::clamp(st.nTopLine + nRow, 0, (int)aLines.size() - 1);
+    return NearestInLine(dc.hdc(), st, aLines[nAt], x - rcText.left);
+}
 
 // The character boundary nearest to x (client coordinates).
 size_t HitTest(HWND hwnd, const EditState& st, int x) {
@@ -325,6 +401,23 @@ SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
 
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
 
+// A click on a multi-line edit's text: the caret there (Shift extends), a
+// double click selects the word; dragging selects.
+LRESULT OnTextButtonDown(HWND hwnd, EditState& st, WPARAM wKeys, int x, int y, bool bDouble) {
+    size_t nPos = HitTestMultiLine(hwnd, st, x, y);
+    if (bDouble) {
+        size_t nStart = 0, nEnd = 0;
+        st.eng.WordAt(nPos, &nStart, &nEnd);
+        st.eng.Select(nStart, nEnd);
+        Redraw(hwnd);
+        return 0;
+    }
+    MoveCaret(hwnd, nPos, (wKeys & MK_SHIFT) != 0);
+    if (EditState* pst = State(hwnd)) pst->bMouseSelect = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     EditState* pst = State(hwnd);
@@ -342,7 +435,7 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
             pst->yGrab = y;
             pst->nTopAtGrab = pst->nTopLine;
             break;
-        case SbPart::None: return 0;
+        case SbPart::None: return OnTextButtonDown(hwnd, *pst, wKeys, x, y, bDouble);
         }
         pst->sbPressed = part;
         if (part != SbPart::Thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
@@ -378,7 +471,11 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
             SetTopLine(hwnd, *pst, pst->nTopAtGrab + (MouseY(lParam) - pst->yGrab) * nMax / nTrack);
         return 0;
     }
-    if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
+    if (pst->bMouseSelect) {
+        size_t nPos = IsMultiLine(hwnd) ? HitTestMultiLine(hwnd, *pst, MouseX(lParam), MouseY(lParam))
+                                        : HitTest(hwnd, *pst, MouseX(lParam));
+        MoveCaret(hwnd, nPos, true);
+    }
     return 0;
 }
 
@@ -443,16 +540,69 @@ LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // --- Keyboard ----------------------------------------------------------------
 
+// The position a line up or down from the caret, at the same x.
+size_t PosOnNextLine(HWND hwnd, const EditState& st, int nDir) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    size_t nAt = LineOfPos(aLines, st.eng.Caret());
+    if ((nDir < 0 && nAt == 0) || (nDir > 0 && nAt + 1 >= aLines.size()))
+        return nDir < 0 ? 0 : st.eng.Text().size();
+    ClientDC dc(hwnd);
+    const std::string& s = st.eng.Text();
+    int x = TextWidth(dc.hdc(), s.substr(aLines[nAt].nStart, st.eng.Caret() - aLines[nAt].nStart));
+    return NearestInLine(dc.hdc(), st, aLines[nAt + nDir], x);
+}
+
+// A reader's keys: Up, Down, Page Up and Page Down scroll the view; Left,
+// Right, Home and End move the caret (Ctrl: by word, to the text's ends),
+// and with Shift every one of them extends the selection.
 LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    bool bCtrl = KeyDown(VK_CONTROL);
+    bool bCtrl = KeyDown(VK_CONTROL), bShift = KeyDown(VK_SHIFT);
+    TextEngine& eng = st.eng;
+    auto lineEnds = [&](size_t* pnStart, size_t* pnEnd) {
+        std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+        *pnStart = *pnEnd = 0;
+        if (aLines.empty()) return;
+        const TextEngine::Line& line = aLines[LineOfPos(aLines, eng.Caret())];
+        *pnStart = line.nStart;
+        *pnEnd = line.nStart + line.nLength;
+    };
+    size_t nStart = 0, nEnd = 0;
     switch (vk) {
-    case VK_UP: ScrollBy(hwnd, st, -1); break;
-    case VK_DOWN: ScrollBy(hwnd, st, 1); break;
+    case VK_UP:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, -1), true);
+        else ScrollBy(hwnd, st, -1);
+        break;
+    case VK_DOWN:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, 1), true);
+        else ScrollBy(hwnd, st, 1);
+        break;
     case VK_PRIOR: ScrollBy(hwnd, st, -nVisible); break;
     case VK_NEXT: ScrollBy(hwnd, st, nVisible); break;
-    case VK_HOME: if (bCtrl) SetTopLine(hwnd, st, 0); break;
-    case VK_END: if (bCtrl) SetTopLine(hwnd, st, 1 << 14); break;
+    case VK_LEFT: MoveCaret(hwnd, bCtrl ? eng.PrevWord(eng.Caret()) : eng.Prev(eng.Caret()), bShift); break;
+    case VK_RIGHT: MoveCaret(hwnd, bCtrl ? eng.NextWord(eng.Caret()) : eng.Next(eng.Caret()), bShift); break;
+    case VK_HOME:
+        if (bCtrl) {
+            MoveCaret(hwnd, 0, bShift);
+            SetTopLine(hwnd, st, 0);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nStart, bShift);
+        }
+        break;
+    case VK_END:
+        if (bCtrl) {
+            MoveCaret(hwnd, eng.Text().size(), bShift);
+            SetTopLine(hwnd, st, 1 << 14);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nEnd, bShift);
+        }
+        break;
+    case VK_INSERT:
+        if (bCtrl) Copy(hwnd);
+        break;
     default: break;
     }
     return 0;
@@ -567,11 +717,16 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
     // repaint of the dialog: the reader's scroll position stays then.
+    // and so do the caret and the selection.
     bool bKeepScroll = IsMultiLine(hwnd) && sNew == pst->eng.Text();
+    size_t nAnchor = pst->eng.Anchor(), nCaret = pst->eng.Caret();
     pst->eng.SetText(sNew);
     pst->xScroll = 0;
-    if (!bKeepScroll) pst->nTopLine = 0;
+    if (bKeepScroll) pst->eng.Select(nAnchor, nCaret);
+    else pst->nTopLine = 0;
+    int nTop = pst->nTopLine;
     TextChanged(hwnd);
+    if (EditState* p = State(hwnd); p && bKeepScroll) SetTopLine(hwnd, *p, nTop);
     if (EditState* p = State(hwnd)) p->bModified = false;
     return TRUE;
 }
@@ -587,7 +742,8 @@ LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
         size_t nEnd = (wEnd == 0xFFFF) ? cb : std::min<size_t>(wEnd, cb);
         pst->eng.Select(std::min<size_t>(wStart, cb), nEnd);
     }
-    ScrollToCaret(hwnd, *pst);
+    // A reader's view stays where it is when the dialog selects the text.
+    if (!IsMultiLine(hwnd)) ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
     return 1;
 }
