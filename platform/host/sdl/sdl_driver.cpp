@@ -86,7 +86,7 @@ bool GetClipboardText(std::string& sUtf8) {
 
 // Text input stays on for the whole run, because typed characters of every
 // control arrive as SDL_TEXTINPUT; the hook only tells the input method
-// where the focused edit is, so that its window opens next to it.
+// where the focused edit's caret is, so that its window opens next to it.
 void TextInput(uint32_t idWindow, bool bOn, int x, int y, int w, int h) {
     if (!s_bOpen || !bOn) return;
     const int s = Scale();
@@ -142,8 +142,11 @@ bool OpenDisplay(std::string& sError) {
     // The window's own framebuffer (X11 shared memory): no vertical sync.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // The input method draws its composition itself (USER shows committed text).
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // The composition comes as SDL_TEXTEDITING, whole however long, and the
+    // focused edit shows it at its caret; the input method's own window
+    // (its candidates) opens next to the caret.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // A click on an inactive window also reaches the control under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -139,6 +139,19 @@ size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line,
 // fixed-width edit never scrolls.
 void SetTopLine(HWND hwnd, EditState& st, int nTop);
 
+// The input method's window goes next to the caret of a focused edit that
+// takes text.
+void TellCaret(HWND hwnd, const EditState& st) {
+    if (!st.bFocus || IsReadOnly(hwnd) || IsMultiLine(hwnd)) return;
+    ClientDC dc(hwnd);
+    int nLine = LineHeight(dc.hdc());
+    RECT rcText = TextRect(hwnd);
+    int x = rcText.left - st.xScroll + TextWidth(dc.hdc(), st.eng.Text(), st.eng.Caret());
+    int y = SingleLineTop(hwnd, nLine);
+    RECT rcCaret{(short)x, (short)y, (short)(x + 1), (short)(y + nLine)};
+    SetTextInputRect(hwnd, true, &rcCaret);
+}
+
 void ScrollToCaret(HWND hwnd, EditState& st) {
     if (IsMultiLine(hwnd)) {
         int nLine = FontLineHeight(hwnd);
@@ -150,6 +163,7 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
     }
     if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         st.xScroll = 0;
+        TellCaret(hwnd, st);
         return;
     }
     ClientDC dc(hwnd);
@@ -161,6 +175,7 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
     else if (xCaret > st.xScroll + nWidth - 1) st.xScroll = xCaret - nWidth + 1 + nWidth / 4;
     st.xScroll = std::max(0, std::min(st.xScroll, std::max(0, nTotal - nWidth + 1)));
     if (xCaret < st.xScroll) st.xScroll = xCaret;
+    TellCaret(hwnd, st);
 }
 
 void SetTopLine(HWND hwnd, EditState& st, int nTop) {
@@ -253,7 +268,42 @@ void Paste(HWND hwnd) {
 
 // --- Painting ----------------------------------------------------------------
 
+// The input method's composition, drawn at the caret in place of the
+// selection and underlined, the caret after it; the text after the caret
+// moves right to make room, as the platform's input methods show it.
+void PaintComposition(HWND hwnd, HDC hdc, const EditState& st, const std::string& sComp) {
+    RECT rcText = TextRect(hwnd);
+    int nLine = LineHeight(hdc);
+    int y = SingleLineTop(hwnd, nLine);
+    const std::string& s = st.eng.Text();
+    std::string sBefore = s.substr(0, st.eng.SelStart()), sAfter = s.substr(st.eng.SelEnd());
+    int x0 = rcText.left - st.xScroll;
+    int xComp = x0 + TextWidth(hdc, sBefore);
+    int xEnd = xComp + TextWidth(hdc, sComp);
+    // Keep the composition's end in view.
+    if (xEnd >= rcText.right) {
+        int dx = xEnd - rcText.right + 2;
+        x0 -= dx, xComp -= dx, xEnd -= dx;
+    }
+    IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, kColorText);
+    TextOut(hdc, x0, y, sBefore.data(), (int)sBefore.size());
+    TextOut(hdc, xComp, y, sComp.data(), (int)sComp.size());
+    TextOut(hdc, xEnd, y, sAfter.data(), (int)sAfter.size());
+    RECT rcUnder{(short)xComp, (short)(y + nLine - 1), (short)xEnd, (short)(y + nLine)};
+    style::FillSolid(hdc, rcUnder, kColorText);
+    RECT rcCaret{(short)std::min<int>(xEnd, rcText.right - 1), (short)y,
+                 (short)(std::min<int>(xEnd, rcText.right - 1) + 1), (short)(y + nLine - 1)};
+    gdi::InvertRect(hdc, rcCaret);
+}
+
 void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
+    const std::string& sComp = CompositionOf(hwnd);
+    if (st.bFocus && !IsReadOnly(hwnd) && !sComp.empty()) {
+        PaintComposition(hwnd, hdc, st, sComp);
+        return;
+    }
     RECT rcText = TextRect(hwnd);
     int nLine = LineHeight(hdc);
     int y = SingleLineTop(hwnd, nLine);
@@ -695,6 +745,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
         if (GetCapture() == hwnd) ReleaseCapture();
     }
     if (!IsReadOnly(hwnd)) SetTextInputRect(hwnd, bFocus);
+    TellCaret(hwnd, *pst);
     Redraw(hwnd);
     NotifyParent(hwnd, bFocus ? EN_SETFOCUS : EN_KILLFOCUS);
     return 0;
