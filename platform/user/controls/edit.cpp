@@ -135,8 +135,6 @@ size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line,
 
 // --- Scrolling ---------------------------------------------------------------
 
-// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL); a
-// fixed-width edit never scrolls.
 void SetTopLine(HWND hwnd, EditState& st, int nTop);
 
 // The input method's window goes next to the caret of a focused edit that
@@ -152,6 +150,8 @@ void TellCaret(HWND hwnd, const EditState& st) {
     SetTextInputRect(hwnd, true, &rcCaret);
 }
 
+// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL; a fixed-width
+// edit never scrolls), or a multi-line edit's caret line in view.
 void ScrollToCaret(HWND hwnd, EditState& st) {
     if (IsMultiLine(hwnd)) {
         int nLine = FontLineHeight(hwnd);
@@ -767,8 +767,8 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     if (!pst) return FALSE;
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
-    // repaint of the dialog: the reader's scroll position stays then.
-    // and so do the caret and the selection.
+    // repaint of the dialog: the reader's scroll position, caret and
+    // selection stay then.
     bool bKeepScroll = IsMultiLine(hwnd) && sNew == pst->eng.Text();
     size_t nAnchor = pst->eng.Anchor(), nCaret = pst->eng.Caret();
     pst->eng.SetText(sNew);
