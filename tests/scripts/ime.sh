@@ -35,7 +35,7 @@ cleanup_extra() {
   [ -n "$fcitx_pid" ] && kill "$fcitx_pid" 2>/dev/null || true
   # The Mozc server that this session's fcitx5 started, found by its home.
   for p in $(pgrep -x mozc_server 2>/dev/null || true); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$s/home" && kill "$p" 2>/dev/null || true
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$s/home" && kill "$p" 2>/dev/null || true
   done
   [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null || true
   rm -rf "$work"

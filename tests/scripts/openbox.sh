@@ -37,7 +37,12 @@ dir=(--output-dir="$HOME")
 read -r cx cy cw ch < <("$batch" "${dir[@]}" --control-rect=223)   # CONVERT START/STOP
 read -r ix iy iw ih < <("$batch" "${dir[@]}" --control-rect=212)   # the font information
 
-fail() { echo "FAIL: $*"; [ -n "${1:-}" ] && import -window root "$build/tests/openbox-fail.png" 2>/dev/null || true; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  import -window root "$build/tests/openbox-fail.png" 2>/dev/null || true
+  if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then echo "the program has ended:"; cat "$work/tobaxil.log"; fi
+  exit 1
+}
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 wait_for() {
@@ -106,6 +111,14 @@ echo "main window: ${mw}x${mh} at $mx,$my; $(wtype "$main")"
 actions "$main" | grep -q _NET_WM_ACTION_MINIMIZE || fail "the main window cannot be minimised: $(actions "$main")"
 actions "$main" | grep -q _NET_WM_ACTION_CLOSE || fail "the main window cannot be closed"
 if actions "$main" | grep -q _NET_WM_ACTION_MAXIMIZE; then fail "the main window offers maximise: $(actions "$main")"; fi
+# openbox draws a maximise button all the same (left of the close button):
+# a click on it changes nothing.
+read -r ml mr mt mb < <(extents "$main")
+xdotool mousemove $((mx + mw + mr - mt / 2 - 1 - (mt - 4))) $((my - mt / 2)) click 1
+sleep 0.5
+read -r x2 y2 w2 h2 < <(geometry "$main")
+[ "$w2 $h2" = "$mw $mh" ] || fail "the maximise button resized the dialog to ${w2}x${h2}"
+if xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED; then fail "the dialog is maximised"; fi
 
 # The caption as the active title bar shows it: the box must show it whole.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -184,7 +197,6 @@ ls "$HOME" | grep -q '^noname' && fail "closing the box started the conversion"
 
 # The window manager's close button ends the program as END does: the
 # settings are written and the exit status is 0.
-read -r ml mr mt mb < <(extents "$main")
 xdotool mousemove $((mx + mw + mr - mt / 2 - 1)) $((my - mt / 2)) click 1
 wait_for '! kill -0 "$app_pid" 2>/dev/null' 100 || fail "the close button did not end the program"
 status=0

@@ -147,12 +147,19 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
 void DestroyHostWindow(uint32_t idWindow) {
     auto it = s_windows.find(idWindow);
     if (it == s_windows.end()) return;
+    // SDL 2.26 keeps the window it last waited on as the one to wake, also
+    // after that window is destroyed: a later SDL_PushEvent then sends X11 a
+    // wake-up for a window that is gone (BadWindow, and Xlib ends the
+    // program). A wake-up pushed first goes while the window exists and
+    // clears it.
+    Wake();
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
 }
 
 void DestroyAllWindows() {
+    if (!s_windows.empty()) Wake();  // see DestroyHostWindow
     for (auto& [id, win] : s_windows) SDL_DestroyWindow(win.pWindow);
     s_windows.clear();
     s_aActivation.clear();
