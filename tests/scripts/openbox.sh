@@ -119,6 +119,7 @@ sleep 0.5
 read -r x2 y2 w2 h2 < <(geometry "$main")
 [ "$w2 $h2" = "$mw $mh" ] || fail "the maximise button resized the dialog to ${w2}x${h2}"
 if xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED; then fail "the dialog is maximised"; fi
+xprop -id "$main" WM_STATE | grep -q 'window state: Normal' || fail "the click missed the maximise button"
 
 # The caption as the active title bar shows it: the box must show it whole.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
