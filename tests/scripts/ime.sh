@@ -67,12 +67,23 @@ Layout=
 PROFILE
 printf '[Behavior]\nActiveByDefault=True\nShareInputState=All\n' >"$s/home/.config/fcitx5/config"
 cp "$build/tobaxil" "$s/bin/tobaxil"
+session_fonts="${FONTCONFIG_FILE:-}"
+if [ ${#run_as[@]} -gt 0 ] && [ -n "$session_fonts" ]; then
+  # The tests' fonts, copied where the session's user can read them (the
+  # build may lie in a directory that only root can enter).
+  fontdir=$(sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$session_fonts" | head -1)
+  mkdir -p "$s/fonts"
+  [ -n "$fontdir" ] && cp -L "$fontdir"/* "$s/fonts/"
+  sed -e "s:<dir>.*</dir>:<dir>$s/fonts</dir>:" -e "s:<cachedir>.*</cachedir>:<cachedir>$s/cache/fc</cachedir>:" \
+    "$session_fonts" >"$s/fonts.conf"
+  session_fonts="$s/fonts.conf"
+fi
 [ ${#run_as[@]} -gt 0 ] && chown -R "$(id -u nobody):$(id -g nobody)" "$s"
 chmod 700 "$s/run"
 
 start_xvfb
 session_env=(env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$s/home" XDG_CONFIG_HOME="$s/home/.config"
-  XDG_RUNTIME_DIR="$s/run" XDG_CACHE_HOME="$s/cache" FONTCONFIG_FILE="${FONTCONFIG_FILE:-}" LANG=C.UTF-8)
+  XDG_RUNTIME_DIR="$s/run" XDG_CACHE_HOME="$s/cache" FONTCONFIG_FILE="$session_fonts" LANG=C.UTF-8)
 "${run_as[@]}" "${session_env[@]}" dbus-daemon --session --fork --print-address=3 --print-pid=4 \
   3>"$work/bus" 4>"$work/bus.pid" || skip "no D-Bus session bus could be started"
 dbus_pid=$(cat "$work/bus.pid")
