@@ -31,13 +31,12 @@ TEST(Composition, ShownAtTheCaretUntilCommitted) {
     headless::DispatchPending();
     ASSERT_EQ("ab", TextOf(hDlg, IDC_AUTOEDIT));
     RECT rcEdit = user::SurfaceRect(hEdit);
-    int xCaret = 0, nLine = 0;
+    int xCaret = 0;
     {
         HDC hdc = GetDC(hEdit);
         SelectObject(hdc, user::FromHandle(hEdit)->hFont ? (HGDIOBJ)user::FromHandle(hEdit)->hFont
                                                          : GetStockObject(SYSTEM_FONT));
         xCaret = user::controls::TextWidth(hdc, "ab");
-        nLine = user::controls::LineHeight(hdc);
         ReleaseDC(hEdit, hdc);
     }
     // The input method's window goes to the caret, after "ab".
@@ -45,7 +44,8 @@ TEST(Composition, ShownAtTheCaretUntilCommitted) {
     EXPECT_TRUE(headless::TextInputOn());
     EXPECT_EQ(rcEdit.left + 1 + 2 + xCaret, rcIme.left);  // border, margin, text
     EXPECT_EQ(1, rcIme.right - rcIme.left);
-    EXPECT_EQ(nLine, rcIme.bottom - rcIme.top);
+    EXPECT_EQ(rcEdit.top, rcIme.top) << "the input method's window goes below the edit, not over it";
+    EXPECT_EQ(rcEdit.bottom, rcIme.bottom);
     std::vector<uint32_t> aBefore = Pixels(hDlg, hEdit);
 
     // にほ composing: drawn from the caret on, the text itself unchanged.

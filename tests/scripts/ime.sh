@@ -124,6 +124,7 @@ done
 sleep 0.5
 field "$work/composing.png"
 cp "$work/composing.png" "$build/tests/ime-composing.png"
+import -window root "$build/tests/ime-screen.png"
 # It begins at the caret, after "c:\", not at the field's start.
 left=$(convert "$work/before.png" "$work/composing.png" -compose difference -composite -threshold 1% \
   -trim -format '%X' info: | tr -d '+')

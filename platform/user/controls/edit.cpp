@@ -138,15 +138,14 @@ size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line,
 void SetTopLine(HWND hwnd, EditState& st, int nTop);
 
 // The input method's window goes next to the caret of a focused edit that
-// takes text.
+// takes text: at the caret's column, below the whole edit (not over it).
 void TellCaret(HWND hwnd, const EditState& st) {
     if (!st.bFocus || IsReadOnly(hwnd) || IsMultiLine(hwnd)) return;
     ClientDC dc(hwnd);
-    int nLine = LineHeight(dc.hdc());
-    RECT rcText = TextRect(hwnd);
+    RECT rcText = TextRect(hwnd), rcClient = ClientRect(hwnd);
     int x = rcText.left - st.xScroll + TextWidth(dc.hdc(), st.eng.Text(), st.eng.Caret());
-    int y = SingleLineTop(hwnd, nLine);
-    RECT rcCaret{(short)x, (short)y, (short)(x + 1), (short)(y + nLine)};
+    x = std::clamp(x, (int)rcText.left, std::max((int)rcText.left, rcText.right - 1));
+    RECT rcCaret{(short)x, rcClient.top, (short)(x + 1), rcClient.bottom};
     SetTextInputRect(hwnd, true, &rcCaret);
 }
 
