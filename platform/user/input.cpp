@@ -4,6 +4,7 @@
 // box that holds the focus.
 #include "user/input.h"
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 using namespace user;
 
@@ -83,7 +84,7 @@ COMPOSITION s_composition;
 // characters only.
 std::string Cp932Prefix(const std::string& sUtf8) {
     std::string sCp932;
-    if (gdi::Utf8ToCp932(sUtf8, sCp932)) return sCp932;
+    if (kernel::Utf8ToCp932(sUtf8, sCp932)) return sCp932;
     std::string sOut;
     size_t i = 0;
     while (i < sUtf8.size()) {
@@ -93,7 +94,7 @@ std::string Cp932Prefix(const std::string& sUtf8) {
         else if (c >= 0xE0) n = 3;
         else if (c >= 0xC0) n = 2;
         std::string sChar;
-        if (!gdi::Utf8ToCp932(sUtf8.substr(i, n), sChar)) break;
+        if (!kernel::Utf8ToCp932(sUtf8.substr(i, n), sChar)) break;
         sOut += sChar;
         i += n;
     }
@@ -154,7 +155,7 @@ void user::InputText(uint32_t idWindow, const char* pszUtf8) {
     Window* pTop = KeyTop(idWindow);
     if (!pTop || !pszUtf8) return;
     std::string sCp932;
-    if (!gdi::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
+    if (!kernel::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
     HWND h = KeyTarget(pTop);
     if (s_composition.hwnd) {
         RedrawComposition();
@@ -209,5 +210,3 @@ void user::InputMoved(uint32_t idWindow, int x, int y) {
     int w = p->rc.right - p->rc.left, h = p->rc.bottom - p->rc.top;
     p->rc = MakeRect(x, y, x + w, y + h);
 }
-
-void user::InputExposed(uint32_t idWindow) { PresentAll(LiveWindow(FromId(idWindow))); }
