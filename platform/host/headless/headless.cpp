@@ -52,7 +52,11 @@ bool DriverGetClipboard(std::string& s) {
     s = s_sClipboard;
     return true;
 }
-void DriverTextInput(uint32_t, bool bOn, int, int, int, int) { s_bTextInput = bOn; }
+RECT s_rcTextInput{};
+void DriverTextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
+    s_bTextInput = bOn;
+    if (bOn) s_rcTextInput = user::MakeRect(x, y, x + w, y + h);
+}
 
 // A wait: the script acts, or the clock jumps to a timer, or the run ends.
 void DriverPump(int nTimeoutMs) {
@@ -141,10 +145,12 @@ void Reset() {
     s_sClipboard.clear();
     s_aCursors.clear();
     s_bTextInput = false;
+    s_rcTextInput = RECT{};
 }
 
 const std::vector<int>& CursorsSet() { return s_aCursors; }
 bool TextInputOn() { return s_bTextInput; }
+RECT TextInputRect() { return s_rcTextInput; }
 std::string ClipboardText() { return s_sClipboard; }
 
 void SetMessageBoxPolicy(MessageBoxPolicy policy) { s_policy = std::move(policy); }
@@ -216,6 +222,14 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hTop = user::GetTopLevel(h);
     if (!hTop) return false;
     user::InputText(IdOfWindow(hTop), pszUtf8);
+    return true;
+}
+
+bool Compose(const char* pszUtf8) {
+    HWND hTop = GetActiveWindow();
+    if (!hTop) hTop = user::NewestTopLevel();
+    if (!hTop || !pszUtf8) return false;
+    user::InputComposition(IdOfWindow(hTop), pszUtf8, 0);
     return true;
 }
 
