@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace batch {
 
@@ -15,6 +16,8 @@ struct BATCH_OPTIONS {
     // Values for the controls. An absent value leaves the control as the
     // dialog starts (or as the chosen font's defaults set it).
     std::optional<std::string> sFont;
+    // Set by the front end when --font names a font file: its families.
+    std::vector<std::string> aFontFileFamilies;
     std::optional<std::string> sWidth, sHeight;      // X(dots), Y(dots)
     std::optional<std::string> sWeight, sPitch, sFamily, sOutPrec, sQuality, sCharSet;
     std::optional<bool> bItalic;
@@ -42,8 +45,18 @@ struct BATCH_OPTIONS {
 };
 
 // Parses argv. False, with a message for the user in sError, on a bad
-// command line (unknown option, missing or malformed argument, operands).
+// command line (unknown or ambiguous option, missing or malformed argument,
+// operands).
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& options, std::string& sError);
+
+// Checks the values before the dialog sees them: each number in the range
+// that the dialog takes, the output name one that a file name keeps as it
+// is. False with a message naming the option and what it takes.
+bool CheckValues(const BATCH_OPTIONS& options, std::string& sError);
+
+// True when --font names a font file rather than an installed font: a
+// value with a '/', or the name of an existing file.
+bool IsFontFile(const std::string& sFont);
 
 // The text of --help.
 const char* HelpText();
