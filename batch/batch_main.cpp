@@ -28,7 +28,7 @@ constexpr int kExitUsage = 2;
 // (bHint) where to read more.
 int BadCommandLine(const std::string& sError, bool bUsage, bool bHint) {
     std::fprintf(stderr, "tobaxil-batch: %s\n", sError.c_str());
-    if (bUsage) std::fputs("Usage: tobaxil-batch --font=FONT [OPTION]...\n", stderr);
+    if (bUsage) std::fputs("Usage: tobaxil-batch [OPTION]... --font=FONT\n", stderr);
     if (bHint) std::fputs("Try 'tobaxil-batch --help' for more information.\n", stderr);
     return kExitUsage;
 }

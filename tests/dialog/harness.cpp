@@ -183,12 +183,7 @@ std::string SelectedText(int idControl) {
     return Utf8(sz);
 }
 
-bool Retype(int idControl, const char* pszUtf8) {
-    HWND h = GetDlgItem(dlgwork.hDlg, idControl);
-    SetFocus(h);
-    SendMessage(h, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    return headless::Type(dlgwork.hDlg, idControl, pszUtf8);
-}
+bool Retype(int idControl, const char* pszUtf8) { return headless::Retype(dlgwork.hDlg, idControl, pszUtf8); }
 
 int RunProgram(const std::vector<std::function<void()>>& aSteps) {
     headless::Install();

@@ -53,7 +53,8 @@ void SetItemText(int idControl, const char* pszUtf8);
 int FindComboRow(int idControl, const char* pszUtf8);
 // The text of the selected row of a combo box (UTF-8), "" when none.
 std::string SelectedText(int idControl);
-// Replaces an edit's text by typing: selects everything, then types.
+// Replaces an edit's text as a user does (headless::Retype): a click into
+// it, everything selected, the text typed over it; handled at once.
 bool Retype(int idControl, const char* pszUtf8);
 
 // The display name of IPA Gothic in the font box, UTF-8.
