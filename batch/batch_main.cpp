@@ -89,7 +89,8 @@ int Run(batch::BATCH_OPTIONS& options) {
     batch::DialogScript script(options);
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
-    batch::StartProgress(!options.bQuiet && !bQuery);
+    batch::StartProgress(!options.bQuiet && !bQuery,
+                         [&script](const std::string& sDos) { return script.NativeFile(sDos); });
 
     char szCmdLine[] = "";
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1));

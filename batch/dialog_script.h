@@ -32,6 +32,8 @@ public:
     bool RunCompleted() const { return m_bRunAsked && m_bRunEnded; }
     // Every file was NONE: the run was not begun.
     bool NothingToDo() const { return m_bNothingToDo; }
+    // A file of the dialog (its DOS path) named as the user typed its directory.
+    std::string NativeFile(const std::string& sDos) const;
     // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run.
     std::string Summary() const;
 
@@ -51,7 +53,6 @@ private:
     static std::string CharSetName(int nCharSet);
     // A dialog's message with its file named as the user typed it.
     std::string NativeMessage(const std::string& sText) const;
-    std::string NativeFile(const std::string& sDos) const;
     // False (and a failure) when standard output could not take what was printed.
     bool Flushed(const char* pszWhat);
     bool ListFonts();

@@ -6,7 +6,6 @@
 
 #include "app/winmain.h"
 #include "dialog/dlgwork.h"
-#include "host/headless/frontend.h"
 #include "host/headless/headless.h"
 
 #include <unistd.h>
@@ -27,11 +26,7 @@ int s_nLastFile = -1;
 int s_nLastTotal = 0;
 std::string s_sLastPath;
 
-// The file as the user named it: the native form of the dialog's DOS path.
-std::string NativeName(const char* pszDos) {
-    std::string sNative;
-    return headless::DosToNativePath(pszDos, sNative) ? sNative : std::string(pszDos);
-}
+std::function<std::string(const std::string&)> s_nameOf;
 
 void ShowLine(const std::string& sPath, int nDone, int nTotal) {
     std::fprintf(stderr, "\r%s: %d/%d glyphs", sPath.c_str(), nDone, nTotal);
@@ -52,7 +47,7 @@ void Show() {
             std::fputc('\n', stderr);
         }
         s_nLastFile = nFile;
-        s_sLastPath = NativeName(dlgwork.szPath);
+        s_sLastPath = s_nameOf ? s_nameOf(dlgwork.szPath) : std::string(dlgwork.szPath);
     }
     const int nCols = dlgwork.wColLast - dlgwork.wColFirst + 1;
     const int nTotal = nCols * (dlgwork.wRowLast - dlgwork.wRowFirst + 1);
@@ -63,8 +58,9 @@ void Show() {
 
 }  // namespace
 
-void StartProgress(bool bOn) {
+void StartProgress(bool bOn, std::function<std::string(const std::string&)> nameOf) {
     if (!bOn || !isatty(STDERR_FILENO)) return;
+    s_nameOf = std::move(nameOf);
     headless::SetPollHandler(Show);
 }
 
