@@ -3,7 +3,7 @@
 // characters whole.
 #include "batch/text.h"
 
-#include "host/headless/frontend.h"
+#include "host/headless/codepage.h"
 #include "win16.h"
 
 namespace batch {

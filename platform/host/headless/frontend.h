@@ -1,20 +1,13 @@
 // Services of the headless host for front ends that run the program on it
-// (tobaxil-batch): text between UTF-8 and the program's code page 932, the
-// program's DOS paths and the host's native ones, a private settings file
-// for a run, and font files registered for a run. Each is the platform's
-// own rule, offered here so that a front end needs no platform internals.
+// (tobaxil-batch): the program's DOS paths and the host's native ones, a
+// private settings file for a run, and font files registered for a run
+// (text conversions are in codepage.h). Each is the platform's own rule,
+// offered here so that a front end needs no platform internals.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace headless {
-
-// --- Text --------------------------------------------------------------------
-
-// UTF-8 to code page 932 and back. False (sOut empty) when a character has
-// no form in the target; text is refused whole, never converted in part.
-bool Utf8ToCp932(const std::string& sUtf8, std::string& sCp932);
-bool Cp932ToUtf8(const std::string& sCp932, std::string& sUtf8);
 
 // --- Paths -------------------------------------------------------------------
 
