@@ -272,6 +272,25 @@ std::string DialogScript::NativeMessage(const std::string& sText) const {
     return sOut;
 }
 
+// The character set the font is realised in for a file of that choice, as
+// the run sets the font up for the file (the dialog's font, the file's set).
+static int RealisedCharSet(short nCharSet) {
+    LOGFONT lf = dlgwork.lf;
+    lf.lfCharSet = LOBYTE(nCharSet);
+    HFONT hFont = CreateFontIndirect(&lf);
+    HDC hdc = GetDC(0);
+    TEXTMETRIC tm;
+    tm.tmCharSet = ANSI_CHARSET;
+    if (hFont && hdc) {
+        HGDIOBJ hOld = SelectObject(hdc, hFont);
+        if (!GetTextMetrics(hdc, &tm)) tm.tmCharSet = ANSI_CHARSET;
+        SelectObject(hdc, hOld);
+    }
+    if (hdc) ReleaseDC(0, hdc);
+    if (hFont) DeleteObject(hFont);
+    return tm.tmCharSet;
+}
+
 void DialogScript::WarnOfCharSets() const {
     struct FILE_CHOICE { short nCharSet; int iFile; const char* pszWhat; } aFiles[] = {
         {dlgwork.nHankakuCharSet, 1, "half-width kana"},
@@ -279,13 +298,12 @@ void DialogScript::WarnOfCharSets() const {
     };
     for (const FILE_CHOICE& f : aFiles) {
         if (f.nCharSet < 0) continue;
-        if (f.nCharSet == SHIFTJIS_CHARSET && dlgwork.fcwork.bHasSHIFTJISCharSet) continue;
-        const std::string sFile = ToUtf8(dlgwork.aszFileName[f.iFile]);
-        const std::string sWhy = f.nCharSet == SHIFTJIS_CHARSET
-                                     ? std::string("the font has no SHIFTJIS character set")
-                                     : "its character set is " + CharSetName(f.nCharSet) + ", not SHIFTJIS";
-        std::fprintf(stderr, "tobaxil-batch: warning: %s: %s, so its glyphs are not %s characters\n",
-                     sFile.c_str(), sWhy.c_str(), f.pszWhat);
+        const int nRealised = RealisedCharSet(f.nCharSet);
+        if (nRealised == SHIFTJIS_CHARSET) continue;
+        std::fprintf(stderr,
+                     "tobaxil-batch: warning: %s: the font is realised in character set %s, not SHIFTJIS, so its "
+                     "glyphs are not %s characters\n",
+                     ToUtf8(dlgwork.aszFileName[f.iFile]).c_str(), CharSetName(nRealised).c_str(), f.pszWhat);
     }
 }
 

@@ -96,11 +96,18 @@ TEST(BatchFrontEnd, WarnsOfKanaAndKanjiFilesWithoutShiftJis) {
                          "--output-dir=" + dir.Path().string()});
     EXPECT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_EQ(r.sErr,
-              "tobaxil-batch: warning: d.r18: its character set is ANSI, not SHIFTJIS, so its glyphs are not "
-              "half-width kana characters\n"
-              "tobaxil-batch: warning: d.k18: the font has no SHIFTJIS character set, so its glyphs are not JIS X "
-              "0208 characters\n");
+              "tobaxil-batch: warning: d.r18: the font is realised in character set ANSI, not SHIFTJIS, so its "
+              "glyphs are not half-width kana characters\n"
+              "tobaxil-batch: warning: d.k18: the font is realised in character set ANSI, not SHIFTJIS, so its "
+              "glyphs are not JIS X 0208 characters\n");
     EXPECT_EQ(r.sOut, "wrote d.a18, d.r18, d.k18 in " + dir.Path().string() + "\n");
+    // What counts is the set the font is realised in, not the choice: a
+    // Japanese font lacking the chosen set is realised in SHIFTJIS.
+    for (const char* pszChoice : {"--hankaku-charset=DEFAULT", "--hankaku-charset=OEM"}) {
+        r = RunBatch({"--font=IPA Gothic", pszChoice, "--name=i", "--output-dir=" + dir.Path().string()});
+        EXPECT_EQ(r.nExit, 0) << r.sErr;
+        EXPECT_EQ(r.sErr, "") << pszChoice;
+    }
 }
 
 // Runs the program with its standard output on a full device.
