@@ -11,15 +11,8 @@ namespace batch {
 
 namespace {
 
-// One row per option: its long name, its argument, its short letter (0 for
-// none) and what it does to the options. A new option is one more row here
-// and a line of the help text.
-struct OPTION_SPEC {
-    const char* pszName;
-    int nHasArg;  // no_argument, required_argument, optional_argument
-    char chShort;
-    bool (*Apply)(BATCH_OPTIONS& o, const char* pszArg, std::string& sError);
-};
+// One row per option (OPTION_SPEC): a new option is one more row here, or
+// in a table of its own file given to AddOptions, and a line of the help.
 
 bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight);
 bool ParseControlId(const std::string& s, int& id);
@@ -85,6 +78,19 @@ const OPTION_SPEC kOptions[] = {
 
 constexpr int kFirstLongOnly = 1000;  // getopt's value of a row without a short letter: this + its index
 
+std::vector<const OPTION_SPEC*>& ExtraRows() {
+    static std::vector<const OPTION_SPEC*> s_aRows;
+    return s_aRows;
+}
+
+// Every row: this file's, then those added.
+std::vector<const OPTION_SPEC*> AllRows() {
+    std::vector<const OPTION_SPEC*> aRows;
+    for (const OPTION_SPEC& spec : kOptions) aRows.push_back(&spec);
+    aRows.insert(aRows.end(), ExtraRows().begin(), ExtraRows().end());
+    return aRows;
+}
+
 bool ParseControlId(const std::string& s, int& id) {
     char* pEnd = nullptr;
     long n = std::strtol(s.c_str(), &pEnd, 10);
@@ -98,9 +104,9 @@ bool ParseControlId(const std::string& s, int& id) {
 std::vector<const OPTION_SPEC*> RowsNamed(const std::string& sTyped) {
     std::string sName = sTyped.substr(0, sTyped.find('='));
     std::vector<const OPTION_SPEC*> aRows;
-    for (const OPTION_SPEC& spec : kOptions) {
-        if (sName == spec.pszName) return {&spec};
-        if (std::string(spec.pszName).compare(0, sName.size(), sName) == 0) aRows.push_back(&spec);
+    for (const OPTION_SPEC* pSpec : AllRows()) {
+        if (sName == pSpec->pszName) return {pSpec};
+        if (std::string(pSpec->pszName).compare(0, sName.size(), sName) == 0) aRows.push_back(pSpec);
     }
     return aRows;
 }
@@ -193,11 +199,16 @@ bool IsQuery(const BATCH_OPTIONS& o) {
     return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || o.bStartupOnly || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
 }
 
+void AddOptions(const OPTION_SPEC* pRows, size_t nRows) {
+    for (size_t i = 0; i < nRows; ++i) ExtraRows().push_back(&pRows[i]);
+}
+
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) {
+    const std::vector<const OPTION_SPEC*> aRows = AllRows();
     std::vector<option> aLong;
     std::string sShort = ":";
-    for (size_t i = 0; i < std::size(kOptions); ++i) {
-        const OPTION_SPEC& spec = kOptions[i];
+    for (size_t i = 0; i < aRows.size(); ++i) {
+        const OPTION_SPEC& spec = *aRows[i];
         int nVal = spec.chShort ? spec.chShort : kFirstLongOnly + static_cast<int>(i);
         aLong.push_back({spec.pszName, spec.nHasArg, nullptr, nVal});
         if (spec.chShort) {
@@ -215,11 +226,11 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
     while ((c = getopt_long(argc, argv, sShort.c_str(), aLong.data(), nullptr)) != -1) {
         const std::string sThis = optind >= 1 && optind <= argc ? argv[optind - 1] : "";
         const OPTION_SPEC* pSpec = nullptr;
-        if (c >= kFirstLongOnly && c < kFirstLongOnly + static_cast<int>(std::size(kOptions))) {
-            pSpec = &kOptions[c - kFirstLongOnly];
+        if (c >= kFirstLongOnly && c < kFirstLongOnly + static_cast<int>(aRows.size())) {
+            pSpec = aRows[static_cast<size_t>(c - kFirstLongOnly)];
         } else {
-            for (const OPTION_SPEC& spec : kOptions)
-                if (spec.chShort && spec.chShort == c) pSpec = &spec;
+            for (const OPTION_SPEC* pRow : aRows)
+                if (pRow->chShort && pRow->chShort == c) pSpec = pRow;
         }
         if (pSpec) {
             if (!pSpec->Apply(o, optarg, sError)) return false;

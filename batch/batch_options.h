@@ -2,6 +2,7 @@
 // control of the dialog. Texts are UTF-8 as typed; they become the dialog's
 // code page 932 when they are put into the controls.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,21 @@ struct BATCH_OPTIONS {
     bool bVersion = false;
     bool bQuiet = false;       // no progress display
 };
+
+// One row of the command line's table: a long name, its argument
+// (no_argument, required_argument or optional_argument of getopt.h), a short
+// letter or 0, and what it does to the options (pszArg null when there is
+// none); false with a message in sError for a bad argument.
+struct OPTION_SPEC {
+    const char* pszName;
+    int nHasArg;
+    char chShort;
+    bool (*Apply)(BATCH_OPTIONS& o, const char* pszArg, std::string& sError);
+};
+
+// Adds rows of another file to the table (before ParseOptions); the rows
+// must stay alive.
+void AddOptions(const OPTION_SPEC* pRows, size_t nRows);
 
 // Parses argv. False, with a message for the user in sError, on a bad
 // command line (unknown or ambiguous option, missing or malformed argument,
