@@ -1,7 +1,6 @@
 // Text conversions for front ends that drive the headless host: the control
-// API takes UTF-8 (Type), the dialog's texts are code page 932. For the
-// characters themselves (lead bytes, the next character) see
-// IsDBCSLeadByte and AnsiNext in win16.h.
+// API takes UTF-8 (Type), the dialog's texts are code page 932. To step
+// over the characters themselves, AnsiNext of win16.h.
 #pragma once
 #include <string>
 

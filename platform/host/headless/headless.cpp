@@ -5,6 +5,7 @@
 
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless_driver.h"
+#include "kernel/codepage.h"
 #include "user/controls/combo.h"
 #include "user/input.h"
 #include "user/wm.h"
@@ -26,7 +27,7 @@ int DefaultAnswer(const MESSAGE_BOX_RECORD& r) {
     }
 }
 
-int AskPolicy(const user::MESSAGE_BOX_INFO& info) {
+int AskPolicy(const user::MessageBoxInfo& info) {
     MESSAGE_BOX_RECORD r;
     r.sText = info.sText;
     r.sCaption = info.sCaption;
@@ -118,7 +119,7 @@ void RunFor(uint32_t nMs) {
 
 STATS Stats() {
     STATS s;
-    user::QUEUE_STATS q = user::QueueStats();
+    user::QueueCounters q = user::QueueStats();
     s.nWaits = q.nWaits;
     s.nEmptyPolls = q.nEmptyPolls;
     s.nIdleCalls = driver::IdleCalls();
@@ -144,7 +145,7 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !gdi::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
     SetFocus(hCtrl);
     user::InputText(user::IdOf(hTop), pszUtf8);
     return true;
@@ -153,7 +154,7 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
 bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !gdi::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
     // Keys go to the window that has the focus when they arrive: the click
     // is handled first.
     if (!Click(hDlg, idCtrl)) return false;
