@@ -1,5 +1,6 @@
-// The headless host driver: no screen, a virtual clock, the clipboard in
-// memory, and waits that hand over to an idle handler (headless.h). The
+// The headless host driver: no screen, a virtual clock, the clipboard and
+// the input method's place in memory, and waits that hand over to an idle
+// handler (headless.h). The
 // surfaces stay in USER's memory, where the control API reads them.
 #include "host/headless/headless_driver.h"
 
@@ -19,6 +20,8 @@ uint64_t s_nIdleCalls = 0;
 uint64_t s_nPresents = 0;
 std::string s_sClipboard;
 std::vector<int> s_aCursors;
+bool s_bTextInput = false;
+RECT s_rcTextInput{};
 
 bool Init() { return true; }
 void Present(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_nPresents; }
@@ -33,6 +36,12 @@ bool SetClipboardText(const std::string& s) {
 bool GetClipboardText(std::string& s) {
     s = s_sClipboard;
     return true;
+}
+
+void TextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
+    s_bTextInput = bOn;
+    if (bOn) s_rcTextInput = RECT{static_cast<short>(x), static_cast<short>(y), static_cast<short>(x + w),
+                                  static_cast<short>(y + h)};
 }
 
 // A poll or a wait. A wait lets the idle handler act; without an action the
@@ -64,6 +73,7 @@ const host::Driver s_driver = {
     .SetCursor = SetCursor,
     .SetClipboardText = SetClipboardText,
     .GetClipboardText = GetClipboardText,
+    .TextInput = TextInput,
 };
 
 }  // namespace
@@ -82,6 +92,8 @@ void Reset() {
     s_nPresents = 0;
     s_sClipboard.clear();
     s_aCursors.clear();
+    s_bTextInput = false;
+    s_rcTextInput = RECT{};
 }
 
 uint64_t& Clock() { return s_tNow; }
@@ -99,5 +111,8 @@ void SetPollHandler(PollHandler handler) { s_poll = std::move(handler); }
 bool IdleEnded() { return s_bIdleEnded; }
 
 const std::vector<int>& CursorsSet() { return s_aCursors; }
+bool TextInputOn() { return s_bTextInput; }
+RECT TextInputRect() { return s_rcTextInput; }
+std::string ClipboardText() { return s_sClipboard; }
 
 }  // namespace headless

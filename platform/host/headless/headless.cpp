@@ -167,6 +167,14 @@ bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
     return true;
 }
 
+bool Compose(const char* pszUtf8) {
+    HWND hTop = GetActiveWindow();
+    if (!hTop) hTop = user::NewestTopLevel();
+    if (!hTop || !pszUtf8) return false;
+    user::InputComposition(user::IdOf(hTop), pszUtf8, 0);
+    return true;
+}
+
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow) {
     HWND hCtrl, hTop;
     if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl)) return false;
