@@ -44,18 +44,19 @@ for block in $(ls "$work/blocks" | grep '\.run$' | sort -n); do
   (cd "$HOME" && bash -e "$text") >"$work/out.txt" 2>&1 || status=$?
   cat "$work/out.txt"
   [ "$status" -eq 0 ] || { echo "FAIL: README block $block exits with $status"; exit 1; }
+  made=$(comm -13 <(echo "$before") <(cd "$HOME" && find . -type f | sort))
   expected=()
   while read -r hash file xlfd; do
     [ "$hash" = "#" ] && [ -n "$xlfd" ] || continue
     expected+=("$file")
-    path=$(cd "$HOME" && find . -type f -name "$file" | head -n 1)
+    path=$(echo "$made" | grep -F -- "/$file" | grep -- "/$file\$" | head -n 1 || true)
     [ -n "$path" ] || { echo "FAIL: README block $block writes no $file"; exit 1; }
     name=$(sed -n 's/^FONT \(.*\)\r\{0,1\}$/\1/p' "$HOME/$path" | tr -d '\r')
     [ "$name" = "$xlfd" ] || { echo "FAIL: $file is named '$name', README says '$xlfd'"; exit 1; }
   done <"$text"
   [ ${#expected[@]} -gt 0 ] || { echo "FAIL: README block $block names no file it writes"; exit 1; }
   # Nothing but the files README names.
-  new=$(comm -13 <(echo "$before") <(cd "$HOME" && find . -type f | sort) | sed 's|.*/||' | sort)
+  new=$(echo "$made" | sed 's|.*/||' | sort)
   named=$(printf '%s\n' "${expected[@]}" | sort)
   [ "$new" = "$named" ] || { echo "FAIL: README block $block writes:"; echo "$new"; echo "README names:"; echo "$named"; exit 1; }
   # One line, a summary of what was written, not a message per step.
