@@ -9,13 +9,10 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 skip() { echo "SKIP: $*"; exit 77; }
-[ -x "$build/tobaxil" ] || skip "the desktop program was not built (TOBAXIL_BUILD_SDL=OFF)"
-for tool in fcitx5 dbus-daemon dbus-send import compare convert; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/setup installs it)"
-done
+need_desktop_program "$build"
+want_tools fcitx5 dbus-daemon dbus-send import compare convert
 [ -e /usr/share/fcitx5/addon/mozc.conf ] && [ -x /usr/lib/mozc/mozc_server ] ||
   skip "fcitx5-mozc is not installed (bash scripts/setup installs it)"
-need_cc X11/Xlib.h X11/extensions/XTest.h png.h
 # Mozc's server refuses to run as root: a root session runs as nobody.
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -24,28 +21,24 @@ if [ "$(id -u)" -eq 0 ]; then
   run_as=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
 fi
 
-work=$(mktemp -d)
+dbus_pid= fcitx_pid=
+start_work fcitx_pid dbus_pid
 chmod 755 "$work"
 s="$work/session"
 mkdir -p "$s/home/.config/fcitx5" "$s/run" "$s/cache" "$s/bin"
-dbus_pid= fcitx_pid= app_pid=
-cleanup_extra() {
+# The Mozc server that this session's fcitx5 started, found by its home.
+cleanup_more() {
   local p
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$fcitx_pid" ] && kill "$fcitx_pid" 2>/dev/null || true
-  # The Mozc server that this session's fcitx5 started, found by its home.
   for p in $(pgrep -x mozc_server 2>/dev/null || true); do
     { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$s/home" && kill "$p" 2>/dev/null || true
   done
-  [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null || true
-  rm -rf "$work"
 }
-trap 'cleanup_extra' EXIT
-cc -O1 -o "$work/xsdl" "$here/xsdl.c" -lXtst -lX11 -lpng
-xsdl="$work/xsdl"
+build_xsdl
 title="tobaxil Ver. 0.2"
 read -r dx dy dw dh < <("$build/tobaxil-batch" --output-dir="$HOME" --control-rect=226)   # Directory
 read -r ex ey ew eh < <("$build/tobaxil-batch" --output-dir="$HOME" --control-rect=224)   # END
+# The dialog as the session's user first sees it, in the session's home.
+HOME="$s/home" "$build/tobaxil-batch" --output-dir="$s/home" --screenshot="$work/start.png"
 
 # fcitx5 with Mozc as its only Japanese input method, on from the start.
 cat >"$s/home/.config/fcitx5/profile" <<'PROFILE'
@@ -90,61 +83,74 @@ dbus_pid=$(cat "$work/bus.pid")
 session_env+=(DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus")")
 "${run_as[@]}" "${session_env[@]}" fcitx5 --disable=wayland,waylandim >"$work/fcitx5.log" 2>&1 &
 fcitx_pid=$!
-owned=
-for _ in $(seq 150); do
-  if "${run_as[@]}" "${session_env[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Fcitx 2>/dev/null | grep -q 'boolean true'; then
-    owned=1; break
-  fi
-  sleep 0.1
-done
-[ -n "$owned" ] || { tail -5 "$work/fcitx5.log"; skip "fcitx5 did not start its input method service within 15 s"; }
+service_up() {
+  "${run_as[@]}" "${session_env[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Fcitx 2>/dev/null | grep -q 'boolean true'
+}
+wait_until service_up || {
+  tail -5 "$work/fcitx5.log"; skip "fcitx5 did not start its input method service within $((wait_ms / 1000)) s"; }
 
+app_log="$work/tobaxil.log"
 "${run_as[@]}" "${session_env[@]}" SDL_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
-  bash -c 'cd "$1" && exec ./tobaxil' _ "$s/bin" >"$work/tobaxil.log" 2>&1 &
+  bash -c 'cd "$1" && exec ./tobaxil' _ "$s/bin" >"$app_log" 2>&1 &
 app_pid=$!
-"$xsdl" wait "$title" 20000
+"$xsdl" match "$title" "$work/start.png" "$wait_ms" "$build/tests/ime-start-actual.png"
 win=$(xwininfo -name "$title" | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 field() { import -window "$win" -crop "${dw}x${dh}+${dx}+${dy}" +repage "$1"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+# field_unlike PICTURE N [PICTURE N]: the field, captured to now.png,
+# differs from each PICTURE in more than N pixels.
+field_unlike() {
+  field "$work/now.png"
+  while [ $# -gt 0 ]; do
+    [ "$(differing "$1" "$work/now.png")" -gt "$2" ] || return 1
+    shift 2
+  done
+}
+# type_key KEY PICTURE N...: types KEY (it goes through the input method,
+# apart from the program's own input) and waits until the field shows its
+# effect, that is, until field_unlike PICTURE N... holds; the field is then
+# in now.png.
+type_key() {
+  local key=$1; shift
+  "$xsdl" keys "$title" "$key"
+  wait_until field_unlike "$@" || { tail -5 "$work/fcitx5.log"; fail "the field did not change after the key $key"; }
+}
+# A click puts the caret into the field, End at the end of its text.
+field "$work/unfocused.png"
 "$xsdl" click "$title" $((dx + dw - 4)) $((dy + dh / 2))
 "$xsdl" keys "$title" End
-sleep 0.5
-field "$work/before.png"
+wait_until field_unlike "$work/unfocused.png" 0 || fail "the click showed no caret in the field"
+cp "$work/now.png" "$work/before.png"
 
-# "nihon": the composition にほn shows at the caret, nothing is committed yet.
-"$xsdl" keys "$title" n i h o n
-shown=
-for _ in $(seq 50); do
-  field "$work/composing.png"
-  [ "$(differing "$work/before.png" "$work/composing.png")" -gt 40 ] && { shown=1; break; }
-  sleep 0.1
+# "nihon": the composition にほn shows at the caret, nothing is committed
+# yet. Each key changes the composition: n, に, にh, にほ, にほn.
+type_key n "$work/before.png" 40
+for key in i h o n; do
+  cp "$work/now.png" "$work/composing.png"
+  type_key "$key" "$work/composing.png" 0
 done
-[ -n "$shown" ] || { cat "$work/fcitx5.log" | tail -5; echo "FAIL: no composition appeared in the field"; exit 1; }
-sleep 0.5
-field "$work/composing.png"
+cp "$work/now.png" "$work/composing.png"
 cp "$work/composing.png" "$build/tests/ime-composing.png"
 import -window root "$build/tests/ime-screen.png"
 # It begins at the caret, after "c:\", not at the field's start.
 left=$(convert "$work/before.png" "$work/composing.png" -compose difference -composite -threshold 1% \
   -trim -format '%X' info: | tr -d '+')
 echo "composition drawn from x=$left of the field (width $dw)"
-[ "$left" -gt 12 ] || { echo "FAIL: the composition is not at the caret (from x=$left)"; exit 1; }
+[ "$left" -gt 12 ] || fail "the composition is not at the caret (from x=$left)"
 
-# "n" completes ん, Enter commits にほん; END writes the directory.
-"$xsdl" keys "$title" n Return
-sleep 1
+# "n" completes ん, Enter commits にほん (the composition's underline goes,
+# the text stays); END, clicked once the field shows it, writes the directory.
+type_key n "$work/composing.png" 0
+cp "$work/now.png" "$work/composed.png"
+type_key Return "$work/composed.png" 0 "$work/before.png" 40
 "$xsdl" click "$title" $((ex + ew / 2)) $((ey + eh / 2))
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: END did not end the program"; exit 1; }
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || { cat "$work/tobaxil.log"; echo "FAIL: the program exited with $status"; exit 1; }
+wait_exit "END did not end the program"
+[ "$app_status" -eq 0 ] || fail "the program exited with $app_status"
 ini=$(ls "$s/bin" | grep -i '^tobaxil\.ini$' || true)
-[ -n "$ini" ] || { echo "FAIL: no settings file"; exit 1; }
+[ -n "$ini" ] || fail "no settings file"
 # c:\ then にほん in code page 932: 82 C9 82 D9 82 F1.
 value=$(tr -d '\r' <"$s/bin/$ini" | sed -n 's/^OutDir=//p' | tr -d '\n' | od -An -tx1 | tr -d ' \n')
 echo "OutDir bytes: $value"
-[ "$value" = "633a5c82c982d982f1" ] || { echo "FAIL: the directory is not c:\\にほん in code page 932"; exit 1; }
+[ "$value" = "633a5c82c982d982f1" ] || fail "the directory is not c:\\にほん in code page 932"
 echo "PASS"

@@ -8,16 +8,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-for tool in desktop-file-validate appstreamcli man help2man; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (bash scripts/setup installs it)"; exit 77; }
-done
-work=$(mktemp -d)
-app_pid=
-cleanup_extra() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap 'cleanup_extra' EXIT
+want_tools desktop-file-validate appstreamcli man help2man
+start_work
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expect=(bin/tobaxil-batch share/applications/tobaxil.desktop
@@ -64,8 +56,7 @@ if [ ! -x "$prefix/bin/tobaxil" ]; then
   echo "PASS (the desktop program was not built: its settings file is not checked)"
   exit 0
 fi
-need_cc X11/Xlib.h X11/extensions/XTest.h png.h
-cc -O1 -o "$work/xsdl" "$here/xsdl.c" -lXtst -lX11 -lpng
+build_xsdl
 title="tobaxil Ver. 0.2"
 read -r ex ey ew eh < <(HOME="$work" "$prefix/bin/tobaxil-batch" --control-rect=224)   # END
 start_xvfb
@@ -77,25 +68,18 @@ run_dialog() {
   local env=(env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="$DISPLAY" TOBAXIL_SCALE=1
     FONTCONFIG_FILE="${FONTCONFIG_FILE:-}")
   [ -n "$config" ] && env+=(XDG_CONFIG_HOME="$config")
+  app_log="$work/tobaxil.log"
   if [ "$user" = - ]; then
-    "${env[@]}" "$prefix/bin/tobaxil" >"$work/tobaxil.log" 2>&1 &
+    "${env[@]}" "$prefix/bin/tobaxil" >"$app_log" 2>&1 &
   else
     setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
-      "${env[@]}" "$prefix/bin/tobaxil" >"$work/tobaxil.log" 2>&1 &
+      "${env[@]}" "$prefix/bin/tobaxil" >"$app_log" 2>&1 &
   fi
   app_pid=$!
-  "$work/xsdl" wait "$title" 20000 || { echo "FAIL: the installed dialog did not show:"; cat "$work/tobaxil.log"; exit 1; }
-  sleep 0.5
-  "$work/xsdl" click "$title" $((ex + ew / 2)) $((ey + eh / 2))
-  local status=0
-  for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$app_pid" 2>/dev/null && { echo "FAIL: END did not end the installed dialog"; exit 1; }
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || { echo "FAIL: the installed dialog exited with $status:"; cat "$work/tobaxil.log"; exit 1; }
+  "$xsdl" wait "$title" "$wait_ms"
+  "$xsdl" click "$title" $((ex + ew / 2)) $((ey + eh / 2))
+  wait_exit "END did not end the installed dialog"
+  [ "$app_status" -eq 0 ] || fail "the installed dialog exited with $app_status"
 }
 
 # check_settings FILE: the settings file is there, in Shift-JIS with CR LF

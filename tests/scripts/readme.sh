@@ -12,12 +12,8 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 readme="$here/../../README.md"
 . "$here/xvfb.bash"
-for tool in bdftopcf mkfontdir xset xlsfonts urxvt; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
-done
-work=$(mktemp -d)
-cleanup_extra() { rm -rf "$work"; }
-trap 'cleanup_extra' EXIT
+need_tools bdftopcf mkfontdir xset xlsfonts urxvt
+start_work
 mkdir -p "$work/home" "$work/bin" "$work/blocks"
 ln -s "$build/tobaxil-batch" "$work/bin/tobaxil-batch"
 

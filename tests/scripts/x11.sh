@@ -7,13 +7,9 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-for tool in bdftopcf mkfontdir xset xlsfonts; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
-done
+need_tools bdftopcf mkfontdir xset xlsfonts
 need_cc X11/Xlib.h
-work=$(mktemp -d)
-cleanup_extra() { rm -rf "$work"; }
-trap 'cleanup_extra' EXIT
+start_work
 
 mkdir -p "$work/bdf" "$work/fonts"
 "$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir="$work/bdf"

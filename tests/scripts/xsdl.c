@@ -10,6 +10,10 @@
  *                                      a timeout write what it shows to
  *                                      OUT.png, name the first difference,
  *                                      exit 1
+ *   xsdl changes TITLE REF.png MS      wait until the window's client area
+ *                                      no longer equals REF.png (what it
+ *                                      showed before an input); exit 1 on a
+ *                                      timeout
  *   xsdl click TITLE X Y               left click at client coordinates
  *   xsdl keys TITLE KEYSYM...          focus the window, press and release
  *                                      each key (X keysym names: End, 1, ...;
@@ -30,6 +34,10 @@
 #include <unistd.h>
 
 static Display *dpy;
+
+/* How long click and keys look for a window that should be there: only a
+ * failing test waits so long. */
+#define WINDOW_MS 60000L
 
 static long now_ms(void) {
     struct timespec ts;
@@ -107,33 +115,43 @@ static unsigned *grab(Window win, int *w, int *h) {
     return out;
 }
 
+/* REF.png as the window shows it, each pixel SCALE x SCALE. */
+static unsigned *load_ref(const char *path, int scale, int *rw, int *rh) {
+    unsigned *ref = NULL, *scaled;
+    int x, y;
+    if (!load_png(path, &ref, rw, rh)) {
+        fprintf(stderr, "xsdl: cannot read %s\n", path);
+        exit(1);
+    }
+    if (scale <= 1) return ref;
+    scaled = malloc(sizeof(unsigned) * (size_t)(*rw * *rh * scale * scale));
+    for (y = 0; y < *rh * scale; y++)
+        for (x = 0; x < *rw * scale; x++) scaled[y * *rw * scale + x] = ref[(y / scale) * *rw + x / scale];
+    free(ref);
+    *rw *= scale;
+    *rh *= scale;
+    return scaled;
+}
+
+/* The index of the first pixel in which the two differ, n when none does. */
+static int first_difference(const unsigned *a, const unsigned *b, int n) {
+    int i;
+    for (i = 0; i < n && (a[i] & 0xFFFFFF) == (b[i] & 0xFFFFFF); i++) {}
+    return i;
+}
+
 static int cmd_match(const char *title, const char *ref_path, long ms, const char *out_path, int scale) {
-    unsigned *ref = NULL, *got = NULL, *scaled;
-    int rw, rh, w = 0, h = 0, i, n, x, y;
+    unsigned *ref, *got = NULL;
+    int rw, rh, w = 0, h = 0, i;
     long end = now_ms() + ms;
     Window win = wait_window(title, ms);
-    if (!load_png(ref_path, &ref, &rw, &rh)) {
-        fprintf(stderr, "xsdl: cannot read %s\n", ref_path);
-        return 1;
-    }
-    if (scale > 1) {
-        scaled = malloc(sizeof(unsigned) * (size_t)(rw * rh * scale * scale));
-        for (y = 0; y < rh * scale; y++)
-            for (x = 0; x < rw * scale; x++) scaled[y * rw * scale + x] = ref[(y / scale) * rw + x / scale];
-        free(ref);
-        ref = scaled;
-        rw *= scale;
-        rh *= scale;
-    }
+    ref = load_ref(ref_path, scale, &rw, &rh);
     for (;;) {
         free(got);
         got = grab(win, &w, &h);
-        if (got && w == rw && h == rh) {
-            for (i = 0, n = w * h; i < n && (got[i] & 0xFFFFFF) == (ref[i] & 0xFFFFFF); i++) {}
-            if (i == n) {
-                printf("xsdl: '%s' shows %s exactly (%dx%d)\n", title, ref_path, w, h);
-                return 0;
-            }
+        if (got && w == rw && h == rh && first_difference(got, ref, w * h) == w * h) {
+            printf("xsdl: '%s' shows %s exactly (%dx%d)\n", title, ref_path, w, h);
+            return 0;
         }
         if (now_ms() > end) break;
         usleep(100000);
@@ -142,10 +160,27 @@ static int cmd_match(const char *title, const char *ref_path, long ms, const cha
     if (w != rw || h != rh) {
         fprintf(stderr, "xsdl: the window is %dx%d, %s is %dx%d\n", w, h, ref_path, rw, rh);
     } else {
-        for (i = 0; (got[i] & 0xFFFFFF) == (ref[i] & 0xFFFFFF); i++) {}
+        i = first_difference(got, ref, w * h);
         fprintf(stderr, "xsdl: first difference at (%d, %d): window %06X, %s %06X (window written to %s)\n", i % w,
                 i / w, got[i] & 0xFFFFFF, ref_path, ref[i] & 0xFFFFFF, out_path);
     }
+    return 1;
+}
+
+static int cmd_changes(const char *title, const char *ref_path, long ms) {
+    unsigned *ref, *got = NULL;
+    int rw, rh, w = 0, h = 0;
+    long end = now_ms() + ms;
+    Window win = wait_window(title, ms);
+    ref = load_ref(ref_path, 1, &rw, &rh);
+    for (;;) {
+        free(got);
+        got = grab(win, &w, &h);
+        if (got && (w != rw || h != rh || first_difference(got, ref, w * h) < w * h)) return 0;
+        if (now_ms() > end) break;
+        usleep(50000);
+    }
+    fprintf(stderr, "xsdl: '%s' still shows %s\n", title, ref_path);
     return 1;
 }
 
@@ -185,8 +220,9 @@ int main(int argc, char **argv) {
     }
     if (strcmp(argv[1], "match") == 0 && (argc == 6 || argc == 7))
         return cmd_match(argv[2], argv[3], atol(argv[4]), argv[5], argc == 7 ? atoi(argv[6]) : 1);
+    if (strcmp(argv[1], "changes") == 0 && argc == 5) return cmd_changes(argv[2], argv[3], atol(argv[4]));
     if (strcmp(argv[1], "click") == 0 && argc == 5) {
-        Window win = wait_window(argv[2], 5000);
+        Window win = wait_window(argv[2], WINDOW_MS);
         int rx, ry;
         to_root(win, atoi(argv[3]), atoi(argv[4]), &rx, &ry);
         XTestFakeMotionEvent(dpy, -1, rx, ry, CurrentTime);
@@ -201,7 +237,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (strcmp(argv[1], "keys") == 0 && argc >= 4) {
-        Window win = wait_window(argv[2], 5000);
+        Window win = wait_window(argv[2], WINDOW_MS);
         int i;
         /* No window manager: give the window the keyboard focus ourselves,
          * or leave it to the pointer as a bare X server does. */
