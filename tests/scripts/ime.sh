@@ -91,6 +91,7 @@ wait_until service_up || {
   tail -5 "$work/fcitx5.log"; skip "fcitx5 did not start its input method service within $((wait_ms / 1000)) s"; }
 
 app_log="$work/tobaxil.log"
+fail_shot="$build/tests/ime-fail.png"
 "${run_as[@]}" "${session_env[@]}" SDL_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
   bash -c 'cd "$1" && exec ./tobaxil' _ "$s/bin" >"$app_log" 2>&1 &
 app_pid=$!
@@ -114,7 +115,10 @@ field_unlike() {
 type_key() {
   local key=$1; shift
   "$xsdl" keys "$title" "$key"
-  wait_until field_unlike "$@" || { tail -5 "$work/fcitx5.log"; fail "the field did not change after the key $key"; }
+  wait_until field_unlike "$@" || {
+    tail -5 "$work/fcitx5.log"
+    cp "$work/now.png" "$build/tests/ime-fail-field.png"
+    fail "the field did not change after the key $key (it shows $build/tests/ime-fail-field.png)"; }
 }
 # A click puts the caret into the field, End at the end of its text.
 field "$work/unfocused.png"
@@ -122,6 +126,10 @@ field "$work/unfocused.png"
 "$xsdl" keys "$title" End
 wait_until field_unlike "$work/unfocused.png" 0 || fail "the click showed no caret in the field"
 cp "$work/now.png" "$work/before.png"
+# Keys typed before fcitx5 has Mozc ready for the program (it loads it when
+# the program's input context first takes the focus) reach the field as
+# they are.
+wait_until grep -q 'Loaded addon mozc' "$work/fcitx5.log" || fail "fcitx5 did not load Mozc"
 
 # "nihon": the composition にほn shows at the caret, nothing is committed
 # yet. Each key changes the composition: n, に, にh, にほ, にほn.

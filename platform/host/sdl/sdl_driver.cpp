@@ -155,6 +155,7 @@ bool OpenDisplay(std::string& sError) {
         sError = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
+    X11ToleratesLateWakeUps();
     if (!RegisterWakeEvent()) {
         sError = std::string("cannot register an SDL event: ") + SDL_GetError();
         SDL_Quit();

@@ -47,8 +47,10 @@ int ScaleFittingWindow(int w, int h);
 int Unscale(int n);
 
 // sdl_x11.cpp: the window manager's view of a window (its type and the
-// functions of its frame), and the X resource manager's text ("" when the
-// display is not X11). Both do nothing on other video drivers.
+// functions of its frame), the X resource manager's text ("" when the
+// display is not X11), and an X error handler that lets a late wake-up of
+// the event loop pass. All do nothing on other video drivers.
+void X11ToleratesLateWakeUps();
 void X11SetWindowRole(SDL_Window* pWindow, bool bDialog, bool bMinimizeBox);
 std::string X11ResourceManagerString();
 

@@ -151,7 +151,8 @@ void DestroyHostWindow(uint32_t idWindow) {
     // after that window is destroyed: a later SDL_PushEvent then sends X11 a
     // wake-up for a window that is gone (BadWindow, and Xlib ends the
     // program). A wake-up pushed first goes while the window exists and
-    // clears it.
+    // clears it (the server may still take it after the window is gone:
+    // X11ToleratesLateWakeUps lets that error pass).
     Wake();
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
