@@ -27,11 +27,16 @@ chmod 755 "$work"
 s="$work/session"
 mkdir -p "$s/home/.config/fcitx5" "$s/run" "$s/cache" "$s/bin"
 # The Mozc server that this session's fcitx5 started, found by its home.
-cleanup_more() {
+session_server() {
   local p
   for p in $(pgrep -x mozc_server 2>/dev/null || true); do
-    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$s/home" && kill "$p" 2>/dev/null || true
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$s/home" && echo "$p"
   done
+  return 0
+}
+cleanup_more() {
+  local p
+  for p in $(session_server); do kill "$p" 2>/dev/null || true; done
 }
 build_xsdl
 title="tobaxil Ver. 0.2"
@@ -126,10 +131,11 @@ field "$work/unfocused.png"
 "$xsdl" keys "$title" End
 wait_until field_unlike "$work/unfocused.png" 0 || fail "the click showed no caret in the field"
 cp "$work/now.png" "$work/before.png"
-# Keys typed before fcitx5 has Mozc ready for the program (it loads it when
-# the program's input context first takes the focus) reach the field as
-# they are.
+# Keys typed before fcitx5 has Mozc ready for the program (it loads it, and
+# it starts its server, when the program's input context first takes the
+# focus) reach the field as they are.
 wait_until grep -q 'Loaded addon mozc' "$work/fcitx5.log" || fail "fcitx5 did not load Mozc"
+wait_until eval '[ -n "$(session_server)" ]' || fail "Mozc's server did not start"
 
 # "nihon": the composition にほn shows at the caret, nothing is committed
 # yet. Each key changes the composition: n, に, にh, にほ, にほn.
