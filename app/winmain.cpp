@@ -4,6 +4,7 @@
 #include "app/winmain.h"
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "resources/resource.h"
 
 static const char szIniBaseName[] = "TOBAXIL";
@@ -70,6 +71,7 @@ int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, 
     }
 
     HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
+    EXPORT_AppendMenu(hMenu);
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING, IDM_ABOUT, "&About...");
 

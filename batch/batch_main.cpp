@@ -3,6 +3,7 @@
 // the headless host and plays the options into its controls.
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
+#include "batch/export_options.h"
 #include "batch/private_settings.h"
 #include "batch/progress.h"
 #include "host/headless/headless.h"
@@ -22,19 +23,23 @@ constexpr int kExitUsage = 2;
 
 int main(int argc, char** argv) {
     batch::BATCH_OPTIONS options;
+    batch::EXPORT_OPTIONS exportOptions;
     std::string sError;
-    if (!batch::ParseOptions(argc, argv, options, sError)) {
+    if (!batch::TakeExportOptions(argc, argv, exportOptions, sError) ||
+        !batch::ParseOptions(argc, argv, options, sError)) {
         std::fprintf(stderr, "tobaxil-batch: %s\nTry 'tobaxil-batch --help'.\n", sError.c_str());
         return kExitUsage;
     }
     if (options.bHelp) {
         std::fputs(batch::HelpText(), stdout);
+        std::fputs(batch::ExportHelpText(), stdout);
         return 0;
     }
     if (options.bVersion) {
         std::printf("tobaxil-batch (tobaxil Ver. 0.2)\n");
         return 0;
     }
+    if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions);
     if (!batch::UsePrivateSettings(sError)) {
         std::fprintf(stderr, "tobaxil-batch: %s\n", sError.c_str());
         return kExitFailed;
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tobaxil-batch: the conversion did not run to its end\n");
         nExit = kExitFailed;
     }
+    if (nExit == 0 && !batch::IsQuery(options)) nExit = batch::RunExport(exportOptions);
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -1,0 +1,261 @@
+// bdf_font.cpp: reading and writing BDF records.
+//
+// Grammar read (one keyword a line, values separated by blanks):
+//   STARTFONT 2.1, then header lines up to STARTPROPERTIES n,
+//   n property lines, ENDPROPERTIES, CHARS n,
+//   n times: STARTCHAR name, ENCODING, SWIDTH, DWIDTH, BBX, BITMAP,
+//            BBX-height hexadecimal rows, ENDCHAR;
+//   ENDFONT.
+#include "export/bdf_font.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fontexport {
+
+bool BDF_GLYPH::Ink(int x, int y) const {
+    if (x < 0 || y < 0 || x >= nW || y >= nH) return false;
+    return (aBits[(size_t)y * RowBytes() + x / 8] >> (7 - x % 8)) & 1;
+}
+
+void BDF_GLYPH::SetInk(int x, int y, bool bInk) {
+    if (x < 0 || y < 0 || x >= nW || y >= nH) return;
+    unsigned char& by = aBits[(size_t)y * RowBytes() + x / 8];
+    unsigned char bit = (unsigned char)(0x80 >> (x % 8));
+    by = bInk ? (unsigned char)(by | bit) : (unsigned char)(by & ~bit);
+}
+
+bool BDF_GLYPH::HasInk() const {
+    for (unsigned char by : aBits)
+        if (by) return true;
+    return false;
+}
+
+std::string BDF_FONT::Property(const std::string& sName) const {
+    for (const BDF_PROPERTY& p : aProperties)
+        if (p.sName == sName) return p.sValue;
+    return "";
+}
+
+void BDF_FONT::SetProperty(const std::string& sName, const std::string& sValue) {
+    for (BDF_PROPERTY& p : aProperties)
+        if (p.sName == sName) {
+            p.sValue = sValue;
+            return;
+        }
+    aProperties.push_back({sName, sValue});
+}
+
+namespace {
+
+class LINE_READER {
+public:
+    LINE_READER(std::istream& in, const std::string& sPath) : m_in(in), m_sPath(sPath) {}
+    // The next line without its CR LF or LF; false at the end of the file.
+    bool Next(std::string& sLine) {
+        if (!std::getline(m_in, sLine)) return false;
+        ++m_nLine;
+        if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+        return true;
+    }
+    bool Fail(std::string& sError, const std::string& sWhat) const {
+        sError = m_sPath + ": line " + std::to_string(m_nLine) + ": " + sWhat;
+        return false;
+    }
+private:
+    std::istream& m_in;
+    const std::string& m_sPath;
+    int m_nLine = 0;
+};
+
+bool StartsWith(const std::string& s, const char* pszKey) {
+    size_t n = std::strlen(pszKey);
+    return s.compare(0, n, pszKey) == 0 && (s.size() == n || s[n] == ' ');
+}
+
+// The integers after the keyword; false unless exactly nCount are there.
+bool Ints(const std::string& sLine, int nCount, long* anOut) {
+    std::istringstream in(sLine);
+    std::string sKey;
+    in >> sKey;
+    for (int i = 0; i < nCount; ++i)
+        if (!(in >> anOut[i])) return false;
+    std::string sRest;
+    return !(in >> sRest);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
+    std::string sLine;
+    bool bEncoding = false, bBbx = false;
+    while (reader.Next(sLine)) {
+        long an[4];
+        if (StartsWith(sLine, "ENCODING")) {
+            if (!Ints(sLine, 1, an)) return reader.Fail(sError, "ENCODING needs a code");
+            glyph.nCode = an[0];
+            bEncoding = true;
+        } else if (StartsWith(sLine, "SWIDTH")) {
+            if (!Ints(sLine, 2, an)) return reader.Fail(sError, "SWIDTH needs two numbers");
+            glyph.nSWidth = (int)an[0];
+        } else if (StartsWith(sLine, "DWIDTH")) {
+            if (!Ints(sLine, 2, an)) return reader.Fail(sError, "DWIDTH needs two numbers");
+            glyph.nDWidth = (int)an[0];
+        } else if (StartsWith(sLine, "BBX")) {
+            if (!Ints(sLine, 4, an) || an[0] < 0 || an[1] < 0 || an[0] > 4096 || an[1] > 4096)
+                return reader.Fail(sError, "BBX needs width, height (0 to 4096), x and y");
+            glyph.nW = (int)an[0];
+            glyph.nH = (int)an[1];
+            glyph.nX = (int)an[2];
+            glyph.nY = (int)an[3];
+            bBbx = true;
+        } else if (sLine == "BITMAP") {
+            if (!bEncoding || !bBbx) return reader.Fail(sError, "BITMAP before ENCODING and BBX");
+            const int cb = glyph.RowBytes();
+            glyph.aBits.assign((size_t)cb * glyph.nH, 0);
+            for (int r = 0; r < glyph.nH; ++r) {
+                if (!reader.Next(sLine)) return reader.Fail(sError, "a bitmap row expected");
+                for (int b = 0; b < cb && (size_t)b * 2 + 1 < sLine.size(); ++b) {
+                    int hi = HexDigit(sLine[b * 2]), lo = HexDigit(sLine[b * 2 + 1]);
+                    if (hi < 0 || lo < 0) return reader.Fail(sError, "a hexadecimal bitmap row expected");
+                    glyph.aBits[(size_t)r * cb + b] = (unsigned char)(hi * 16 + lo);
+                }
+            }
+            if (!reader.Next(sLine) || sLine != "ENDCHAR") return reader.Fail(sError, "ENDCHAR expected");
+            return true;
+        }
+    }
+    return reader.Fail(sError, "the file ends inside a glyph");
+}
+
+}  // namespace
+
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    std::ifstream in(sPath, std::ios::binary);
+    if (!in) {
+        sError = sPath + ": " + std::strerror(errno);
+        return false;
+    }
+    font = BDF_FONT();
+    LINE_READER reader(in, sPath);
+    std::string sLine;
+    if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
+    bool bEnd = false;
+    while (!bEnd && reader.Next(sLine)) {
+        long an[4];
+        if (StartsWith(sLine, "COMMENT")) {
+            font.aComments.push_back(sLine.size() > 8 ? sLine.substr(8) : "");
+        } else if (StartsWith(sLine, "FONT")) {
+            font.sFontName = sLine.size() > 5 ? sLine.substr(5) : "";
+        } else if (StartsWith(sLine, "SIZE")) {
+            if (!Ints(sLine, 3, an)) return reader.Fail(sError, "SIZE needs three numbers");
+            font.nPointSize = (int)an[0];
+            font.nResX = (int)an[1];
+            font.nResY = (int)an[2];
+        } else if (StartsWith(sLine, "FONTBOUNDINGBOX")) {
+            if (!Ints(sLine, 4, an)) return reader.Fail(sError, "FONTBOUNDINGBOX needs four numbers");
+            font.nBoxW = (int)an[0];
+            font.nBoxH = (int)an[1];
+            font.nBoxX = (int)an[2];
+            font.nBoxY = (int)an[3];
+        } else if (StartsWith(sLine, "STARTPROPERTIES")) {
+            while (reader.Next(sLine) && sLine != "ENDPROPERTIES") {
+                size_t n = sLine.find(' ');
+                font.aProperties.push_back({sLine.substr(0, n), n == std::string::npos ? "" : sLine.substr(n + 1)});
+            }
+            if (sLine != "ENDPROPERTIES") return reader.Fail(sError, "ENDPROPERTIES expected");
+        } else if (StartsWith(sLine, "STARTCHAR")) {
+            BDF_GLYPH glyph;
+            if (!ReadGlyph(reader, glyph, sError)) return false;
+            font.aGlyphs.push_back(std::move(glyph));
+        } else if (sLine == "ENDFONT") {
+            bEnd = true;
+        }
+    }
+    if (!bEnd) return reader.Fail(sError, "ENDFONT expected (was the run stopped?)");
+    return true;
+}
+
+std::string FormatBdf(const BDF_FONT& font) {
+    static const char achHex[] = "0123456789abcdef";
+    std::string s;
+    s.reserve(64 * 1024);
+    char sz[160];
+    s += "STARTFONT 2.1\n";
+    for (const std::string& sComment : font.aComments) s += "COMMENT " + sComment + "\n";
+    s += "FONT " + font.sFontName + "\n";
+    std::snprintf(sz, sizeof(sz), "SIZE %d %d %d\nFONTBOUNDINGBOX %d %d %d %d\nSTARTPROPERTIES %zu\n",
+                  font.nPointSize, font.nResX, font.nResY, font.nBoxW, font.nBoxH, font.nBoxX, font.nBoxY,
+                  font.aProperties.size());
+    s += sz;
+    for (const BDF_PROPERTY& p : font.aProperties) s += p.sName + " " + p.sValue + "\n";
+    std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", font.aGlyphs.size());
+    s += sz;
+    for (const BDF_GLYPH& g : font.aGlyphs) {
+        std::snprintf(sz, sizeof(sz), "STARTCHAR U+%04lX\nENCODING %ld\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
+                      (unsigned long)g.nCode, g.nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
+        s += sz;
+        const int cb = g.RowBytes();
+        for (int r = 0; r < g.nH; ++r) {
+            for (int b = 0; b < cb; ++b) {
+                unsigned char by = g.aBits[(size_t)r * cb + b];
+                s += achHex[by >> 4];
+                s += achHex[by & 15];
+            }
+            s += '\n';
+        }
+        s += "ENDCHAR\n";
+    }
+    s += "ENDFONT\n";
+    return s;
+}
+
+bool WriteFileAtomically(const std::string& sPath, const std::string& sText, std::string& sError) {
+    size_t nSlash = sPath.rfind('/');
+    std::string sDir = nSlash == std::string::npos ? "." : sPath.substr(0, nSlash + 1);
+    std::string sName = nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
+    std::string sTemp = (nSlash == std::string::npos ? std::string() : sDir) + "." + sName + ".XXXXXX";
+    std::vector<char> aTemp(sTemp.begin(), sTemp.end());
+    aTemp.push_back('\0');
+    int fd = mkstemp(aTemp.data());
+    if (fd < 0) {
+        sError = "can't create a file in " + sDir + ": " + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd, 0644);
+    const char* p = sText.data();
+    size_t nLeft = sText.size();
+    while (nLeft > 0) {
+        ssize_t n = write(fd, p, nLeft);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sError = "write error on " + sPath + ": " + std::strerror(errno);
+            close(fd);
+            unlink(aTemp.data());
+            return false;
+        }
+        p += n;
+        nLeft -= (size_t)n;
+    }
+    if (close(fd) != 0 || rename(aTemp.data(), sPath.c_str()) != 0) {
+        sError = "write error on " + sPath + ": " + std::strerror(errno);
+        unlink(aTemp.data());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace fontexport
