@@ -122,7 +122,7 @@ bool WriteRule(const XDG_DIRS& dirs, const std::vector<std::string>& aFiles, std
     std::string s =
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-        "<!-- Written by tobaxil-batch --install: accepts the bitmap fonts it installed. -->\n"
+        "<!-- Written by tobaxil: accepts the bitmap fonts it installed for this user. -->\n"
         "<fontconfig>\n  <selectfont>\n    <acceptfont>\n";
     for (const std::string& f : aFiles)
         s += "      <pattern><patelt name=\"file\"><string>" + XmlEscaped(f) + "</string></patelt></pattern>\n";
