@@ -8,6 +8,9 @@
  * written as OUT.ppm. The glyphs are laid out left to right, each at the
  * advance (DWIDTH) of its file, on one baseline; the line's place in the
  * picture is searched (origin within 64 pixels of the top left corner).
+ * In a PNG (Pango) a glyph may sit up to 2 pixels off its advance:
+ * fonttosfnt writes each advance half a pixel wider than the BDF's DWIDTH,
+ * which Pango rounds up; the glyph's own pixels must match all the same.
  * Ink is a dark pixel, background a light one. Exit 0 when some place
  * shows every glyph exactly, every glyph has ink, and the picture holds
  * two colours only; 1 otherwise, naming what differs. */
@@ -118,23 +121,39 @@ static int count_colours(void) {
     return n;
 }
 
-/* Mismatching pixels of the line with its top-left cell corner at (x0, y0). */
-static long mismatches(struct glyph *g, int n, int x0, int y0, int first_only, int *bad) {
+/* Mismatching pixels of one glyph with its cell's top-left corner at (x, y0). */
+static long glyph_mismatches(const struct glyph *g, int x, int y0, int top, int first_only) {
     long nbad = 0;
-    int i, x = x0, gx, gy, top = 0;
+    int gx, gy;
+    int row0 = y0 + top - (g->h + g->yoff); /* picture row of the bitmap's row 0 */
+    int cellw = g->advance > g->w ? g->advance : g->w;
+    for (gy = 0; gy < g->h; gy++)
+        for (gx = 0; gx < cellw; gx++)
+            if (dark(x + gx, row0 + gy) != ink_of(g, gx - g->xoff, gy)) {
+                nbad++;
+                if (first_only) return nbad;
+            }
+    return nbad;
+}
+
+/* Mismatching pixels of the line with its top-left corner at (x0, y0).
+ * Each glyph may sit up to slack pixels off the advance of the one
+ * before (a loader that rounds advances its own way); its shape may not. */
+static long mismatches(struct glyph *g, int n, int x0, int y0, int slack, int first_only, int *bad) {
+    long nbad = 0;
+    int i, x = x0, top = 0;
     for (i = 0; i < n; i++) top = g[i].ascent > top ? g[i].ascent : top;
     for (i = 0; i < n; i++) {
-        int row0 = y0 + top - (g[i].h + g[i].yoff); /* picture row of the bitmap's row 0 */
-        int cellw = g[i].advance > g[i].w ? g[i].advance : g[i].w;
-        for (gy = 0; gy < g[i].h; gy++)
-            for (gx = 0; gx < cellw; gx++) {
-                int want = ink_of(&g[i], gx - g[i].xoff, gy);
-                if (dark(x + gx, row0 + gy) != want) {
-                    if (nbad == 0 && bad) *bad = i;
-                    nbad++;
-                    if (first_only) return nbad;
-                }
-            }
+        int dx, found = 0;
+        for (dx = 0; dx <= slack && !found; dx++) {
+            if (glyph_mismatches(&g[i], x + dx, y0, top, 1) == 0) found = 1, x += dx;
+            else if (dx && glyph_mismatches(&g[i], x - dx, y0, top, 1) == 0) found = 1, x -= dx;
+        }
+        if (!found) {
+            if (nbad == 0 && bad) *bad = i;
+            nbad += glyph_mismatches(&g[i], x, y0, top, first_only);
+            if (first_only) return nbad;
+        }
         x += g[i].advance;
     }
     return nbad;
@@ -143,6 +162,7 @@ static long mismatches(struct glyph *g, int n, int x0, int y0, int first_only, i
 int main(int argc, char **argv) {
     struct glyph g[MAX_GLYPHS];
     int n = 0, i, x0, y0, bad = -1;
+    int slack;
     FILE *out;
     if (argc < 5 || (strcmp(argv[1], "-w") != 0 && strcmp(argv[1], "-p") != 0)) {
         fprintf(stderr, "usage: glyphcells (-w WINDOW | -p FILE.png) OUT.ppm BDF:CODE...\n");
@@ -152,6 +172,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "FAIL: can't read the picture %s\n", argv[2]);
         return 1;
     }
+    slack = argv[1][1] == 'p' ? 2 : 0; /* see mismatches() */
     out = fopen(argv[3], "wb");
     if (out) {
         fprintf(out, "P6\n%d %d\n255\n", width, height);
@@ -183,12 +204,12 @@ int main(int argc, char **argv) {
     }
     for (y0 = 0; y0 < 64; y0++)
         for (x0 = 0; x0 < 64; x0++)
-            if (mismatches(g, n, x0, y0, 1, NULL) == 0) {
+            if (mismatches(g, n, x0, y0, slack, 1, NULL) == 0) {
                 printf("all %d glyphs match at %d,%d\n", n, x0, y0);
                 return 0;
             }
     {
-        long nbad = mismatches(g, n, 0, 0, 0, &bad);
+        long nbad = mismatches(g, n, 0, 0, slack, 0, &bad);
         fprintf(stderr, "FAIL: no place shows the glyphs; at 0,0 %ld pixels differ, first in glyph %d (%s)\n",
                 nbad, bad, bad >= 0 ? argv[4 + bad] : "-");
     }
