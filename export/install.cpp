@@ -142,13 +142,23 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo, std::string& sEr
 }
 
 // Runs mkfontdir and fc-cache on the folder; notes the cache files and
-// folders that fc-cache made in the user's cache.
-bool Index(const XDG_DIRS& dirs, const std::string& sFontDir, MANIFEST& m, std::string& sError) {
+// folders that fc-cache made in the user's cache. fc-cache failing (no
+// writable cache) is no failure: fontconfig then scans the folder itself;
+// sNote says so.
+bool Index(const XDG_DIRS& dirs, const std::string& sFontDir, MANIFEST& m, std::string& sNote,
+           std::string& sError) {
     const std::string sCache = dirs.sCacheHome + "/fontconfig";
     bool bCacheHome = Exists(dirs.sCacheHome), bCache = Exists(sCache);
     std::vector<std::string> aBefore = List(sCache);
     if (!RunTool({"mkfontdir", sFontDir}, "", "", sError)) return false;
-    if (!RunTool({"fc-cache", sFontDir}, "", "/dev/null", sError)) return false;
+    std::string sCacheError;
+    if (!RunTool({"fc-cache", sFontDir}, "", "/dev/null", sCacheError)) {
+        if (sCacheError.find("was not found") != std::string::npos) {
+            sError = sCacheError;
+            return false;
+        }
+        sNote = sCacheError + ": fontconfig reads the folder without its cache.\n";
+    }
     auto Note = [](std::vector<std::string>& a, const std::string& s) {
         if (std::find(a.begin(), a.end(), s) == a.end()) a.push_back(s);
     };
@@ -202,12 +212,13 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
     for (const std::string& s : aOtb)
         if (!CopyFile(s, sFontDir + "/otb/" + BaseName(s), sError)) return false;
     if (!WriteRule(dirs, InstalledFiles(sFontDir, ""), sError)) return false;
-    if (!Index(dirs, sFontDir, m, sError) || !WriteManifest(sFontDir, m, sError)) return false;
+    std::string sNote;
+    if (!Index(dirs, sFontDir, m, sNote, sError) || !WriteManifest(sFontDir, m, sError)) return false;
 
     sReport = "Installed " + std::to_string(aPcf.size()) + " PCF and " + std::to_string(aOtb.size()) +
               " OTB files of " + sName + " in " + sFontDir + ".\n"
               "To add the folder to the running X server's font path:\n"
-              "  xset +fp " + sFontDir + " && xset fp rehash\n";
+              "  xset +fp " + sFontDir + " && xset fp rehash\n" + sNote;
     return true;
 }
 
@@ -223,8 +234,11 @@ bool UninstallFonts(const XDG_DIRS& dirs, const std::string& sName, std::string&
     sReport = "Removed " + std::to_string(aFiles.size()) + " files of " + sName + " from " + sFontDir + ".\n";
     MANIFEST m = ReadManifest(sFontDir);
     if (!InstalledFiles(sFontDir, "").empty()) {
-        return WriteRule(dirs, InstalledFiles(sFontDir, ""), sError) && Index(dirs, sFontDir, m, sError) &&
-               WriteManifest(sFontDir, m, sError);
+        std::string sNote;
+        bool bOk = WriteRule(dirs, InstalledFiles(sFontDir, ""), sError) && Index(dirs, sFontDir, m, sNote, sError) &&
+                   WriteManifest(sFontDir, m, sError);
+        sReport += sNote;
+        return bOk;
     }
     // The last name: everything install made goes.
     for (const char* psz : {"fonts.dir", "fonts.scale", kManifest}) unlink((sFontDir + "/" + psz).c_str());
