@@ -215,6 +215,7 @@ HWND OpenDialog() {
     hWndRoot = CreateDialog(hInstance, "RootWndDlg", 0, ROOTWNDPROC);
     if (!hWndRoot) return nullptr;
     HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
+    EXPORT_AppendMenu(hMenu);
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING, IDM_ABOUT, "&About...");
     RECT rc;
