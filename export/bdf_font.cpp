@@ -58,12 +58,17 @@ namespace {
 
 class LINE_READER {
 public:
-    LINE_READER(std::istream& in, const std::string& sPath) : m_in(in), m_sPath(sPath) {}
+    LINE_READER(const std::string& sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
     // The next line without its CR LF or LF; false at the end of the file.
     bool Next(std::string& sLine) {
-        if (!std::getline(m_in, sLine)) return false;
+        if (m_nPos >= m_sText.size()) return false;
+        size_t nEnd = m_sText.find('\n', m_nPos);
+        if (nEnd == std::string::npos) nEnd = m_sText.size();
+        size_t nLen = nEnd - m_nPos;
+        if (nLen > 0 && m_sText[m_nPos + nLen - 1] == '\r') --nLen;
+        sLine.assign(m_sText, m_nPos, nLen);
+        m_nPos = nEnd + 1;
         ++m_nLine;
-        if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
         return true;
     }
     bool Fail(std::string& sError, const std::string& sWhat) const {
@@ -71,8 +76,9 @@ public:
         return false;
     }
 private:
-    std::istream& m_in;
+    const std::string& m_sText;
     const std::string& m_sPath;
+    size_t m_nPos = 0;
     int m_nLine = 0;
 };
 
@@ -83,13 +89,17 @@ bool StartsWith(const std::string& s, const char* pszKey) {
 
 // The integers after the keyword; false unless exactly nCount are there.
 bool Ints(const std::string& sLine, int nCount, long* anOut) {
-    std::istringstream in(sLine);
-    std::string sKey;
-    in >> sKey;
-    for (int i = 0; i < nCount; ++i)
-        if (!(in >> anOut[i])) return false;
-    std::string sRest;
-    return !(in >> sRest);
+    const char* p = sLine.c_str();
+    while (*p && *p != ' ') ++p;  // the keyword
+    for (int i = 0; i < nCount; ++i) {
+        char* pEnd = nullptr;
+        errno = 0;
+        anOut[i] = std::strtol(p, &pEnd, 10);
+        if (pEnd == p || errno != 0) return false;
+        p = pEnd;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p == '\0';
 }
 
 int HexDigit(char c) {
@@ -149,8 +159,11 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         sError = sPath + ": " + std::strerror(errno);
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string sText = text.str();
     font = BDF_FONT();
-    LINE_READER reader(in, sPath);
+    LINE_READER reader(sText, sPath);
     std::string sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
     bool bEnd = false;

@@ -29,38 +29,37 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     unsigned int fu = pJob->fuWhat;
     if (fu & EXPORT_INSTALL) fu |= EXPORT_PCF | EXPORT_OTB;
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
-    std::vector<std::string> aBdf, aUnicode, aPcf, aOtb;
     UNICODE_REQUEST request;
+    TOOL_RUNNER runner;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
-        aBdf.push_back(pJob->apszBdf[i]);
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
+        // The tools start on the run's own files while the Unicode files
+        // are made.
+        if (fu & EXPORT_PCF) runner.Start(PcfJob(pJob->apszBdf[i]));
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
     std::string sError, sDone;
+    std::vector<std::string> aUnicode, aMade, aPcf, aOtb;
     if (fu & EXPORT_UNICODE) {
-        if (!WriteUnicodeFonts(request, aUnicode, sError)) return Report(sError, pszReport, cbReport);
+        if (!WriteUnicodeFonts(request, aUnicode, sError)) {
+            std::string sIgnored;
+            runner.Wait(aMade, sIgnored);
+            return Report(sError, pszReport, cbReport);
+        }
         for (const std::string& s : aUnicode) {
-            aBdf.push_back(s);
             sDone += "Wrote " + BaseName(s) + "\n";
+            if (fu & EXPORT_PCF) runner.Start(PcfJob(s));
+            if (fu & EXPORT_OTB) runner.Start(OtbJob(s));
         }
     }
-    const char* pszKept = "\nThe BDF files are kept.";
-    if (fu & EXPORT_PCF)
-        for (const std::string& s : aBdf) {
-            std::string sOut;
-            if (!MakePcf(s, sOut, sError)) return Report(sDone + sError + pszKept, pszReport, cbReport);
-            aPcf.push_back(sOut);
-            sDone += "Wrote " + BaseName(sOut) + "\n";
-        }
-    if (fu & EXPORT_OTB)
-        for (const std::string& s : aUnicode) {
-            std::string sOut;
-            if (!MakeOtb(s, sOut, sError)) return Report(sDone + sError + pszKept, pszReport, cbReport);
-            aOtb.push_back(sOut);
-            sDone += "Wrote " + BaseName(sOut) + "\n";
-        }
+    bool bOk = runner.Wait(aMade, sError);
+    for (const std::string& s : aMade) {
+        sDone += "Wrote " + BaseName(s) + "\n";
+        (s.size() > 4 && s.compare(s.size() - 4, 4, ".otb") == 0 ? aOtb : aPcf).push_back(s);
+    }
+    if (!bOk) return Report(sDone + sError + "\nThe BDF files are kept.", pszReport, cbReport);
     if (fu & EXPORT_INSTALL) {
         std::string sInstalled;
         if (!InstallFonts(XdgDirsFromEnvironment(), pJob->pszName ? pJob->pszName : "", aPcf, aOtb, sInstalled,

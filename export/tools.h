@@ -4,6 +4,7 @@
 // names the Debian package holding it.
 #pragma once
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fontexport {
@@ -18,13 +19,53 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 // The Debian package that holds a tool ("xfonts-utils" for bdftopcf).
 const char* PackageOf(const std::string& sTool);
 
-// Makes PATH.pcf.gz from the BDF file PATH (bdftopcf, then gzip -9n, as
-// distributions ship them), through a temporary file renamed when complete.
-// The result's path is put in sOut.
-bool MakePcf(const std::string& sBdf, std::string& sOut, std::string& sError);
+// One output made by tools: commands run one after the other, each with
+// its stdin and stdout files, then sTemp renamed to sOut. The temporary
+// files are removed whatever happens.
+struct TOOL_JOB {
+    struct STEP {
+        std::vector<std::string> aArgv;
+        std::string sStdin, sStdout;
+    };
+    std::vector<STEP> aSteps;
+    std::vector<std::string> aTemps;  // removed at the end
+    std::string sTemp, sOut;          // renamed when every step succeeded
+};
 
-// Makes the OTB of a BDF file (fonttosfnt, bitmap only): NAME.bdf gives
-// NAME.otb beside it.
-bool MakeOtb(const std::string& sBdf, std::string& sOut, std::string& sError);
+// PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
+// then gzip, as distributions ship PCF files.
+TOOL_JOB PcfJob(const std::string& sBdf);
+// NAME.otb from NAME.bdf: fonttosfnt, bitmap only.
+TOOL_JOB OtbJob(const std::string& sBdf);
+
+// Runs jobs side by side: each Start begins a job at once, so that the
+// tools work on other cores while the caller goes on; Wait runs them all to
+// their end. There are never more jobs than the outputs of one run (two
+// per BDF file at most), so the number of processes is bounded by that.
+class TOOL_RUNNER {
+public:
+    TOOL_RUNNER() = default;
+    TOOL_RUNNER(const TOOL_RUNNER&) = delete;
+    TOOL_RUNNER& operator=(const TOOL_RUNNER&) = delete;
+    ~TOOL_RUNNER();
+
+    void Start(TOOL_JOB job);
+    // Waits for every job. True when all succeeded; otherwise false with
+    // the first failure (in the order of Start) in sError. The paths made
+    // are appended to aMade in the order of Start.
+    bool Wait(std::vector<std::string>& aMade, std::string& sError);
+
+private:
+    struct RUNNING {
+        TOOL_JOB job;
+        size_t iStep = 0;
+        pid_t pid = -1;
+        bool bDone = false;
+        std::string sError;
+    };
+    bool Launch(RUNNING& r);
+    void Finish(RUNNING& r);
+    std::vector<RUNNING> m_aJobs;
+};
 
 }  // namespace fontexport
