@@ -82,6 +82,17 @@ done
 if HOME="$work/home-empty" "$build/tobaxil-batch" --uninstall ipag 2>"$work/err.txt"; then fail "--uninstall of nothing succeeded"; fi
 grep -q "no fonts of ipag are installed" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 
+# Bad command lines: status 2 and a message.
+for args in "--uninstall" "--uninstall=" "--uninstall ipag --pcf" "--uninstall ipag --name=x"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$build/tobaxil-batch" $args >/dev/null 2>"$work/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] && grep -q "uninstall" "$work/err.txt" || fail "'$args' gave status $rc: $(cat "$work/err.txt")"
+done
+"$build/tobaxil-batch" --help | grep -q -- "--uninstall NAME" || fail "--help does not list --uninstall"
+
 # Missing tools: PATH holds every tool but one.
 for missing in bdftopcf fonttosfnt; do
   bin="$work/bin-$missing" out="$work/out-$missing"
