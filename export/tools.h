@@ -26,6 +26,7 @@ struct TOOL_JOB {
     struct STEP {
         std::vector<std::string> aArgv;
         std::string sStdin, sStdout;
+        bool bPipe = false;  // stdout goes to the next step's stdin; both run at once
     };
     std::vector<STEP> aSteps;
     std::vector<std::string> aTemps;  // removed at the end
@@ -58,8 +59,9 @@ public:
 private:
     struct RUNNING {
         TOOL_JOB job;
-        size_t iStep = 0;
-        pid_t pid = -1;
+        size_t iStep = 0;             // the first step of the running group
+        std::vector<pid_t> aPids;     // one per step of the group; -1 once ended
+        std::vector<int> aStatus;
         bool bDone = false;
         std::string sError;
     };
