@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,13 +62,13 @@ class LINE_READER {
 public:
     LINE_READER(const std::string& sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
     // The next line without its CR LF or LF; false at the end of the file.
-    bool Next(std::string& sLine) {
+    bool Next(std::string_view& sLine) {
         if (m_nPos >= m_sText.size()) return false;
         size_t nEnd = m_sText.find('\n', m_nPos);
         if (nEnd == std::string::npos) nEnd = m_sText.size();
         size_t nLen = nEnd - m_nPos;
         if (nLen > 0 && m_sText[m_nPos + nLen - 1] == '\r') --nLen;
-        sLine.assign(m_sText, m_nPos, nLen);
+        sLine = std::string_view(m_sText).substr(m_nPos, nLen);
         m_nPos = nEnd + 1;
         ++m_nLine;
         return true;
@@ -82,35 +84,42 @@ private:
     int m_nLine = 0;
 };
 
-bool StartsWith(const std::string& s, const char* pszKey) {
+bool StartsWith(std::string_view s, const char* pszKey) {
     size_t n = std::strlen(pszKey);
     return s.compare(0, n, pszKey) == 0 && (s.size() == n || s[n] == ' ');
 }
 
 // The integers after the keyword; false unless exactly nCount are there.
-bool Ints(const std::string& sLine, int nCount, long* anOut) {
-    const char* p = sLine.c_str();
-    while (*p && *p != ' ') ++p;  // the keyword
+bool Ints(std::string_view sLine, int nCount, long* anOut) {
+    const char* p = sLine.data();
+    const char* pEnd = p + sLine.size();
+    while (p < pEnd && *p != ' ') ++p;  // the keyword
     for (int i = 0; i < nCount; ++i) {
-        char* pEnd = nullptr;
-        errno = 0;
-        anOut[i] = std::strtol(p, &pEnd, 10);
-        if (pEnd == p || errno != 0) return false;
-        p = pEnd;
+        while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
+        if (p < pEnd && *p == '+') ++p;
+        auto [pNext, ec] = std::from_chars(p, pEnd, anOut[i]);
+        if (ec != std::errc() || pNext == p) return false;
+        p = pNext;
     }
-    while (*p == ' ' || *p == '\t') ++p;
-    return *p == '\0';
+    while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
+    return p == pEnd;
 }
 
+// The value of a hexadecimal digit, or -1.
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    static const struct TABLE {
+        signed char an[256];
+        TABLE() {
+            for (int i = 0; i < 256; ++i) an[i] = -1;
+            for (int i = 0; i < 10; ++i) an['0' + i] = (signed char)i;
+            for (int i = 0; i < 6; ++i) an['a' + i] = an['A' + i] = (signed char)(10 + i);
+        }
+    } table;
+    return table.an[(unsigned char)c];
 }
 
 bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
-    std::string sLine;
+    std::string_view sLine;
     bool bEncoding = false, bBbx = false;
     while (reader.Next(sLine)) {
         long an[4];
@@ -164,15 +173,15 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     const std::string sText = text.str();
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
-    std::string sLine;
+    std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
     bool bEnd = false;
     while (!bEnd && reader.Next(sLine)) {
         long an[4];
         if (StartsWith(sLine, "COMMENT")) {
-            font.aComments.push_back(sLine.size() > 8 ? sLine.substr(8) : "");
+            font.aComments.emplace_back(sLine.size() > 8 ? sLine.substr(8) : "");
         } else if (StartsWith(sLine, "FONT")) {
-            font.sFontName = sLine.size() > 5 ? sLine.substr(5) : "";
+            font.sFontName = std::string(sLine.size() > 5 ? sLine.substr(5) : "");
         } else if (StartsWith(sLine, "SIZE")) {
             if (!Ints(sLine, 3, an)) return reader.Fail(sError, "SIZE needs three numbers");
             font.nPointSize = (int)an[0];
@@ -187,7 +196,8 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         } else if (StartsWith(sLine, "STARTPROPERTIES")) {
             while (reader.Next(sLine) && sLine != "ENDPROPERTIES") {
                 size_t n = sLine.find(' ');
-                font.aProperties.push_back({sLine.substr(0, n), n == std::string::npos ? "" : sLine.substr(n + 1)});
+                font.aProperties.push_back({std::string(sLine.substr(0, n)),
+                                            std::string(n == std::string::npos ? "" : sLine.substr(n + 1))});
             }
             if (sLine != "ENDPROPERTIES") return reader.Fail(sError, "ENDPROPERTIES expected");
         } else if (StartsWith(sLine, "STARTCHAR")) {
@@ -217,18 +227,26 @@ std::string FormatBdf(const BDF_FONT& font) {
     for (const BDF_PROPERTY& p : font.aProperties) s += p.sName + " " + p.sValue + "\n";
     std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", font.aGlyphs.size());
     s += sz;
+    size_t cbAll = s.size() + 16;
+    for (const BDF_GLYPH& g : font.aGlyphs) cbAll += 120 + (size_t)g.nH * (g.RowBytes() * 2 + 1);
+    s.reserve(cbAll);
     for (const BDF_GLYPH& g : font.aGlyphs) {
         std::snprintf(sz, sizeof(sz), "STARTCHAR U+%04lX\nENCODING %ld\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
                       (unsigned long)g.nCode, g.nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
         s += sz;
+        // The rows by hand, in one piece: a formatted write per byte costs
+        // more than the rest of the file.
         const int cb = g.RowBytes();
+        size_t n = s.size();
+        s.resize(n + (size_t)g.nH * (cb * 2 + 1));
+        char* p = s.data() + n;
         for (int r = 0; r < g.nH; ++r) {
+            const unsigned char* pby = g.aBits.data() + (size_t)r * cb;
             for (int b = 0; b < cb; ++b) {
-                unsigned char by = g.aBits[(size_t)r * cb + b];
-                s += achHex[by >> 4];
-                s += achHex[by & 15];
+                *p++ = achHex[pby[b] >> 4];
+                *p++ = achHex[pby[b] & 15];
             }
-            s += '\n';
+            *p++ = '\n';
         }
         s += "ENDCHAR\n";
     }
