@@ -43,16 +43,16 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     std::string sError, sDone;
     std::vector<std::string> aUnicode, aMade, aPcf, aOtb;
     if (fu & EXPORT_UNICODE) {
-        if (!WriteUnicodeFonts(request, aUnicode, sError)) {
+        auto StartTools = [&](const std::string& s) {
+            if (fu & EXPORT_PCF) runner.Start(PcfJob(s));
+            if (fu & EXPORT_OTB) runner.Start(OtbJob(s));
+        };
+        if (!WriteUnicodeFonts(request, aUnicode, sError, StartTools)) {
             std::string sIgnored;
             runner.Wait(aMade, sIgnored);
             return Report(sError, pszReport, cbReport);
         }
-        for (const std::string& s : aUnicode) {
-            sDone += "Wrote " + BaseName(s) + "\n";
-            if (fu & EXPORT_PCF) runner.Start(PcfJob(s));
-            if (fu & EXPORT_OTB) runner.Start(OtbJob(s));
-        }
+        for (const std::string& s : aUnicode) sDone += "Wrote " + BaseName(s) + "\n";
     }
     bool bOk = runner.Wait(aMade, sError);
     for (const std::string& s : aMade) {

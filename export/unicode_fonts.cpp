@@ -192,7 +192,7 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
 }
 
 bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten,
-                       std::string& sError) {
+                       std::string& sError, const std::function<void(const std::string&)>& onWritten) {
     BDF_FONT aFont[3];
     const BDF_FONT* apSource[3] = {nullptr, nullptr, nullptr};
     int anCodePage[3] = {0, 0, 0};
@@ -210,7 +210,7 @@ bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>&
     BDF_FONT normal, wide;
     BuildUnicodeFonts(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal, wide);
     struct { const BDF_FONT* pFont; int iSource; char chKind; } aOut[2] = {
-        {&normal, apSource[0] ? 0 : 1, 'u'}, {&wide, 2, 'w'}};
+        {&wide, 2, 'w'}, {&normal, apSource[0] ? 0 : 1, 'u'}};
     for (const auto& out : aOut) {
         if (out.pFont->aGlyphs.empty()) continue;
         const std::string& sSource = request.aSource[out.iSource].sPath;
@@ -219,6 +219,7 @@ bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>&
                             UnicodeFileName(sSource, out.chKind);
         if (!WriteFileAtomically(sPath, FormatBdf(*out.pFont), sError)) return false;
         aWritten.push_back(sPath);
+        if (onWritten) onWritten(sPath);
     }
     return true;
 }

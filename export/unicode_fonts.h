@@ -6,6 +6,7 @@
 #pragma once
 #include "export/bdf_font.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,12 @@ void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], boo
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
-// Reads the sources, builds and writes the files (LF line ends). Appends
-// the paths written to aWritten. False with a message in sError when a
-// source cannot be read or a file cannot be written; what was complete
-// stays.
+// Reads the sources, builds and writes the files (LF line ends), the wide
+// one first; onWritten (when given) is called with each path as soon as
+// that file is complete, so that tools may start on it. Appends the paths
+// written to aWritten. False with a message in sError when a source cannot
+// be read or a file cannot be written; what was complete stays.
 bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten,
-                       std::string& sError);
+                       std::string& sError, const std::function<void(const std::string&)>& onWritten = {});
 
 }  // namespace fontexport
