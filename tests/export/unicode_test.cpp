@@ -213,6 +213,23 @@ TEST(UnicodeFonts, AlphabetWinsAndProportionalGlyphsGiveSpacingP) {
     EXPECT_TRUE(wide.aGlyphs.empty());
 }
 
+// The made back-quote: the apostrophe mirrored over its cell, then its ink
+// rows turned upside down (half a turn), as the run makes 0x60.
+TEST(UnicodeFonts, BackQuoteIsTheApostropheTurnedByHalfATurn) {
+    BDF_GLYPH quote = Glyph(0x27, 6, 0);
+    quote.aBits = {0x10, 0x10, 0x20, 0x00};  // ink at (3,0), (3,1), (2,2)
+    BDF_FONT alphabet = Font("-a-b-medium-r-normal--4-40-75-75-c-60-iso8859-1", {quote, Glyph(0x60, 6, 0x04)});
+    const BDF_FONT* apSource[3] = {&alphabet, nullptr, nullptr};
+    const int anCodePage[3] = {1252, 0, 0};
+    BDF_FONT normal, wide;
+    BuildUnicodeFonts(apSource, anCodePage, false, true, normal, wide);
+    ASSERT_NE(nullptr, Find(normal, 0x60));
+    // Cell mirror: (2,0), (2,1), (3,2); row flip: (3,0), (2,1), (2,2).
+    EXPECT_EQ((std::vector<unsigned char>{0x10, 0x20, 0x20, 0x00}), Find(normal, 0x60)->aBits);
+    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    EXPECT_EQ(0x04, Find(normal, 0x60)->aBits[0]);  // off: the font's own glyph
+}
+
 TEST(UnicodeFonts, ReadingRefusesAFileAStoppedRunLeft) {
     std::string sDir = MakeTempDir();
     std::string sError;
