@@ -31,11 +31,11 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
     UNICODE_REQUEST request;
     TOOL_RUNNER runner;
-    for (int i = 0; i < 3; ++i) {
+    // The tools start on the run's own files while the Unicode files are
+    // made, the longest (the zenkaku file's) first.
+    for (int i = 2; i >= 0; --i) {
         if (!pJob->apszBdf[i]) continue;
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
-        // The tools start on the run's own files while the Unicode files
-        // are made.
         if (fu & EXPORT_PCF) runner.Start(PcfJob(pJob->apszBdf[i]));
     }
     request.bBackSlash = pJob->bBackSlash != 0;
@@ -44,8 +44,8 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     std::vector<std::string> aUnicode, aMade, aPcf, aOtb;
     if (fu & EXPORT_UNICODE) {
         auto StartTools = [&](const std::string& s) {
+            if (fu & EXPORT_OTB) runner.Start(OtbJob(s));  // the longest first
             if (fu & EXPORT_PCF) runner.Start(PcfJob(s));
-            if (fu & EXPORT_OTB) runner.Start(OtbJob(s));
         };
         if (!WriteUnicodeFonts(request, aUnicode, sError, StartTools)) {
             std::string sIgnored;
