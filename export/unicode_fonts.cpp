@@ -90,12 +90,7 @@ void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT
     long nSumAdvance = 0;
     bool bSameAdvance = true, bCells = true;
     const int nAdvance0 = glyphs.begin()->second.nDWidth;
-    // Scalable widths in thousandths of the pixel size, so that a scaling
-    // loader (fonttosfnt's OTB in Pango) keeps the advances to the pixel;
-    // the run's own follow POINT_SIZE, which its names round differently.
-    const long nPixelSize = std::atol(source.Property("PIXEL_SIZE").c_str());
     for (auto& [uCode, g] : glyphs) {
-        if (nPixelSize > 0) g.nSWidth = (int)std::lround(g.nDWidth * 1000.0 / (double)nPixelSize);
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
         bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;

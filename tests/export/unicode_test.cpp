@@ -207,7 +207,6 @@ TEST(UnicodeFonts, AlphabetWinsAndProportionalGlyphsGiveSpacingP) {
     ASSERT_EQ(3u, normal.aGlyphs.size());  // U+0041, U+005C, U+FF71; not 0x81 or the line feed
     EXPECT_EQ(0x80, Find(normal, 0x41)->aBits[0]);
     EXPECT_EQ(0x20, Find(normal, 0xFF71)->aBits[0]);
-    EXPECT_EQ(1000, Find(normal, 0x41)->nSWidth);  // thousandths of the pixel size
     EXPECT_EQ("-a-b-medium-r-normal--4-40-75-75-p-47-iso10646-1", normal.sFontName);
     EXPECT_EQ("\"P\"", normal.Property("SPACING"));
     EXPECT_TRUE(wide.aGlyphs.empty());
