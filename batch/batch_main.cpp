@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
 
+    if (!batch::IsQuery(options)) batch::BeginExport(exportOptions);
     headless::Install();
     headless::SetFastForward(true);
     batch::DialogScript script(options);
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tobaxil-batch: the conversion did not run to its end\n");
         nExit = kExitFailed;
     }
-    if (nExit == 0 && !batch::IsQuery(options)) nExit = batch::RunExport(exportOptions);
+    if (!batch::IsQuery(options)) {
+        int nExport = batch::EndExport(exportOptions, nExit == 0);
+        if (nExit == 0) nExit = nExport;
+    }
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -89,11 +89,17 @@ int RunUninstall(const EXPORT_OPTIONS& o) {
     return 0;
 }
 
-int RunExport(const EXPORT_OPTIONS& o) {
+void BeginExport(const EXPORT_OPTIONS& o) {
+    if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
+}
+
+int EndExport(const EXPORT_OPTIONS& o, bool bRunCompleted) {
     if (o.fuWhat == 0) return 0;
     RestoreConfigHome(o);
     static char szReport[8192];
-    if (!EXPORT_Run(o.fuWhat, szReport, sizeof(szReport))) {
+    int bOk = EXPORT_Finish(szReport, sizeof(szReport));
+    if (!bRunCompleted) return 1;  // what a run that failed began was only waited for
+    if (!bOk) {
         std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
         return 1;
     }

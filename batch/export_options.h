@@ -26,9 +26,12 @@ const char* ExportHelpText();
 // --uninstall: removes the installed fonts of the name; the exit status.
 int RunUninstall(const EXPORT_OPTIONS& options);
 
-// After a completed run: makes what the options ask for from the run's
-// files, prints the report on standard output (a failure on standard
-// error); the exit status (0, or 1 for a failure).
-int RunExport(const EXPORT_OPTIONS& options);
+// Before the run: the dialog makes what the options ask for when the run
+// completes (the Unicode files at once, the tools while it closes).
+void BeginExport(const EXPORT_OPTIONS& options);
+// After WinMain: waits for the tools, installs, prints the report on
+// standard output (a failure on standard error); the exit status (0, or 1
+// for a failure). With bRunCompleted false it only waits.
+int EndExport(const EXPORT_OPTIONS& options, bool bRunCompleted);
 
 }  // namespace batch

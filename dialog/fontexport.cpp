@@ -11,6 +11,7 @@ static const char szKeyUnicode[] = "UnicodeFiles";
 
 static HMENU hExportMenu = 0;
 static BOOL bUnicodeFiles = 0;
+static UINT fuAfterRun = 0;  // set by tobaxil-batch
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
@@ -33,12 +34,13 @@ void EXPORT_AppendMenu(HMENU hMenu)
     AppendMenu(hMenu, MF_STRING, IDM_INSTALL, "&Install fonts...");
 }
 
-int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport)
+// The job for the files that dlgwork names; 0 with the reason in
+// pszReport when a path has no native form.
+static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport)
 {
     static char aszPath[3][300];
     const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
-    EXPORT_JOB job;
-    memset(&job, 0, sizeof(job));
+    memset(pJob, 0, sizeof(*pJob));
     for (int i = 0; i < 3; i++) {
         char szDos[300];
         if (anCharSet[i] == -1 || CodePageOf(anCharSet[i]) == 0)
@@ -48,22 +50,54 @@ int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport)
             snprintf(pszReport, cbReport, "can't open '%s'", szDos);
             return 0;
         }
-        job.apszBdf[i] = aszPath[i];
-        job.anCodePage[i] = CodePageOf(anCharSet[i]);
+        pJob->apszBdf[i] = aszPath[i];
+        pJob->anCodePage[i] = CodePageOf(anCharSet[i]);
     }
-    job.bBackSlash = dlgwork.bBackSlash;
-    job.bBackQuote = dlgwork.bBackQuote;
-    job.fuWhat = fuWhat;
-    job.pszName = dlgwork.szFontName;
+    pJob->bBackSlash = dlgwork.bBackSlash;
+    pJob->bBackQuote = dlgwork.bBackQuote;
+    pJob->fuWhat = fuWhat;
+    pJob->pszName = dlgwork.szFontName;
+    return 1;
+}
+
+int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport)
+{
+    EXPORT_JOB job;
+    if (!MakeJob(fuWhat, &job, pszReport, cbReport))
+        return 0;
     return ExportFonts(&job, pszReport, cbReport);
+}
+
+void EXPORT_SetAfterRun(UINT fuWhat)
+{
+    fuAfterRun = fuWhat;
+}
+
+static char szAfterRunError[300];
+
+int EXPORT_Finish(char* pszReport, int cbReport)
+{
+    if (szAfterRunError[0] != '\0') {
+        snprintf(pszReport, cbReport, "%s", szAfterRunError);
+        szAfterRunError[0] = '\0';
+        return 0;
+    }
+    return ExportEnd(pszReport, cbReport);
 }
 
 void EXPORT_AfterRun(HWND hDlg)
 {
     static char szReport[2048];
-    if (!bUnicodeFiles || dlgwork.bConvFailed)
+    if (dlgwork.bConvFailed)
         return;
-    if (!EXPORT_Run(EXPORT_UNICODE, szReport, sizeof(szReport)))
+    if (fuAfterRun != 0) {
+        EXPORT_JOB job;
+        if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), &job, szAfterRunError,
+                    sizeof(szAfterRunError)))
+            ExportBegin(&job);
+        return;
+    }
+    if (bUnicodeFiles && !EXPORT_Run(EXPORT_UNICODE, szReport, sizeof(szReport)))
         MessageBox(hDlg, szReport, szAppName, MB_ICONSTOP | MB_OK);
 }
 

@@ -15,6 +15,12 @@ BOOL EXPORT_OnSysCommand(HWND hDlg, WPARAM idCommand);
 // After a run that completed: the Unicode files, when the entry is checked;
 // a failure is shown in a message box.
 void EXPORT_AfterRun(HWND hDlg);
+// For tobaxil-batch: what to make after a run that completes, besides what
+// the Unicode files entry asks for. The Unicode files are written at the
+// run's end and the tools keep working while the dialog closes;
+// EXPORT_Finish waits for them and gives the report (1), or the failure (0).
+void EXPORT_SetAfterRun(UINT fuWhat);
+int EXPORT_Finish(char* pszReport, int cbReport);
 // Makes fuWhat (EXPORT_UNICODE, EXPORT_PCF, EXPORT_OTB, EXPORT_INSTALL) of
 // the files that dlgwork names (szOutDir, aszFileName, the charset of each
 // file, -1 for none), installing under szFontName. 1 with the report in

@@ -24,6 +24,14 @@ struct EXPORT_JOB {
 // Debian package; the BDF files written before stay.
 int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport);
 
+// The same in two halves, so that the caller may go on while the tools
+// work: ExportBegin writes the Unicode files and starts the tools (it keeps
+// nothing of pJob but copies); ExportEnd waits for them, installs, and
+// reports as ExportFonts does. At most one export is under way; ExportEnd
+// without a begun export reports nothing and returns 1.
+void ExportBegin(const EXPORT_JOB* pJob);
+int ExportEnd(char* pszReport, int cbReport);
+
 // Removes the installed fonts of pszName (and nothing else). 1 with a
 // report, 0 with the reason (nothing of that name installed).
 int UninstallFonts(const char* pszName, char* pszReport, int cbReport);
