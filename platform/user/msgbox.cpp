@@ -3,6 +3,7 @@
 // messages to other windows meanwhile. A host may answer it (the headless
 // host's policy): it is asked once the box is open.
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ constexpr UINT UM_ASKHOST = WM_USER + 0x300;
 constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
 constexpr int kMaxTextWidth = 480;  // longer lines wrap
+// Caption-height squares that the title bar needs beside the caption: the
+// system menu's icon, the close box and the space between.
+constexpr int kTitleButtons = 3;
 
 MessageBoxHook s_hook;
 MessageBoxClosedHook s_closedHook;
@@ -87,7 +91,7 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
     case UM_ASKHOST: {
         if (!s_hook) return TRUE;
         Window* p = LiveWindow(hwnd);
-        MESSAGE_BOX_INFO info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
+        MessageBoxInfo info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
         int nAnswer = s_hook(info);
         if (nAnswer && IsWindow(hwnd)) EndDialog(hwnd, nAnswer);
         return TRUE;
@@ -148,7 +152,7 @@ std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLin
             size_t nFit = 0, nBlank = std::string::npos;
             for (size_t i = 0; i < sRest.size();) {
                 unsigned char c = (unsigned char)sRest[i];
-                size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sRest.size() ? 2 : 1;
+                size_t n = kernel::CharLength(sRest, i);
                 if (width(sRest.substr(0, i + n)) > nMaxW) break;
                 if (c == ' ') nBlank = i;
                 i += n;
@@ -177,7 +181,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
 
     // Measure the text and the buttons.
     BOX box{sText, fuStyle, SplitLines(sText), 16};
-    int nTextW = 0, nBtnTextW = 0;
+    int nTextW = 0, nBtnTextW = 0, nTitleW = 0;
     int nCharH = 16;
     if (HDC hdc = GetDC(nullptr)) {
         HGDIOBJ hOld = SelectObject(hdc, hFont);
@@ -185,6 +189,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) nCharH = tm.tmHeight;
         box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
         for (const std::string& s : box.aLines) nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
+        nTitleW = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
         if (hOld) SelectObject(hdc, hOld);
@@ -206,6 +211,11 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     int nTop = std::max(nTextH, bIcon ? kIconSize : 0);
     int w = std::max(nButtonsW, nTextW + (bIcon ? kIconSize + kMargin : 0)) + 2 * kMargin;
     w = std::max(w, 160);
+    // As the platform sizes its boxes: the whole caption shows, beside the
+    // title bar's buttons (the system menu's and the close box).
+    int nFrame, nCaption;
+    FrameMetrics(WS_POPUP | WS_CAPTION | DS_MODALFRAME, nFrame, nCaption);
+    w = std::max(w, nTitleW + kTitleButtons * nCaption + 2 * kMargin);
     int h = kMargin + nTop + kMargin + nBtnH + kMargin;
 
     // Centred over the owner, or on the display.

@@ -7,6 +7,7 @@
 // positions and sizes behave as the program expects of Windows.
 #include "user/wm.h"
 #include "host/host.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <map>
@@ -39,7 +40,7 @@ const host::Driver* Host() { return host::GetDriver(); }
 
 std::string TitleUtf8(const std::string& sCp932) {
     std::string s;
-    if (!gdi::Cp932ToUtf8(sCp932, s)) s.clear();
+    if (!kernel::Cp932ToUtf8(sCp932, s)) s.clear();
     return s;
 }
 
@@ -120,6 +121,17 @@ RECT user::SurfaceRect(HWND hwnd) {
 
 // --- creation ---------------------------------------------------------------
 
+// An owned top-level window (a message box, a modal dialog) is a dialog of
+// its owner; the unowned main window offers minimise when it has the box.
+static host::WindowRole RoleOf(const Window* p) {
+    Window* pOwner = p->hwndParent ? TopLevelOf(LiveWindow(p->hwndParent)) : nullptr;
+    host::WindowRole role{};
+    role.idOwner = pOwner ? pOwner->idWindow : 0;
+    role.bDialog = pOwner != nullptr;
+    role.bMinimizeBox = !pOwner && (p->dwStyle & WS_MINIMIZEBOX);
+    return role;
+}
+
 HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y,
                     int w, int h, HWND hwndParent, int idCtrl, LPVOID lpParam) {
     const WindowClass* pClass = FindClass(lpszClass);
@@ -157,7 +169,9 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
         p->rcClientInSurface = MakeRect(0, 0, w, h);
         s_topOrder.push_back(id);
         if (const host::Driver* d = Host())
-            if (d->CreateWindow) d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str());
+            if (d->CreateWindow && d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str()) &&
+                d->SetWindowRole)
+                d->SetWindowRole(id, RoleOf(p));
         GiveProgramIcon(hwnd);
     } else if (pParent) {
         pParent->aChildren.push_back(hwnd);
@@ -522,7 +536,7 @@ static HWND DeepestChild(Window* p, int x, int y, bool bEnabledOnly) {
         Window* pc = LiveWindow(*it);
         if (!pc || !(pc->dwStyle & WS_VISIBLE)) continue;
         RECT rc = SurfaceRect(pc->hwnd);
-        if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) continue;
+        if (!PtInRect(&rc, MakePoint(x, y))) continue;
         if (bEnabledOnly && (pc->dwStyle & WS_DISABLED)) return p->hwnd;
         return DeepestChild(pc, x, y, bEnabledOnly);
     }
@@ -547,7 +561,7 @@ HWND user::PopupFromSurfacePoint(HWND hwndTop, int x, int y) {
     for (auto it = a.rbegin(); it != a.rend(); ++it) {
         Window* p = LiveWindow(*it);
         const RECT& rc = p->rc;
-        if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return DeepestChild(p, x, y, true);
+        if (PtInRect(&rc, MakePoint(x, y))) return DeepestChild(p, x, y, true);
     }
     return nullptr;
 }

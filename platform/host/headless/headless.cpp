@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "user/input.h"
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 
@@ -51,7 +52,11 @@ bool DriverGetClipboard(std::string& s) {
     s = s_sClipboard;
     return true;
 }
-void DriverTextInput(uint32_t, bool bOn, int, int, int, int) { s_bTextInput = bOn; }
+RECT s_rcTextInput{};
+void DriverTextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
+    s_bTextInput = bOn;
+    if (bOn) s_rcTextInput = user::MakeRect(x, y, x + w, y + h);
+}
 
 // A wait: the script acts, or the clock jumps to a timer, or the run ends.
 void DriverPump(int nTimeoutMs) {
@@ -78,7 +83,7 @@ const host::Driver s_driver = {
     DriverGetClipboard, DriverTextInput,
 };
 
-int AskPolicy(const user::MESSAGE_BOX_INFO& info) {
+int AskPolicy(const user::MessageBoxInfo& info) {
     MESSAGE_BOX_RECORD r;
     r.sText = info.sText;
     r.sCaption = info.sCaption;
@@ -140,10 +145,12 @@ void Reset() {
     s_sClipboard.clear();
     s_aCursors.clear();
     s_bTextInput = false;
+    s_rcTextInput = RECT{};
 }
 
 const std::vector<int>& CursorsSet() { return s_aCursors; }
 bool TextInputOn() { return s_bTextInput; }
+RECT TextInputRect() { return s_rcTextInput; }
 std::string ClipboardText() { return s_sClipboard; }
 
 void SetMessageBoxPolicy(MessageBoxPolicy policy) { s_policy = std::move(policy); }
@@ -189,7 +196,7 @@ bool IdleEnded() { return s_bIdleEnded; }
 
 STATS Stats() {
     STATS s = s_stats;
-    user::QUEUE_STATS q = user::QueueStats();
+    user::QueueCounters q = user::QueueStats();
     s.nWaits = q.nWaits;
     s.nEmptyPolls = q.nEmptyPolls;
     return s;
@@ -210,11 +217,19 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND h = GetDlgItem(hDlg, idCtrl);
     std::string sCp932;
-    if (!h || !IsWindowVisible(h) || !pszUtf8 || !gdi::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!h || !IsWindowVisible(h) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
     SetFocus(h);
     HWND hTop = user::GetTopLevel(h);
     if (!hTop) return false;
     user::InputText(IdOfWindow(hTop), pszUtf8);
+    return true;
+}
+
+bool Compose(const char* pszUtf8) {
+    HWND hTop = GetActiveWindow();
+    if (!hTop) hTop = user::NewestTopLevel();
+    if (!hTop || !pszUtf8) return false;
+    user::InputComposition(IdOfWindow(hTop), pszUtf8, 0);
     return true;
 }
 

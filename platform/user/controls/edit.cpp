@@ -2,9 +2,12 @@
 // clipboard, a byte limit in code page 932, lower-case style, horizontal
 // scrolling (ES_AUTOHSCROLL) or a fixed width, read-only. Multi-line
 // (read-only use): lines split at CR LF, a vertical scroll bar, keyboard
-// and wheel scrolling. Every change of the text notifies EN_CHANGE.
+// and wheel scrolling, and a caret and a selection made by mouse and keys
+// (Shift with the arrows, Home and End) that Ctrl+C or Ctrl+Insert copy.
+// Every change of the text notifies EN_CHANGE.
 #include "user/controls/control.h"
 #include "user/controls/edit.h"
+#include "user/controls/scrollbar.h"
 #include "user/controls/style.h"
 #include "user/controls/textengine.h"
 
@@ -20,14 +23,8 @@ enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kS
               kSbThumbTrack = 5, kSbTop = 6, kSbBottom = 7 };
 
 constexpr int kMargin = 2;         // between the border and the text
-constexpr int kScrollBarWidth = 16;
-// A scroll bar part held down repeats: first after kRepeatDelay, then
-// every kRepeatRate milliseconds.
-constexpr UINT kRepeatTimer = 0x7E01;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-
-enum class SbPart { None, Up, Down, PageUp, PageDown, Thumb };
+using scrollbar::kRepeatTimer;
+using SbPart = scrollbar::Part;
 
 struct EditState {
     TextEngine eng;
@@ -37,12 +34,10 @@ struct EditState {
     bool bMouseSelect = false;
     int chLead = -1;          // a lead byte waiting for its trail byte
     bool bModified = false;
-    SbPart sbPressed = SbPart::None;
-    int yGrab = 0;            // thumb drag: where it was grabbed
-    int nTopAtGrab = 0;
+    scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
 
-EditState* State(HWND hwnd) { return StateOf<EditState>(hwnd); }
+EditState* State(HWND hwnd) { return OwnState<EditState>(hwnd); }
 bool IsMultiLine(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 bool HasVScroll(HWND hwnd) { return IsMultiLine(hwnd) && (StyleOf(hwnd) & WS_VSCROLL); }
@@ -64,7 +59,7 @@ RECT TextRect(HWND hwnd) {
                 (short)(rc.bottom - b)};
     if (IsMultiLine(hwnd)) {
         rcText.top += 1;
-        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - kScrollBarWidth - 1);
+        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - scrollbar::kWidth - 1);
     }
     if (rcText.right < rcText.left) rcText.right = rcText.left;
     if (rcText.bottom < rcText.top) rcText.bottom = rcText.top;
@@ -74,7 +69,7 @@ RECT TextRect(HWND hwnd) {
 RECT ScrollBarRect(HWND hwnd) {
     RECT rc = ClientRect(hwnd);
     int b = BorderWidth(hwnd);
-    return RECT{(short)(rc.right - b - kScrollBarWidth), (short)(rc.top + b), (short)(rc.right - b),
+    return RECT{(short)(rc.right - b - scrollbar::kWidth), (short)(rc.top + b), (short)(rc.right - b),
                 (short)(rc.bottom - b)};
 }
 
@@ -101,19 +96,71 @@ int VisibleLines(HWND hwnd, int nLine) {
     return std::max(1, (rc.bottom - rc.top) / std::max(1, nLine));
 }
 
-int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
-    int nLines = (int)DisplayLines(hwnd, st).size();
-    return std::max(0, nLines - VisibleLines(hwnd, nLine));
+// The vertical scroll bar's model: lines shown of the displayed lines.
+scrollbar::Model ScrollModel(HWND hwnd, const EditState& st, int nLine) {
+    scrollbar::Model m;
+    m.rcBar = ScrollBarRect(hwnd);
+    m.nTotal = (int)DisplayLines(hwnd, st).size();
+    m.nVisible = VisibleLines(hwnd, nLine);
+    m.nTop = st.nTopLine;
+    return m;
+}
+
+// The display line that holds a position: the last one starting at or
+// before it (a position at a line's end belongs to that line).
+size_t LineOfPos(const std::vector<TextEngine::Line>& aLines, size_t nPos) {
+    size_t n = 0;
+    for (size_t i = 0; i < aLines.size(); ++i)
+        if (aLines[i].nStart <= nPos) n = i;
+    return n;
+}
+
+// The character boundary of a line nearest to x (pixels from the line's start).
+size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line, int x) {
+    const std::string& s = st.eng.Text();
+    size_t nEnd = line.nStart + line.nLength, nBest = line.nStart;
+    int nBestDist = std::abs(x);
+    for (size_t nPos = st.eng.Next(line.nStart); nPos > line.nStart && nPos <= nEnd; nPos = st.eng.Next(nPos)) {
+        int nDist = std::abs(x - TextWidth(hdc, s.substr(line.nStart, nPos - line.nStart)));
+        if (nDist < nBestDist) {
+            nBest = nPos;
+            nBestDist = nDist;
+        }
+        if (nPos >= nEnd) break;
+    }
+    return nBest;
 }
 
 // --- Scrolling ---------------------------------------------------------------
 
-// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL); a
-// fixed-width edit never scrolls.
+void SetTopLine(HWND hwnd, EditState& st, int nTop);
+
+// The input method's window goes next to the caret of a focused edit that
+// takes text: at the caret's column, below the whole edit (not over it).
+void TellCaret(HWND hwnd, const EditState& st) {
+    if (!st.bFocus || IsReadOnly(hwnd) || IsMultiLine(hwnd)) return;
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd), rcClient = ClientRect(hwnd);
+    int x = rcText.left - st.xScroll + TextWidth(dc.hdc(), st.eng.Text(), st.eng.Caret());
+    x = std::clamp(x, (int)rcText.left, std::max((int)rcText.left, rcText.right - 1));
+    RECT rcCaret{(short)x, rcClient.top, (short)(x + 1), rcClient.bottom};
+    SetTextInputRect(hwnd, true, &rcCaret);
+}
+
+// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL; a fixed-width
+// edit never scrolls), or a multi-line edit's caret line in view.
 void ScrollToCaret(HWND hwnd, EditState& st) {
-    if (IsMultiLine(hwnd)) return;
+    if (IsMultiLine(hwnd)) {
+        int nLine = FontLineHeight(hwnd);
+        int nAt = (int)LineOfPos(DisplayLines(hwnd, st), st.eng.Caret());
+        int nVisible = VisibleLines(hwnd, nLine);
+        if (nAt < st.nTopLine) SetTopLine(hwnd, st, nAt);
+        else if (nAt >= st.nTopLine + nVisible) SetTopLine(hwnd, st, nAt - nVisible + 1);
+        return;
+    }
     if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         st.xScroll = 0;
+        TellCaret(hwnd, st);
         return;
     }
     ClientDC dc(hwnd);
@@ -125,11 +172,12 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
     else if (xCaret > st.xScroll + nWidth - 1) st.xScroll = xCaret - nWidth + 1 + nWidth / 4;
     st.xScroll = std::max(0, std::min(st.xScroll, std::max(0, nTotal - nWidth + 1)));
     if (xCaret < st.xScroll) st.xScroll = xCaret;
+    TellCaret(hwnd, st);
 }
 
 void SetTopLine(HWND hwnd, EditState& st, int nTop) {
     int nLine = FontLineHeight(hwnd);
-    nTop = std::max(0, std::min(nTop, MaxTopLine(hwnd, st, nLine)));
+    nTop = std::max(0, std::min(nTop, scrollbar::MaxTop(ScrollModel(hwnd, st, nLine))));
     if (nTop != st.nTopLine) {
         st.nTopLine = nTop;
         Redraw(hwnd);
@@ -143,7 +191,7 @@ void SetTopLine(HWND hwnd, EditState& st, int nTop) {
 void TextChanged(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return;
+    if (!pWnd) return;
     pWnd->sText = pst->eng.Text();
     pst->bModified = true;
     ScrollToCaret(hwnd, *pst);
@@ -166,7 +214,7 @@ TextEngine::FitTest FitTestOf(HWND hwnd) {
 // Inserts typed or pasted text in place of the selection.
 void InsertText(HWND hwnd, const std::string& s) {
     EditState* pst = State(hwnd);
-    if (!pst || IsReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd)) return;
     bool bChanged = false;
     size_t cbBefore = pst->eng.Text().size() - (pst->eng.SelEnd() - pst->eng.SelStart());
     bool bWhole = pst->eng.ReplaceSelection(s, FitTestOf(hwnd), &bChanged);
@@ -178,7 +226,6 @@ void InsertText(HWND hwnd, const std::string& s) {
 
 void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
     EditState* pst = State(hwnd);
-    if (!pst) return;
     pst->eng.MoveTo(nPos, bExtend);
     ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
@@ -188,19 +235,19 @@ void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
 
 void Copy(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (pst && pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
+    if (pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
 }
 
 void Cut(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     SetClipboardText(pst->eng.SelectedText());
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
 void Clear(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
@@ -217,7 +264,42 @@ void Paste(HWND hwnd) {
 
 // --- Painting ----------------------------------------------------------------
 
+// The input method's composition, drawn at the caret in place of the
+// selection and underlined, the caret after it; the text after the caret
+// moves right to make room, as the platform's input methods show it.
+void PaintComposition(HWND hwnd, HDC hdc, const EditState& st, const std::string& sComp) {
+    RECT rcText = TextRect(hwnd);
+    int nLine = LineHeight(hdc);
+    int y = SingleLineTop(hwnd, nLine);
+    const std::string& s = st.eng.Text();
+    std::string sBefore = s.substr(0, st.eng.SelStart()), sAfter = s.substr(st.eng.SelEnd());
+    int x0 = rcText.left - st.xScroll;
+    int xComp = x0 + TextWidth(hdc, sBefore);
+    int xEnd = xComp + TextWidth(hdc, sComp);
+    // Keep the composition's end in view.
+    if (xEnd >= rcText.right) {
+        int dx = xEnd - rcText.right + 2;
+        x0 -= dx, xComp -= dx, xEnd -= dx;
+    }
+    IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, kColorText);
+    TextOut(hdc, x0, y, sBefore.data(), (int)sBefore.size());
+    TextOut(hdc, xComp, y, sComp.data(), (int)sComp.size());
+    TextOut(hdc, xEnd, y, sAfter.data(), (int)sAfter.size());
+    RECT rcUnder{(short)xComp, (short)(y + nLine - 1), (short)xEnd, (short)(y + nLine)};
+    style::FillSolid(hdc, rcUnder, kColorText);
+    RECT rcCaret{(short)std::min<int>(xEnd, rcText.right - 1), (short)y,
+                 (short)(std::min<int>(xEnd, rcText.right - 1) + 1), (short)(y + nLine - 1)};
+    gdi::InvertRect(hdc, rcCaret);
+}
+
 void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
+    const std::string& sComp = CompositionOf(hwnd);
+    if (st.bFocus && !IsReadOnly(hwnd) && !sComp.empty()) {
+        PaintComposition(hwnd, hdc, st, sComp);
+        return;
+    }
     RECT rcText = TextRect(hwnd);
     int nLine = LineHeight(hdc);
     int y = SingleLineTop(hwnd, nLine);
@@ -244,26 +326,13 @@ void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
     }
 }
 
-// The thumb of the vertical scroll bar (empty when everything is shown).
-RECT ThumbRect(HWND hwnd, const EditState& st, int nLine) {
-    RECT rcBar = ScrollBarRect(hwnd);
-    int w = rcBar.right - rcBar.left;
-    int nTrackTop = rcBar.top + w, nTrack = (rcBar.bottom - w) - nTrackTop;
-    int nTotal = (int)DisplayLines(hwnd, st).size();
-    int nVisible = VisibleLines(hwnd, nLine);
-    if (nTotal <= nVisible || nTrack <= 4) return RECT{};
-    int nThumb = std::max(8, std::min(nTrack, nTrack * nVisible / nTotal));
-    int nMax = nTotal - nVisible;
-    int yThumb = nTrackTop + (nTrack - nThumb) * std::min(st.nTopLine, nMax) / nMax;
-    return RECT{rcBar.left, (short)yThumb, rcBar.right, (short)(yThumb + nThumb)};
-}
-
 void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     int nLine = LineHeight(hdc);
     if (HasVScroll(hwnd)) {
-        RECT rcThumb = ThumbRect(hwnd, st, nLine);
-        style::DrawVScrollBar(hdc, ScrollBarRect(hwnd), rcThumb, st.sbPressed == SbPart::Up,
-                              st.sbPressed == SbPart::Down, rcThumb.bottom <= rcThumb.top);
+        scrollbar::Model m = ScrollModel(hwnd, st, nLine);
+        RECT rcThumb = scrollbar::ThumbRect(m);
+        style::DrawVScrollBar(hdc, m.rcBar, rcThumb, st.sb.part == SbPart::Up, st.sb.part == SbPart::Down,
+                              IsRectEmpty(&rcThumb));
     }
     RECT rcText = TextRect(hwnd);
     IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
@@ -271,15 +340,42 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
     const std::string& s = st.eng.Text();
     std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    bool bShowSel = (st.bFocus || (StyleOf(hwnd) & ES_NOHIDESEL)) && st.eng.HasSelection();
+    size_t nSelStart = st.eng.SelStart(), nSelEnd = st.eng.SelEnd();
+    size_t nCaretLine = LineOfPos(aLines, st.eng.Caret());
     int y = rcText.top;
-    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine)
-        TextOut(hdc, rcText.left, y, s.data() + aLines[i].nStart, (int)aLines[i].nLength);
+    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine) {
+        const TextEngine::Line& line = aLines[i];
+        SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
+        TextOut(hdc, rcText.left, y, s.data() + line.nStart, (int)line.nLength);
+        size_t nLineEnd = line.nStart + line.nLength;
+        size_t nFrom = std::max(nSelStart, line.nStart), nTo = std::min(nSelEnd, nLineEnd);
+        if (bShowSel && nFrom < nTo) {
+            std::string sLine = s.substr(line.nStart, line.nLength);
+            int xFrom = rcText.left + TextWidth(hdc, sLine, nFrom - line.nStart);
+            int xTo = rcText.left + TextWidth(hdc, sLine, nTo - line.nStart);
+            RECT rcSel{(short)xFrom, (short)y, (short)xTo, (short)(y + nLine)};
+            style::FillSolid(hdc, rcSel, kColorHighlight);
+            SetTextColor(hdc, kColorHighlightText);
+            TextOut(hdc, xFrom, y, s.data() + nFrom, (int)(nTo - nFrom));
+        }
+        if (st.bFocus && i == nCaretLine) {
+            int xCaret = rcText.left + TextWidth(hdc, s.substr(line.nStart, st.eng.Caret() - line.nStart));
+            if (xCaret >= rcText.right) xCaret = rcText.right - 1;
+            RECT rcCaret{(short)xCaret, (short)y, (short)(xCaret + 1), (short)(y + nLine)};
+            gdi::InvertRect(hdc, rcCaret);
+        }
+    }
+    if (st.bFocus && aLines.empty()) {
+        RECT rcCaret{rcText.left, rcText.top, (short)(rcText.left + 1), (short)(rcText.top + nLine)};
+        gdi::InvertRect(hdc, rcCaret);
+    }
 }
 
 LRESULT OnPaint(HWND hwnd) {
     PaintDC dc(hwnd);
     EditState* pst = State(hwnd);
-    if (!dc.hdc() || !pst) return 0;
+    if (!dc.hdc()) return 0;
     RECT rc = ClientRect(hwnd);
     style::FillSolid(dc.hdc(), rc, kColorWindow);
     if (BorderWidth(hwnd)) style::FrameSolid(dc.hdc(), rc, kColorText);
@@ -289,6 +385,19 @@ LRESULT OnPaint(HWND hwnd) {
 }
 
 // --- Mouse -------------------------------------------------------------------
+
+// The character boundary nearest to (x, y) of a multi-line edit (client
+// coordinates); above or below the text, the first or the last line's.
+size_t HitTestMultiLine(HWND hwnd, const EditState& st, int x, int y) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd);
+    int nLine = std::max(1, LineHeight(dc.hdc()));
+    int nRow = y < rcText.top ? -1 : (y - rcText.top) / nLine;
+    int nAt = std::clamp(st.nTopLine + nRow, 0, (int)aLines.size() - 1);
+    return NearestInLine(dc.hdc(), st, aLines[nAt], x - rcText.left);
+}
 
 // The character boundary nearest to x (client coordinates).
 size_t HitTest(HWND hwnd, const EditState& st, int x) {
@@ -309,43 +418,38 @@ size_t HitTest(HWND hwnd, const EditState& st, int x) {
     return nBest;
 }
 
-SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
-    if (!HasVScroll(hwnd)) return SbPart::None;
-    RECT rcBar = ScrollBarRect(hwnd);
-    if (x < rcBar.left || x >= rcBar.right || y < rcBar.top || y >= rcBar.bottom) return SbPart::None;
-    int w = rcBar.right - rcBar.left;
-    if (y < rcBar.top + w) return SbPart::Up;
-    if (y >= rcBar.bottom - w) return SbPart::Down;
-    RECT rcThumb = ThumbRect(hwnd, st, FontLineHeight(hwnd));
-    if (rcThumb.bottom <= rcThumb.top) return SbPart::None;
-    if (y < rcThumb.top) return SbPart::PageUp;
-    if (y >= rcThumb.bottom) return SbPart::PageDown;
-    return SbPart::Thumb;
-}
-
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
+
+// A click on a multi-line edit's text: the caret there (Shift extends), a
+// double click selects the word; dragging selects.
+LRESULT OnTextButtonDown(HWND hwnd, EditState& st, WPARAM wKeys, int x, int y, bool bDouble) {
+    size_t nPos = HitTestMultiLine(hwnd, st, x, y);
+    if (bDouble) {
+        size_t nStart = 0, nEnd = 0;
+        st.eng.WordAt(nPos, &nStart, &nEnd);
+        st.eng.Select(nStart, nEnd);
+        Redraw(hwnd);
+        return 0;
+    }
+    MoveCaret(hwnd, nPos, (wKeys & MK_SHIFT) != 0);
+    if (EditState* pst = State(hwnd)) pst->bMouseSelect = true;
+    SetCapture(hwnd);
+    return 0;
+}
 
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int x = MouseX(lParam), y = MouseY(lParam);
     if (IsMultiLine(hwnd)) {
-        int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-        SbPart part = ScrollBarPart(hwnd, *pst, x, y);
-        switch (part) {
-        case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-        case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-        case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-        case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-        case SbPart::Thumb:
-            pst->yGrab = y;
-            pst->nTopAtGrab = pst->nTopLine;
-            break;
-        case SbPart::None: return 0;
-        }
-        pst->sbPressed = part;
-        if (part != SbPart::Thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+        if (!HasVScroll(hwnd)) return OnTextButtonDown(hwnd, *pst, wKeys, x, y, bDouble);
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        scrollbar::ScrollPress press = scrollbar::Press(m, x, y);
+        if (press.part == SbPart::None) return OnTextButtonDown(hwnd, *pst, wKeys, x, y, bDouble);
+        pst->sb = press;
+        SetTopLine(hwnd, *pst, scrollbar::TopAfter(m, press.part));
+        if (scrollbar::Repeats(press.part)) SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatDelay, nullptr);
         SetCapture(hwnd);
         Redraw(hwnd);
         return 0;
@@ -366,29 +470,25 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
 
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
-    if (pst->sbPressed == SbPart::Thumb) {
-        int nLine = FontLineHeight(hwnd);
-        RECT rcBar = ScrollBarRect(hwnd);
-        RECT rcThumb = ThumbRect(hwnd, *pst, nLine);
-        int w = rcBar.right - rcBar.left;
-        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
-        int nMax = MaxTopLine(hwnd, *pst, nLine);
-        if (nTrack > 0)
-            SetTopLine(hwnd, *pst, pst->nTopAtGrab + (MouseY(lParam) - pst->yGrab) * nMax / nTrack);
+    if (pst->sb.part == SbPart::Thumb) {
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        SetTopLine(hwnd, *pst, scrollbar::TopWhileDragging(m, pst->sb, MouseY(lParam)));
         return 0;
     }
-    if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
+    if (pst->bMouseSelect) {
+        size_t nPos = IsMultiLine(hwnd) ? HitTestMultiLine(hwnd, *pst, MouseX(lParam), MouseY(lParam))
+                                        : HitTest(hwnd, *pst, MouseX(lParam));
+        MoveCaret(hwnd, nPos, true);
+    }
     return 0;
 }
 
 LRESULT OnLButtonUp(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
-    bool bWasPressed = pst->sbPressed != SbPart::None;
+    bool bWasPressed = pst->sb.part != SbPart::None;
     if (pst->bMouseSelect || bWasPressed) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         if (GetCapture() == hwnd) ReleaseCapture();
         if (bWasPressed) {
             KillTimer(hwnd, kRepeatTimer);
@@ -401,22 +501,18 @@ LRESULT OnLButtonUp(HWND hwnd) {
 // The held scroll bar part acts again.
 LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
     EditState* pst = State(hwnd);
-    if (!pst || idTimer != kRepeatTimer) return 0;
-    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    switch (pst->sbPressed) {
-    case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-    case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-    case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-    case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-    default: KillTimer(hwnd, kRepeatTimer); return 0;
+    if (idTimer != kRepeatTimer) return 0;
+    if (!scrollbar::Repeats(pst->sb.part)) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
     }
-    SetTimer(hwnd, kRepeatTimer, kRepeatRate, nullptr);
+    SetTopLine(hwnd, *pst, scrollbar::TopAfter(ScrollModel(hwnd, *pst, FontLineHeight(hwnd)), pst->sb.part));
+    SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatRate, nullptr);
     return 0;
 }
 
 LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int nDelta = (short)wParam;
     if (HWND hwndCombo = ComboParent(hwnd)) return SendMessage(hwndCombo, WM_MOUSEWHEEL, wParam, 0);
     if (IsMultiLine(hwnd) && nDelta != 0) ScrollBy(hwnd, *pst, nDelta > 0 ? -3 : 3);
@@ -425,7 +521,7 @@ LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst || !IsMultiLine(hwnd)) return 0;
+    if (!IsMultiLine(hwnd)) return 0;
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
     switch (wParam) {
     case kSbLineUp: ScrollBy(hwnd, *pst, -1); break;
@@ -443,16 +539,69 @@ LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // --- Keyboard ----------------------------------------------------------------
 
+// The position a line up or down from the caret, at the same x.
+size_t PosOnNextLine(HWND hwnd, const EditState& st, int nDir) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    size_t nAt = LineOfPos(aLines, st.eng.Caret());
+    if ((nDir < 0 && nAt == 0) || (nDir > 0 && nAt + 1 >= aLines.size()))
+        return nDir < 0 ? 0 : st.eng.Text().size();
+    ClientDC dc(hwnd);
+    const std::string& s = st.eng.Text();
+    int x = TextWidth(dc.hdc(), s.substr(aLines[nAt].nStart, st.eng.Caret() - aLines[nAt].nStart));
+    return NearestInLine(dc.hdc(), st, aLines[nAt + nDir], x);
+}
+
+// A reader's keys: Up, Down, Page Up and Page Down scroll the view; Left,
+// Right, Home and End move the caret (Ctrl: by word, to the text's ends),
+// and with Shift every one of them extends the selection.
 LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    bool bCtrl = KeyDown(VK_CONTROL);
+    bool bCtrl = KeyDown(VK_CONTROL), bShift = KeyDown(VK_SHIFT);
+    TextEngine& eng = st.eng;
+    auto lineEnds = [&](size_t* pnStart, size_t* pnEnd) {
+        std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+        *pnStart = *pnEnd = 0;
+        if (aLines.empty()) return;
+        const TextEngine::Line& line = aLines[LineOfPos(aLines, eng.Caret())];
+        *pnStart = line.nStart;
+        *pnEnd = line.nStart + line.nLength;
+    };
+    size_t nStart = 0, nEnd = 0;
     switch (vk) {
-    case VK_UP: ScrollBy(hwnd, st, -1); break;
-    case VK_DOWN: ScrollBy(hwnd, st, 1); break;
+    case VK_UP:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, -1), true);
+        else ScrollBy(hwnd, st, -1);
+        break;
+    case VK_DOWN:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, 1), true);
+        else ScrollBy(hwnd, st, 1);
+        break;
     case VK_PRIOR: ScrollBy(hwnd, st, -nVisible); break;
     case VK_NEXT: ScrollBy(hwnd, st, nVisible); break;
-    case VK_HOME: if (bCtrl) SetTopLine(hwnd, st, 0); break;
-    case VK_END: if (bCtrl) SetTopLine(hwnd, st, 1 << 14); break;
+    case VK_LEFT: MoveCaret(hwnd, bCtrl ? eng.PrevWord(eng.Caret()) : eng.Prev(eng.Caret()), bShift); break;
+    case VK_RIGHT: MoveCaret(hwnd, bCtrl ? eng.NextWord(eng.Caret()) : eng.Next(eng.Caret()), bShift); break;
+    case VK_HOME:
+        if (bCtrl) {
+            MoveCaret(hwnd, 0, bShift);
+            SetTopLine(hwnd, st, 0);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nStart, bShift);
+        }
+        break;
+    case VK_END:
+        if (bCtrl) {
+            MoveCaret(hwnd, eng.Text().size(), bShift);
+            SetTopLine(hwnd, st, 1 << 14);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nEnd, bShift);
+        }
+        break;
+    case VK_INSERT:
+        if (bCtrl) Copy(hwnd);
+        break;
     default: break;
     }
     return 0;
@@ -460,7 +609,6 @@ LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (HWND hwndCombo = ComboParent(hwnd)) {
         // The combo box's own keys: the list and its selection.
         if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_F4 ||
@@ -498,7 +646,6 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
 
 LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (wParam > 0xFF) {  // a double-byte character in one message
         pst->chLead = -1;
         std::string s{(char)HIBYTE(wParam), (char)LOBYTE(wParam)};
@@ -509,8 +656,11 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     if (pst->chLead >= 0) {
         std::string s{(char)pst->chLead, (char)ch};
         pst->chLead = -1;
-        if (ch >= 0x40 && !IsMultiLine(hwnd)) InsertText(hwnd, s);
-        return 0;
+        if (kernel::IsTrailByte(ch)) {
+            if (!IsMultiLine(hwnd)) InsertText(hwnd, s);
+            return 0;
+        }
+        // No trail byte: the lead byte alone is no character; ch is one of its own.
     }
     switch (ch) {
     case 0x01: pst->eng.SelectAll(); ScrollToCaret(hwnd, *pst); Redraw(hwnd); return 0;  // Ctrl+A
@@ -523,7 +673,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     default: break;
     }
     if (ch < 0x20 || ch == 0x7F || IsMultiLine(hwnd)) return 0;
-    if (IsLeadByte(ch)) {
+    if (kernel::IsLeadByte(ch)) {
         pst->chLead = ch;
         return 0;
     }
@@ -535,16 +685,16 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnFocus(HWND hwnd, bool bFocus) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     pst->bFocus = bFocus;
     pst->chLead = -1;
-    if (!bFocus && (pst->bMouseSelect || pst->sbPressed != SbPart::None)) {
+    if (!bFocus && (pst->bMouseSelect || pst->sb.part != SbPart::None)) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) ReleaseCapture();
     }
     if (!IsReadOnly(hwnd)) SetTextInputRect(hwnd, bFocus);
+    TellCaret(hwnd, *pst);
     Redraw(hwnd);
     NotifyParent(hwnd, bFocus ? EN_SETFOCUS : EN_KILLFOCUS);
     return 0;
@@ -553,7 +703,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
 LRESULT OnCreate(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return -1;
+    if (!pWnd) return -1;
     pst->eng.SetMode(IsMultiLine(hwnd) ? TextEngine::Mode::MultiLine : TextEngine::Mode::SingleLine);
     pst->eng.SetLowerCase((pWnd->dwStyle & ES_LOWERCASE) != 0);
     pst->eng.SetText(pWnd->sText);
@@ -563,22 +713,26 @@ LRESULT OnCreate(HWND hwnd) {
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return FALSE;
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
-    // repaint of the dialog: the reader's scroll position stays then.
+    // repaint of the dialog: the reader's scroll position, caret and
+    // selection stay then.
     bool bKeepScroll = IsMultiLine(hwnd) && sNew == pst->eng.Text();
+    size_t nAnchor = pst->eng.Anchor(), nCaret = pst->eng.Caret();
     pst->eng.SetText(sNew);
     pst->xScroll = 0;
-    if (!bKeepScroll) pst->nTopLine = 0;
+    if (bKeepScroll) pst->eng.Select(nAnchor, nCaret);
+    else pst->nTopLine = 0;
+    int nTop = pst->nTopLine;
     TextChanged(hwnd);
-    if (EditState* p = State(hwnd)) p->bModified = false;
+    if (!IsWindow(hwnd)) return TRUE;  // EN_CHANGE may have destroyed it
+    if (bKeepScroll) SetTopLine(hwnd, *State(hwnd), nTop);
+    State(hwnd)->bModified = false;
     return TRUE;
 }
 
 LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     WORD wStart = LOWORD(lParam), wEnd = HIWORD(lParam);
     size_t cb = pst->eng.Text().size();
     if (wStart == 0xFFFF) {  // no selection: keep the caret
@@ -587,14 +741,14 @@ LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
         size_t nEnd = (wEnd == 0xFFFF) ? cb : std::min<size_t>(wEnd, cb);
         pst->eng.Select(std::min<size_t>(wStart, cb), nEnd);
     }
-    ScrollToCaret(hwnd, *pst);
+    // A reader's view stays where it is when the dialog selects the text.
+    if (!IsMultiLine(hwnd)) ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
     return 1;
 }
 
 LRESULT OnReplaceSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     bool bChanged = false;
     pst->eng.ReplaceSelection(TextOfLParam(lParam), FitTestOf(hwnd), &bChanged);
     if (bChanged) TextChanged(hwnd);
@@ -636,7 +790,7 @@ LRESULT OnGetSel(HWND hwnd) {
 }
 
 LRESULT OnLimitText(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->eng.SetLimit(wParam);
+    State(hwnd)->eng.SetLimit(wParam);
     return 0;
 }
 
@@ -648,11 +802,11 @@ LRESULT OnSetReadOnly(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnGetModify(HWND hwnd) {
     EditState* pst = State(hwnd);
-    return pst && pst->bModified;
+    return pst->bModified;
 }
 
 LRESULT OnSetModify(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->bModified = wParam != 0;
+    State(hwnd)->bModified = wParam != 0;
     return 0;
 }
 
@@ -668,13 +822,13 @@ LRESULT OnGetFirstVisibleLine(HWND hwnd) {
 
 LRESULT OnLineScroll(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
+    if (IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
     return TRUE;
 }
 
 LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
     AdoptFont(hwnd, wParam);
-    if (EditState* pst = State(hwnd)) ScrollToCaret(hwnd, *pst);
+    ScrollToCaret(hwnd, *State(hwnd));
     Redraw(hwnd);
     return 0;
 }
@@ -682,6 +836,9 @@ LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the control's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_PAINT: return OnPaint(hwnd);
