@@ -1,12 +1,15 @@
 // The export options of tobaxil-batch, and what they make after the run.
 #include "batch/export_options.h"
 
+#include "batch/batch_options.h"
+
 #include "dialog/fontexport.h"
 #include "export/export.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 
 namespace batch {
 
@@ -19,44 +22,40 @@ void RestoreConfigHome(const EXPORT_OPTIONS& o) {
     else unsetenv("XDG_CONFIG_HOME");
 }
 
+EXPORT_OPTIONS s_options;
+
+#define EXPORT_OPT(body) [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool { (void)pszArg; (void)sError; body; return true; }
+const OPTION_SPEC kExportOptions[] = {
+    {"unicode", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_UNICODE)},
+    {"pcf", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_PCF)},
+    {"otb", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_OTB)},
+    {"install", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_INSTALL)},
+    {"uninstall", required_argument, 0,
+     [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool {
+         if (!pszArg || !*pszArg) {
+             sError = "option '--uninstall' needs a name (the --name of the installed run)";
+             return false;
+         }
+         s_options.bUninstall = true;
+         s_options.sUninstall = pszArg;
+         return true;
+     }},
+};
+#undef EXPORT_OPT
+
 }  // namespace
 
-bool TakeExportOptions(int& argc, char** argv, EXPORT_OPTIONS& o, std::string& sError) {
+EXPORT_OPTIONS& AddExportOptions() {
     const char* psz = std::getenv("XDG_CONFIG_HOME");
-    o.bHadConfigHome = psz != nullptr;
-    o.sConfigHome = psz ? psz : "";
-    int nOut = 1;
-    for (int i = 1; i < argc; ++i) {
-        const char* pszArg = argv[i];
-        if (std::strcmp(pszArg, "--") == 0) {
-            for (; i < argc; ++i) argv[nOut++] = argv[i];
-            break;
-        }
-        if (std::strcmp(pszArg, "--unicode") == 0) o.fuWhat |= EXPORT_UNICODE;
-        else if (std::strcmp(pszArg, "--pcf") == 0) o.fuWhat |= EXPORT_PCF;
-        else if (std::strcmp(pszArg, "--otb") == 0) o.fuWhat |= EXPORT_OTB;
-        else if (std::strcmp(pszArg, "--install") == 0) o.fuWhat |= EXPORT_INSTALL;
-        else if (std::strncmp(pszArg, "--uninstall=", 12) == 0) {
-            o.bUninstall = true;
-            o.sUninstall = pszArg + 12;
-        } else if (std::strcmp(pszArg, "--uninstall") == 0) {
-            if (i + 1 >= argc) {
-                sError = "option '--uninstall' needs a name (the --name of the installed run)";
-                return false;
-            }
-            o.bUninstall = true;
-            o.sUninstall = argv[++i];
-        } else {
-            argv[nOut++] = argv[i];
-        }
-    }
-    argv[nOut] = nullptr;
-    argc = nOut;
-    if (o.bUninstall && o.sUninstall.empty()) {
-        sError = "option '--uninstall' needs a name (the --name of the installed run)";
-        return false;
-    }
-    if (o.bUninstall && (o.fuWhat != 0 || argc > 1)) {
+    s_options.bHadConfigHome = psz != nullptr;
+    s_options.sConfigHome = psz ? psz : "";
+    AddOptions(kExportOptions, sizeof(kExportOptions) / sizeof(kExportOptions[0]));
+    return s_options;
+}
+
+bool CheckExportOptions(int argc, std::string& sError) {
+    // "--uninstall=NAME" is one word, "--uninstall NAME" two.
+    if (s_options.bUninstall && (s_options.fuWhat != 0 || argc > 3 || (argc == 3 && s_options.sUninstall.empty()))) {
         sError = "--uninstall NAME takes no other options";
         return false;
     }
@@ -93,12 +92,12 @@ void BeginExport(const EXPORT_OPTIONS& o) {
     if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
 }
 
-int EndExport(const EXPORT_OPTIONS& o, bool bRunCompleted) {
-    if (o.fuWhat == 0) return 0;
+int EndExport(const EXPORT_OPTIONS& o, int nRunExit) {
+    if (o.fuWhat == 0) return nRunExit;
     RestoreConfigHome(o);
     static char szReport[8192];
     int bOk = EXPORT_Finish(szReport, sizeof(szReport));
-    if (!bRunCompleted) return 1;  // what a run that failed began was only waited for
+    if (nRunExit != 0) return nRunExit;  // what a failed run began was only waited for
     if (!bOk) {
         std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
         return 1;

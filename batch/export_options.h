@@ -1,7 +1,7 @@
 // The options of tobaxil-batch for the outputs beyond the three files:
-// --unicode, --pcf, --otb, --install and --uninstall NAME. They are taken
-// out of the command line before the dialog's options are parsed, and acted
-// on after the run (or instead of it, for --uninstall).
+// --unicode, --pcf, --otb, --install and --uninstall NAME. Their rows join
+// the command line's table; what they ask for is made when the run
+// completes (or, for --uninstall, instead of a run).
 #pragma once
 #include <string>
 
@@ -15,10 +15,13 @@ struct EXPORT_OPTIONS {
     bool bHadConfigHome = false;
 };
 
-// Removes the export options from argv (argc shrinks), keeping the others
-// in their order. False with a message in sError for --uninstall without a
-// name, or --uninstall together with a conversion option.
-bool TakeExportOptions(int& argc, char** argv, EXPORT_OPTIONS& options, std::string& sError);
+// Adds the rows to the command line's table (before ParseOptions) and
+// returns the options they fill.
+EXPORT_OPTIONS& AddExportOptions();
+
+// After ParseOptions: --uninstall takes no other option (argc counts the
+// words of the command line). False with a message in sError.
+bool CheckExportOptions(int argc, std::string& sError);
 
 // The lines of --help for these options.
 const char* ExportHelpText();
@@ -29,9 +32,10 @@ int RunUninstall(const EXPORT_OPTIONS& options);
 // Before the run: the dialog makes what the options ask for when the run
 // completes (the Unicode files at once, the tools while it closes).
 void BeginExport(const EXPORT_OPTIONS& options);
-// After WinMain: waits for the tools, installs, prints the report on
-// standard output (a failure on standard error); the exit status (0, or 1
-// for a failure). With bRunCompleted false it only waits.
-int EndExport(const EXPORT_OPTIONS& options, bool bRunCompleted);
+// After the run, with its exit status: waits for the tools, installs,
+// prints the report on standard output (a failure on standard error).
+// Returns the run's status when it is not 0, else 0 or 1 for a failure of
+// the export.
+int EndExport(const EXPORT_OPTIONS& options, int nRunExit);
 
 }  // namespace batch
