@@ -12,14 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 namespace fontexport {
 
@@ -61,11 +63,18 @@ namespace {
 class LINE_READER {
 public:
     LINE_READER(const std::string& sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
+    // Lines nPos up to nEnd of the text, the first being line nLine + 1.
+    LINE_READER(const std::string& sText, const std::string& sPath, size_t nPos, size_t nEnd, int nLine)
+        : m_sText(sText), m_sPath(sPath), m_nPos(nPos), m_nEnd(nEnd), m_nLine(nLine) {}
+    size_t Pos() const { return m_nPos; }
+    int Line() const { return m_nLine; }
+    void Back(size_t nPos, int nLine) { m_nPos = nPos, m_nLine = nLine; }
     // The next line without its CR LF or LF; false at the end of the file.
     bool Next(std::string_view& sLine) {
-        if (m_nPos >= m_sText.size()) return false;
+        const size_t nLimit = std::min(m_nEnd, m_sText.size());
+        if (m_nPos >= nLimit) return false;
         size_t nEnd = m_sText.find('\n', m_nPos);
-        if (nEnd == std::string::npos) nEnd = m_sText.size();
+        if (nEnd == std::string::npos || nEnd > nLimit) nEnd = nLimit;
         size_t nLen = nEnd - m_nPos;
         if (nLen > 0 && m_sText[m_nPos + nLen - 1] == '\r') --nLen;
         sLine = std::string_view(m_sText).substr(m_nPos, nLen);
@@ -81,6 +90,7 @@ private:
     const std::string& m_sText;
     const std::string& m_sPath;
     size_t m_nPos = 0;
+    size_t m_nEnd = std::string::npos;
     int m_nLine = 0;
 };
 
@@ -160,6 +170,35 @@ bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
     return reader.Fail(sError, "the file ends inside a glyph");
 }
 
+// The glyph records of one stretch of the file, and whether ENDFONT ends it.
+struct GLYPH_STRETCH {
+    std::vector<BDF_GLYPH> aGlyphs;
+    bool bEnd = false;
+    bool bOk = true;
+    std::string sError;
+};
+
+void ReadGlyphs(LINE_READER& reader, GLYPH_STRETCH& stretch) {
+    std::string_view sLine;
+    while (!stretch.bEnd && reader.Next(sLine)) {
+        if (StartsWith(sLine, "STARTCHAR")) {
+            BDF_GLYPH glyph;
+            if (!ReadGlyph(reader, glyph, stretch.sError)) {
+                stretch.bOk = false;
+                return;
+            }
+            stretch.aGlyphs.push_back(std::move(glyph));
+        } else if (sLine == "ENDFONT") {
+            stretch.bEnd = true;
+        }
+    }
+}
+
+// Below this size the glyphs are read in one go; above it in stretches side
+// by side, so that the zenkaku file (some 2 MB) is not the slow step.
+constexpr size_t kStretchBytes = 256 * 1024;
+constexpr unsigned kMaxStretches = 8;
+
 }  // namespace
 
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
@@ -168,15 +207,21 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         sError = sPath + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string sText = text.str();
+    in.seekg(0, std::ios::end);
+    std::string sText((size_t)std::max<std::streamoff>(0, (std::streamoff)in.tellg()), '\0');
+    in.seekg(0, std::ios::beg);
+    if (!in.read(sText.data(), (std::streamsize)sText.size())) {
+        sError = sPath + ": " + std::strerror(errno);
+        return false;
+    }
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
     bool bEnd = false;
-    while (!bEnd && reader.Next(sLine)) {
+    size_t nPos = reader.Pos();
+    int nLine = reader.Line();
+    while (reader.Next(sLine)) {
         long an[4];
         if (StartsWith(sLine, "COMMENT")) {
             font.aComments.emplace_back(sLine.size() > 8 ? sLine.substr(8) : "");
@@ -200,15 +245,52 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
                                             std::string(n == std::string::npos ? "" : sLine.substr(n + 1))});
             }
             if (sLine != "ENDPROPERTIES") return reader.Fail(sError, "ENDPROPERTIES expected");
-        } else if (StartsWith(sLine, "STARTCHAR")) {
-            BDF_GLYPH glyph;
-            if (!ReadGlyph(reader, glyph, sError)) return false;
-            font.aGlyphs.push_back(std::move(glyph));
-        } else if (sLine == "ENDFONT") {
-            bEnd = true;
+        } else if (StartsWith(sLine, "STARTCHAR") || sLine == "ENDFONT") {
+            reader.Back(nPos, nLine);
+            break;
+        }
+        nPos = reader.Pos();
+        nLine = reader.Line();
+    }
+    // The glyphs: in stretches that each begin at a STARTCHAR line.
+    const size_t nFirst = reader.Pos();
+    unsigned nStretches = (unsigned)std::min<size_t>(
+        std::max(1u, std::min(kMaxStretches, std::thread::hardware_concurrency())),
+        (sText.size() - nFirst) / kStretchBytes + 1);
+    std::vector<size_t> aStart{nFirst};
+    for (unsigned i = 1; i < nStretches; ++i) {
+        size_t n = sText.find("\nSTARTCHAR", nFirst + (sText.size() - nFirst) * i / nStretches);
+        if (n == std::string::npos || n + 1 <= aStart.back()) break;
+        aStart.push_back(n + 1);
+    }
+    aStart.push_back(sText.size());
+    std::vector<GLYPH_STRETCH> aStretch(aStart.size() - 1);
+    std::vector<int> aLine(aStretch.size(), reader.Line());
+    for (size_t i = 1; i < aStretch.size(); ++i)
+        aLine[i] = aLine[i - 1] + (int)std::count(sText.begin() + (long)aStart[i - 1], sText.begin() + (long)aStart[i], '\n');
+    auto Read = [&](size_t i) {
+        LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], aLine[i]);
+        ReadGlyphs(part, aStretch[i]);
+    };
+    std::vector<std::thread> aThreads;
+    for (size_t i = 1; i < aStretch.size(); ++i) aThreads.emplace_back(Read, i);
+    Read(0);
+    for (std::thread& t : aThreads) t.join();
+    for (size_t i = 0; i < aStretch.size(); ++i) {
+        if (!aStretch[i].bOk) {
+            sError = aStretch[i].sError;
+            return false;
+        }
+        for (BDF_GLYPH& g : aStretch[i].aGlyphs) font.aGlyphs.push_back(std::move(g));
+        if (aStretch[i].bEnd) {
+            bEnd = true;  // what follows ENDFONT is not read
+            break;
         }
     }
-    if (!bEnd) return reader.Fail(sError, "ENDFONT expected (was the run stopped?)");
+    if (!bEnd) {
+        LINE_READER last(sText, sPath, sText.size(), sText.size(), aLine.back() + (int)std::count(sText.begin() + (long)aStart[aStart.size() - 2], sText.end(), '\n'));
+        return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
+    }
     return true;
 }
 

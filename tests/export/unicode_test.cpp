@@ -122,6 +122,14 @@ TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
     EXPECT_NE(nullptr, Find(s_aFont[3], 0x2026));
 }
 
+// The zenkaku file (read in stretches side by side) whole and in order.
+TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
+    const BDF_FONT& zenkaku = s_aFont[2];
+    ASSERT_EQ(8836u, zenkaku.aGlyphs.size());
+    for (size_t i = 0; i < zenkaku.aGlyphs.size(); ++i)
+        ASSERT_EQ((long)((0x21 + i / 94) * 256 + 0x21 + i % 94), zenkaku.aGlyphs[i].nCode) << i;
+}
+
 TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     const BDF_FONT& normal = s_aFont[3];
     const BDF_FONT& wide = s_aFont[4];
