@@ -10,6 +10,9 @@
 
 namespace gdi {
 
+struct LibraryDeleter { void operator()(FT_Library l) const { if (l) FT_Done_FreeType(l); } };
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
+
 struct FaceDeleter { void operator()(FT_Face f) const { if (f) FT_Done_Face(f); } };
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
 
