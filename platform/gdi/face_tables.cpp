@@ -1,0 +1,221 @@
+// Face tables and their cache (face_tables.h). The character sets follow
+// the platform's rule: a TrueType face supports a set when its OS/2
+// code-page bits say so, else when its cmap covers characters of the set;
+// a bitmap font by its registry and encoding.
+#include "gdi/face_tables.h"
+#include "gdi/font_catalog.h"
+#include "gdi/freetype_glue.h"
+
+#include FT_TRUETYPE_TABLES_H
+#include FT_BDF_H
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace gdi {
+
+namespace {
+
+constexpr char kCacheHeader[] = "tobaxil-face-tables 1";
+// An arbitrary bound, so that a cache shared by many font configurations
+// cannot grow without end.
+constexpr size_t kMaxEntries = 100000;
+
+bool HasChar(FT_Face f, FT_ULong u) { return FT_Get_Char_Index(f, u) != 0; }
+
+bool HasSymbolCmap(FT_Face f) {
+    for (int i = 0; i < f->num_charmaps; ++i)
+        if (f->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) return true;
+    return false;
+}
+
+// Character sets of a scalable or sfnt face.
+uint32_t SfntCharSets(FT_Face f) {
+    uint32_t n = 0;
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    if (os2 && os2->version >= 1 && os2->version != 0xFFFF &&
+        (os2->ulCodePageRange1 != 0 || os2->ulCodePageRange2 != 0)) {
+        if (os2->ulCodePageRange1 & (1u << 0)) n |= CSB_ANSI;
+        if (os2->ulCodePageRange1 & (1u << 17)) n |= CSB_SHIFTJIS;
+        if (os2->ulCodePageRange1 & (1u << 31)) n |= CSB_SYMBOL;
+        if (os2->ulCodePageRange2 & (1u << 31)) n |= CSB_OEM;
+        return n;
+    }
+    // No code-page bits: judge by the characters the cmap covers.
+    if (HasSymbolCmap(f)) n |= CSB_SYMBOL;
+    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) {
+        if (HasChar(f, 'A') && HasChar(f, 0xE9)) n |= CSB_ANSI;
+        if (HasChar(f, 0x3042) && HasChar(f, 0x4E00)) n |= CSB_SHIFTJIS;
+        if (HasChar(f, 0x2591) && HasChar(f, 0xC7)) n |= CSB_OEM;
+    }
+    return n;
+}
+
+// Character sets of a bitmap font from its registry and encoding.
+uint32_t BitmapCharSets(FT_Face f) {
+    const char* pszEnc = nullptr;
+    const char* pszReg = nullptr;
+    if (FT_Get_BDF_Charset_ID(f, &pszEnc, &pszReg) != 0 || !pszReg) return SfntCharSets(f);
+    std::string reg = pszReg;
+    if (ContainsNoCase(reg, "jisx0201") || ContainsNoCase(reg, "jisx0208")) return CSB_SHIFTJIS;
+    if (ContainsNoCase(reg, "iso10646")) {
+        uint32_t n = CSB_ANSI;
+        if (HasChar(f, 0x3042)) n |= CSB_SHIFTJIS;
+        return n;
+    }
+    if (ContainsNoCase(reg, "ibm") || ContainsNoCase(reg, "cp437")) return CSB_OEM;
+    if (ContainsNoCase(reg, "adobe") && pszEnc && ContainsNoCase(pszEnc, "fontspecific")) return CSB_SYMBOL;
+    return CSB_ANSI;
+}
+
+struct FileStamp {
+    long long nSize = 0, nMtimeNs = 0, nInode = 0;
+};
+
+bool StampOf(const std::string& sFile, FileStamp& stamp) {
+    struct stat st;
+    if (stat(sFile.c_str(), &st) != 0) return false;
+    stamp.nSize = (long long)st.st_size;
+    stamp.nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.nInode = (long long)st.st_ino;
+    return true;
+}
+
+std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + std::to_string(nIndex); }
+
+}  // namespace
+
+bool ContainsNoCase(const std::string& s, const char* pszPart) {
+    std::string a = s, b = pszPart;
+    for (auto& c : a) c = (char)tolower((unsigned char)c);
+    for (auto& c : b) c = (char)tolower((unsigned char)c);
+    return a.find(b) != std::string::npos;
+}
+
+bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
+    FacePtr ft;
+    if (OpenFace(sFile, nIndex, ft) != GdiError::Ok) return false;
+    FT_Face f = ft.get();
+    t = FaceTables();
+    t.bScalable = FT_IS_SCALABLE(f);
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    if (os2 && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000) t.nOs2Weight = os2->usWeightClass;
+    t.bItalicStyle = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    t.nCharSets = t.bScalable ? SfntCharSets(f) : BitmapCharSets(f);
+    if (HasSymbolCmap(f) && !(t.nCharSets & (CSB_ANSI | CSB_SHIFTJIS))) t.nCharSets |= CSB_SYMBOL;
+    t.bHasOs2 = os2 != nullptr;
+    if (os2) {
+        t.nFamilyClass = os2->sFamilyClass >> 8;
+        t.nPanoseType = os2->panose[0];
+        t.nPanoseSerif = os2->panose[1];
+        t.nPanoseProportion = os2->panose[3];
+    }
+    t.bFixedWidth = FT_IS_FIXED_WIDTH(f);
+    if (!t.bScalable)
+        for (int s = 0; s < f->num_fixed_sizes; ++s) t.aStrikes.push_back(f->available_sizes[s].height);
+    return true;
+}
+
+FaceTableCache::FaceTableCache(std::string sPath) : m_sPath(std::move(sPath)) {
+    if (m_sPath.empty()) return;
+    std::ifstream file(m_sPath);
+    std::string sLine;
+    bool bOurs = std::getline(file, sLine) && sLine == kCacheHeader;
+    while (bOurs && std::getline(file, sLine) && m_entries.size() < kMaxEntries) {
+        size_t nTab = sLine.find('\t');
+        if (nTab == std::string::npos) continue;
+        std::string sFile = sLine.substr(0, nTab);
+        std::istringstream in(sLine.substr(nTab + 1));
+        int nIndex = 0, bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
+        Entry e;
+        FaceTables& t = e.tables;
+        in >> nIndex >> e.nSize >> e.nMtimeNs >> e.nInode >> bScalable >> t.nOs2Weight >> bItalic >> t.nCharSets >>
+            bHasOs2 >> t.nFamilyClass >> t.nPanoseType >> t.nPanoseSerif >> t.nPanoseProportion >> bFixed >> nStrikes;
+        if (!in || nStrikes < 0 || nStrikes > 1000) continue;
+        for (int k = 0; k < nStrikes && in; ++k) {
+            int n = 0;
+            in >> n;
+            t.aStrikes.push_back(n);
+        }
+        if (!in) continue;
+        t.bScalable = bScalable;
+        t.bItalicStyle = bItalic;
+        t.bHasOs2 = bHasOs2;
+        t.bFixedWidth = bFixed;
+        m_entries[Key(sFile, nIndex)] = std::move(e);
+    }
+}
+
+bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
+    FileStamp stamp;
+    bool bStamped = StampOf(sFile, stamp);
+    std::string sKey = Key(sFile, nIndex);
+    auto it = m_entries.find(sKey);
+    if (bStamped && it != m_entries.end() && it->second.nSize == stamp.nSize &&
+        it->second.nMtimeNs == stamp.nMtimeNs && it->second.nInode == stamp.nInode) {
+        tables = it->second.tables;
+        return true;
+    }
+    if (!ReadFaceTables(sFile, nIndex, tables)) return false;
+    // A name that would break the line format is read again next time.
+    if (bStamped && sFile.find_first_of("\t\n") == std::string::npos && m_entries.size() < kMaxEntries) {
+        m_entries[sKey] = Entry{stamp.nSize, stamp.nMtimeNs, stamp.nInode, tables};
+        m_bChanged = true;
+    }
+    return true;
+}
+
+void FaceTableCache::Save() {
+    if (!m_bChanged || m_sPath.empty()) return;
+    size_t nSlash = m_sPath.rfind('/');
+    if (nSlash != std::string::npos && nSlash > 0) {
+        // The directory and its parent (~/.cache), as far as they are missing.
+        std::string sDir = m_sPath.substr(0, nSlash);
+        size_t nParent = sDir.rfind('/');
+        if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
+        mkdir(sDir.c_str(), 0700);
+    }
+    std::string sText = std::string(kCacheHeader) + "\n";
+    char sz[256];
+    for (const auto& [sKey, e] : m_entries) {
+        size_t nNul = sKey.find('\0');
+        const FaceTables& t = e.tables;
+        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld %d %d %d %u %d %d %d %d %d %d %zu", sKey.c_str() + nNul + 1,
+                 e.nSize, e.nMtimeNs, e.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0,
+                 t.nCharSets, t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif,
+                 t.nPanoseProportion, t.bFixedWidth ? 1 : 0, t.aStrikes.size());
+        sText.append(sKey, 0, nNul).append(sz);
+        for (int n : t.aStrikes) sText += " " + std::to_string(n);
+        sText += '\n';
+    }
+    std::string sTemp = m_sPath + ".tmp" + std::to_string(getpid());
+    int fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // no cache: the next start opens the faces again
+    size_t nDone = 0;
+    while (nDone < sText.size()) {
+        ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
+        if (n <= 0) break;
+        nDone += (size_t)n;
+    }
+    bool bOk = nDone == sText.size() && fsync(fd) == 0;
+    bOk = close(fd) == 0 && bOk;
+    if (!bOk || rename(sTemp.c_str(), m_sPath.c_str()) != 0) unlink(sTemp.c_str());
+    else m_bChanged = false;
+}
+
+std::string FaceTableCache::DefaultPath() {
+    const char* psz = getenv("XDG_CACHE_HOME");
+    if (psz && *psz == '/') return std::string(psz) + "/tobaxil/face-tables";
+    psz = getenv("HOME");
+    if (psz && *psz == '/') return std::string(psz) + "/.cache/tobaxil/face-tables";
+    return std::string();
+}
+
+}  // namespace gdi
