@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace gdi {
 
@@ -75,20 +74,59 @@ uint32_t BitmapCharSets(FT_Face f) {
     return CSB_ANSI;
 }
 
-struct FileStamp {
-    long long nSize = 0, nMtimeNs = 0, nInode = 0;
+std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + std::to_string(nIndex); }
+
+// Blank-separated fields of a cache line.
+class Fields {
+public:
+    explicit Fields(const char* p) : m_p(p) {}
+    template <typename T> Fields& operator>>(T& n) {
+        char* pEnd = nullptr;
+        long long v = m_bOk ? strtoll(m_p, &pEnd, 10) : 0;
+        if (!m_bOk || pEnd == m_p) m_bOk = false;
+        else m_p = pEnd;
+        n = (T)v;
+        return *this;
+    }
+    Fields& operator>>(std::string& s) {
+        while (*m_p == ' ') ++m_p;
+        const char* pStart = m_p;
+        while (*m_p && *m_p != ' ') ++m_p;
+        s.assign(pStart, m_p);
+        if (s.empty()) m_bOk = false;
+        return *this;
+    }
+    explicit operator bool() const { return m_bOk; }
+    bool operator!() const { return !m_bOk; }
+
+private:
+    const char* m_p;
+    bool m_bOk = true;
 };
 
-bool StampOf(const std::string& sFile, FileStamp& stamp) {
-    struct stat st;
-    if (stat(sFile.c_str(), &st) != 0) return false;
-    stamp.nSize = (long long)st.st_size;
-    stamp.nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-    stamp.nInode = (long long)st.st_ino;
-    return true;
+std::string Hex(const std::string& s) {
+    static const char achHex[] = "0123456789abcdef";
+    std::string sHex;
+    for (unsigned char c : s) {
+        sHex += achHex[c >> 4];
+        sHex += achHex[c & 15];
+    }
+    return sHex;
 }
 
-std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + std::to_string(nIndex); }
+bool FromHex(const std::string& sHex, std::string& s) {
+    if (sHex.size() % 2) return false;
+    s.clear();
+    for (size_t i = 0; i < sHex.size(); i += 2) {
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        int hi = digit(sHex[i]), lo = digit(sHex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        s += (char)(hi << 4 | lo);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -123,16 +161,43 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
     return true;
 }
 
+bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
+    if (auto it = m_stamps.find(sFile); it != m_stamps.end()) {
+        stamp = it->second;
+        return true;
+    }
+    struct stat st;
+    if (stat(sFile.c_str(), &st) != 0) return false;
+    stamp.nSize = (long long)st.st_size;
+    stamp.nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.nInode = (long long)st.st_ino;
+    m_stamps[sFile] = stamp;
+    return true;
+}
+
 FaceTableCache::FaceTableCache(std::string sPath) : m_sPath(std::move(sPath)) {
     if (m_sPath.empty()) return;
     std::ifstream file(m_sPath);
     std::string sLine;
     bool bOurs = std::getline(file, sLine) && sLine == kCacheHeader;
     while (bOurs && std::getline(file, sLine) && m_entries.size() < kMaxEntries) {
+        if (sLine.compare(0, 2, "M\t") == 0) {
+            // M, file, index, stamps, the caller's key and the bytes (hexadecimal).
+            size_t nTab = sLine.find('\t', 2);
+            if (nTab == std::string::npos) continue;
+            std::string sFile = sLine.substr(2, nTab - 2), sKeyHex, sBytesHex, sKey;
+            Fields in(sLine.c_str() + nTab + 1);
+            int nIndex = 0;
+            Made m;
+            in >> nIndex >> m.stamp.nSize >> m.stamp.nMtimeNs >> m.stamp.nInode >> sKeyHex >> sBytesHex;
+            if (!in || !FromHex(sKeyHex, sKey) || !FromHex(sBytesHex, m.sBytes)) continue;
+            m_made[Key(sFile, nIndex) + '\0' + sKey] = std::move(m);
+            continue;
+        }
         size_t nTab = sLine.find('\t');
         if (nTab == std::string::npos) continue;
         std::string sFile = sLine.substr(0, nTab);
-        std::istringstream in(sLine.substr(nTab + 1));
+        Fields in(sLine.c_str() + nTab + 1);
         int nIndex = 0, bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
         Entry e;
         FaceTables& t = e.tables;
@@ -151,6 +216,22 @@ FaceTableCache::FaceTableCache(std::string sPath) : m_sPath(std::move(sPath)) {
         t.bFixedWidth = bFixed;
         m_entries[Key(sFile, nIndex)] = std::move(e);
     }
+}
+
+bool FaceTableCache::GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes) {
+    FileStamp stamp;
+    auto it = m_made.find(Key(sFile, nIndex) + '\0' + sKey);
+    if (it == m_made.end() || !StampOf(sFile, stamp) || !(it->second.stamp == stamp)) return false;
+    sBytes = it->second.sBytes;
+    return true;
+}
+
+void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes) {
+    FileStamp stamp;
+    if (!StampOf(sFile, stamp) || sFile.find_first_of("\t\n") != std::string::npos || m_made.size() >= kMaxEntries)
+        return;
+    m_made[Key(sFile, nIndex) + '\0' + sKey] = Made{stamp, sBytes};
+    m_bChanged = true;
 }
 
 bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
@@ -194,6 +275,13 @@ void FaceTableCache::Save() {
         sText.append(sKey, 0, nNul).append(sz);
         for (int n : t.aStrikes) sText += " " + std::to_string(n);
         sText += '\n';
+    }
+    for (const auto& [sKey, m] : m_made) {
+        size_t nNul1 = sKey.find('\0'), nNul2 = sKey.find('\0', nNul1 + 1);
+        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld ", sKey.substr(nNul1 + 1, nNul2 - nNul1 - 1).c_str(),
+                 m.stamp.nSize, m.stamp.nMtimeNs, m.stamp.nInode);
+        sText.append("M\t").append(sKey, 0, nNul1).append(sz);
+        sText.append(Hex(sKey.substr(nNul2 + 1))).append(" ").append(Hex(m.sBytes)).append("\n");
     }
     std::string sTemp = m_sPath + ".tmp" + std::to_string(getpid());
     int fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

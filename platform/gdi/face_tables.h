@@ -29,7 +29,8 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& tables);
 // True when s contains pszPart, ASCII case ignored.
 bool ContainsNoCase(const std::string& s, const char* pszPart);
 
-// The cache file: one line a face. A missing, unreadable or foreign file is
+// The cache file: one line a face, and one line for each set of metrics
+// that a face was realised with for the font list. A missing, unreadable or foreign file is
 // an empty cache; it is written whole (a temporary file renamed) and only
 // when faces were added.
 class FaceTableCache {
@@ -38,6 +39,10 @@ public:
     // The tables of a face: from the cache when its entry is still valid
     // for the file, else read from the face (and kept for Save).
     bool Get(const std::string& sFile, int nIndex, FaceTables& tables);
+    // Bytes made from a face (realised metrics) under a key of the caller's,
+    // while the face's file is unchanged.
+    bool GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes);
+    void PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes);
     void Save();
 
     // $XDG_CACHE_HOME/tobaxil/face-tables (or ~/.cache/...); empty without either.
@@ -48,8 +53,19 @@ private:
         long long nSize = 0, nMtimeNs = 0, nInode = 0;
         FaceTables tables;
     };
+    struct FileStamp {
+        long long nSize = 0, nMtimeNs = 0, nInode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Made {
+        FileStamp stamp;
+        std::string sBytes;
+    };
+    bool StampOf(const std::string& sFile, FileStamp& stamp);
     std::string m_sPath;
     std::unordered_map<std::string, Entry> m_entries;  // key: file NUL index
+    std::unordered_map<std::string, Made> m_made;      // key: file NUL index NUL caller's key
+    std::unordered_map<std::string, FileStamp> m_stamps;  // files seen in this process
     bool m_bChanged = false;
 };
 

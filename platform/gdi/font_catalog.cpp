@@ -169,34 +169,62 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf) {
 
 std::vector<FamilyInfo> BuildCatalogOpeningEveryFace() { return BuildCatalog(ReadFaceTables); }
 
-std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath) {
-    FaceTableCache cache(sCachePath);
+namespace {
+
+std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
     std::vector<FamilyInfo> aFamilies = BuildCatalog(
         [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); });
     cache.Save();
     return aFamilies;
 }
 
+}  // namespace
+
+std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath) {
+    FaceTableCache cache(sCachePath);
+    return BuildWith(cache);
+}
+
+FaceTableCache& ProcessFaceCache() {
+    static FaceTableCache& cache = *new FaceTableCache(FaceTableCache::DefaultPath());
+    return cache;
+}
+
 const std::vector<FamilyInfo>& Families() {
-    static const std::vector<FamilyInfo> aFamilies = BuildCatalogWithCache(FaceTableCache::DefaultPath());
+    static const std::vector<FamilyInfo> aFamilies = BuildWith(ProcessFaceCache());
     return aFamilies;
 }
 
-bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
-    if (!pszCp932Name || !*pszCp932Name) return false;
-    std::string sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE));
-    if (strcasecmp(fam.sDisplayName.c_str(), sRaw.c_str()) == 0) return true;
-    std::string sUtf8;
-    if (!Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+namespace {
+
+// The name as given (code page 932) and in UTF-8, made once per look-up.
+struct WantedName {
+    std::string sRaw, sUtf8;
+    explicit WantedName(const char* pszCp932Name) : sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE)) {
+        if (!Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+    }
+};
+
+bool HasName(const FamilyInfo& fam, const WantedName& name) {
+    if (strcasecmp(fam.sDisplayName.c_str(), name.sRaw.c_str()) == 0) return true;
     for (const auto& n : fam.aNames)
-        if (strcasecmp(n.c_str(), sUtf8.c_str()) == 0) return true;
+        if (strcasecmp(n.c_str(), name.sUtf8.c_str()) == 0) return true;
     return false;
 }
 
+}  // namespace
+
+bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
+    if (!pszCp932Name || !*pszCp932Name) return false;
+    return HasName(fam, WantedName(pszCp932Name));
+}
+
 const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
+    if (!pszCp932Name || !*pszCp932Name) return nullptr;
+    const WantedName name(pszCp932Name);
     const FamilyInfo* pFirst = nullptr;
     for (const auto& fam : Families()) {
-        if (!FamilyHasName(fam, pszCp932Name)) continue;
+        if (!HasName(fam, name)) continue;
         if (fam.bScalable != bPreferRaster) return &fam;
         if (!pFirst) pFirst = &fam;
     }

@@ -47,6 +47,9 @@ const std::vector<FamilyInfo>& Families();
 // (and saving what was read anew).
 std::vector<FamilyInfo> BuildCatalogOpeningEveryFace();
 std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath);
+// The cache Families() was built with, kept for what else is made from faces.
+class FaceTableCache;
+FaceTableCache& ProcessFaceCache();
 // True when one of the family's names equals the code-page-932 name, ASCII
 // case ignored.
 bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name);

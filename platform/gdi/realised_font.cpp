@@ -288,13 +288,15 @@ Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
 void RealisedFont::LookAheadFrom(int nOrdinal) {
     // A run skips lead bytes among the single bytes: gaps that short still
     // follow the run order.
+    // Text drawn in the dialog seldom holds that many codes in a row.
     constexpr int kGap = 40;
-    constexpr int kStreakToStart = 3;
+    constexpr int kStreakToStart = 16;
     bool bInOrder = m_nLastMiss >= 0 && nOrdinal > m_nLastMiss && nOrdinal <= m_nLastMiss + kGap;
     m_nStreak = bInOrder ? m_nStreak + 1 : 0;
     m_nLastMiss = nOrdinal;
+    if (m_nStreak < kStreakToStart) return;
     int nWorkers = LookAheadWorkers();
-    if (m_nStreak < kStreakToStart || nWorkers == 0) return;
+    if (nWorkers == 0) return;
     if (!m_pLookAhead) {
         m_pLookAhead = std::make_unique<LookAhead>(m_spec);
         m_nRequested = 0;
