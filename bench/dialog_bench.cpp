@@ -6,16 +6,23 @@
 //   longest_turn_ms  the longest gap between two turns of the loop in the run
 //   stop_answer_ms   with --stop-after N: from the click on CONVERT
 //                    START/STOP after N steps to the run's end
-// Options: --verbose (Verbose on during the run), --stop-after N, then
-// tobaxil-batch's options.
+//   first_paint_unix_ns  with --first-paint: the clock (CLOCK_REALTIME) when
+//                    the dialog is first presented; the program ends there
+//   catalogue_equals_opened_faces  with --compare-catalogue: whether the
+//                    font catalogue equals the one built by opening every face
+// Options: --verbose (Verbose on during the run), --stop-after N,
+// --first-paint, --compare-catalogue, then tobaxil-batch's options.
 #include "app/winmain.h"
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
 #include "batch/private_settings.h"
 #include "dialog/dlgwork.h"
+#include "gdi/font_catalog.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "resources/resource.h"
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -68,12 +75,29 @@ void Pump(int nTimeoutMs) {
     s_pInner->Pump(nTimeoutMs);
 }
 
+void PresentAndEnd(uint32_t idWindow, const uint32_t* pPixels, int w, int h, const host::DirtyRect* pDirty,
+                   int nDirty) {
+    if (s_pInner->Present) s_pInner->Present(idWindow, pPixels, w, h, pDirty, nDirty);
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    printf("first_paint_unix_ns: %lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+    fflush(nullptr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> aArgs = {argv[0]};
+    bool bFirstPaint = false;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--verbose")) s_bVerbose = true;
+        else if (!strcmp(argv[i], "--first-paint")) bFirstPaint = true;
+        else if (!strcmp(argv[i], "--compare-catalogue")) {
+            bool bEqual = gdi::Families() == gdi::BuildCatalogOpeningEveryFace();
+            printf("catalogue_equals_opened_faces: %s\nfamilies: %zu\n", bEqual ? "yes" : "no", gdi::Families().size());
+            return bEqual ? 0 : 1;
+        }
         else if (!strcmp(argv[i], "--stop-after") && i + 1 < argc) s_nStopAfter = atol(argv[++i]);
         else aArgs.push_back(argv[i]);
     }
@@ -92,6 +116,7 @@ int main(int argc, char** argv) {
     s_pInner = host::GetDriver();
     s_wrapped = *s_pInner;
     s_wrapped.Pump = Pump;
+    if (bFirstPaint) s_wrapped.Present = PresentAndEnd;
     host::SetDriver(&s_wrapped);
 
     char szCmdLine[] = "";

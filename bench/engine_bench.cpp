@@ -5,7 +5,8 @@
 //   first_run_s          the first run (every glyph new to the process)
 //   best_run_s           the best of --runs runs
 //   cpu_s                CPU time of the first run, all threads
-//   longest_step_ms      the longest step of the first run
+//   longest_step_ms      the longest step of the first run (longest_step_at:
+//                        which step, from 0)
 //   peak_rss_mb          the process's peak after the first run, and
 //   last_peak_rss_mb     after the last (--runs runs in a row)
 //   idle_rss_mb          resident memory before the first run and
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     if (sFiles.find('k') == std::string::npos) pWork->nZenkakuCharSet = -1;
 
     double dIdle = RssMb(), dFirst = 0, dBest = 1e30, dCpu = 0, dLongest = 0, dPeakFirst = 0;
+    long nStep = 0, nLongestAt = 0;
     for (int r = 0; r < nRuns; r++) {
         double dCpu0 = CpuSeconds();
         auto t0 = Clock::now();
@@ -122,7 +124,11 @@ int main(int argc, char** argv) {
             auto tStep = Clock::now();
             int bMore = pWork->FontConvLoop();
             double dStep = Seconds(Clock::now() - tStep) * 1000;
-            if (r == 0 && dStep > dLongest) dLongest = dStep;
+            if (r == 0 && dStep > dLongest) {
+                dLongest = dStep;
+                nLongestAt = nStep;
+            }
+            ++nStep;
             if (!bMore) break;
         }
         double d = Seconds(Clock::now() - t0);
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
     printf("em_y: %d\n", gdi::RealisedEmPixels(pWork->fcwork.hDC));
     printf("ascent: %d\nheight: %d\n", tm.tmAscent, tm.tmHeight);
     printf("first_run_s: %.3f\nbest_run_s: %.3f\ncpu_s: %.3f\n", dFirst, dBest, dCpu);
-    printf("longest_step_ms: %.1f\n", dLongest);
+    printf("longest_step_ms: %.1f\nlongest_step_at: %ld\n", dLongest, nLongestAt);
     printf("idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n", dIdle, dPeakFirst,
            PeakRssMb(), RssMb());
     pWork->fcwork.Cleanup();

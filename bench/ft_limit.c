@@ -8,6 +8,8 @@
  *   ft_limit --font F --em-y N --width N --ascent N --height N --top N
  *            --pitch N --k N --backslash 0|1 --map M --ref REF --out OUT
  *            [--threads N]
+ *   ft_limit --font F --em-y N --width N --print-res-x 1
+ *            (prints otf2bdf's -rh for the same horizontal em)
  *
  * M is an otf2bdf mapping file (BDF code, then Unicode code); codes it lacks
  * are drawn blank. --backslash 1 draws 0x5C and 0x60 as a mirrored slash
@@ -163,6 +165,7 @@ static void* Render(void* pArg)
 int main(int argc, char** argv)
 {
     const char *pszMap = 0, *pszRef = 0, *pszOut = 0;
+    int bPrintResX = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* a = argv[i];
         const char* v = argv[i + 1];
@@ -179,6 +182,17 @@ int main(int argc, char** argv)
         else if (!strcmp(a, "--map")) pszMap = v;
         else if (!strcmp(a, "--ref")) pszRef = v;
         else if (!strcmp(a, "--out")) pszOut = v;
+        else if (!strcmp(a, "--print-res-x")) bPrintResX = 1;
+    }
+    if (pszFont && bPrintResX) {
+        /* otf2bdf's horizontal resolution for the same horizontal em. */
+        FT_Library lib;
+        FT_Face f;
+        if (FT_Init_FreeType(&lib) || FT_New_Face(lib, pszFont, 0, &f) || nEmY <= 0) return 1;
+        TT_OS2* os2 = FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+        long nAvg = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
+        printf("%d\n", (int)(72.0 * nWidth * f->units_per_EM / nAvg / nEmY + 0.5));
+        return 0;
     }
     if (!pszFont || !pszMap || !pszRef || !pszOut || nThreads < 1) {
         fprintf(stderr, "ft_limit: missing arguments\n");

@@ -6,11 +6,16 @@
 // just before rendering, the run's thread when it needs the glyph first.
 #include "gdi/glyph_lookahead.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -31,6 +36,47 @@ int JisOf(uint16_t nCode) {
 }
 
 std::atomic<int> s_nWorkersSet{-1};
+
+// A font file mapped once for all workers, so that its pages are resident
+// once however many workers read them (each face opened from the file
+// would map it again, and count again in the process's memory).
+class FontFileMemory {
+public:
+    static std::shared_ptr<const FontFileMemory> Of(const std::string& sFile) {
+        static std::mutex mu;
+        static std::map<std::string, std::weak_ptr<const FontFileMemory>> files;
+        std::lock_guard<std::mutex> lock(mu);
+        if (auto p = files[sFile].lock()) return p;
+        auto p = std::make_shared<FontFileMemory>(sFile);
+        if (!p->m_pBase) return nullptr;
+        files[sFile] = p;
+        return p;
+    }
+    explicit FontFileMemory(const std::string& sFile) {
+        int fd = open(sFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED) {
+                m_pBase = static_cast<const FT_Byte*>(p);
+                m_nSize = (size_t)st.st_size;
+            }
+        }
+        close(fd);
+    }
+    ~FontFileMemory() {
+        if (m_pBase) munmap(const_cast<FT_Byte*>(m_pBase), m_nSize);
+    }
+    FontFileMemory(const FontFileMemory&) = delete;
+    FontFileMemory& operator=(const FontFileMemory&) = delete;
+    const FT_Byte* Base() const { return m_pBase; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    const FT_Byte* m_pBase = nullptr;
+    size_t m_nSize = 0;
+};
 
 }  // namespace
 
@@ -61,6 +107,7 @@ void SetLookAheadWorkers(int nWorkers) { s_nWorkersSet.store(nWorkers < 0 ? -1 :
 
 struct LookAhead::State {
     RenderSpec spec;
+    std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
     std::atomic<bool> bCancelled{false};
     std::unique_ptr<std::atomic<uint8_t>[]> aClaim{new std::atomic<uint8_t>[kRunOrdinals]};
     std::mutex mu;
@@ -82,24 +129,30 @@ struct Job {
 // A worker's own FreeType objects: the face of the last font it rendered for.
 struct WorkerFace {
     LibraryPtr lib;
+    std::shared_ptr<const FontFileMemory> pFile;  // what face reads, while it lives
     FacePtr face;
     std::string sFile;
     int nIndex = -1;
     long nEmX64 = 0;
     int nEmY = 0;
 
-    FT_Face For(const RenderSpec& spec) {
+    FT_Face For(const RenderSpec& spec, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
         if (!lib) {
             FT_Library l = nullptr;
             if (FT_Init_FreeType(&l) != 0) return nullptr;
             lib.reset(l);
         }
-        if (!face || sFile != spec.sFile || nIndex != spec.nIndex) {
+        if (!face || sFile != spec.sFile || nIndex != spec.nIndex || pFile != pFileOfRun) {
             face.reset();
+            pFile.reset();
             nEmY = 0;
             FT_Face f = nullptr;
-            if (FT_New_Face(lib.get(), spec.sFile.c_str(), spec.nIndex, &f) != 0) return nullptr;
+            FT_Error e = pFileOfRun ? FT_New_Memory_Face(lib.get(), pFileOfRun->Base(), (FT_Long)pFileOfRun->Size(),
+                                                         spec.nIndex, &f)
+                                    : FT_New_Face(lib.get(), spec.sFile.c_str(), spec.nIndex, &f);
+            if (e != 0) return nullptr;
             face.reset(f);
+            pFile = pFileOfRun;
             sFile = spec.sFile;
             nIndex = spec.nIndex;
         }
@@ -168,7 +221,7 @@ private:
     static void Render(WorkerFace& wf, Job& job) {
         LookAhead::State& st = *job.pState;
         if (st.bCancelled.load()) return;
-        FT_Face f = wf.For(st.spec);
+        FT_Face f = wf.For(st.spec, st.pFile);
         if (!f) return;  // the run renders these itself
         std::vector<uint8_t> aPool;
         for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
@@ -200,6 +253,7 @@ private:
 
 LookAhead::LookAhead(const RenderSpec& spec) : m_pState(std::make_shared<State>()) {
     m_pState->spec = spec;
+    m_pState->pFile = FontFileMemory::Of(spec.sFile);
     for (int i = 0; i < kRunOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
     WorkerPool::Get().Grow(LookAheadWorkers());
 }
