@@ -11,6 +11,7 @@
 //   catalogue_equals_opened_faces  with --compare-catalogue: whether the
 //                    font catalogue equals the one built by opening every face
 // Options: --verbose (Verbose on during the run), --stop-after N,
+// --workers N (look-ahead workers; 0: none),
 // --first-paint, --compare-catalogue, then tobaxil-batch's options.
 #include "app/winmain.h"
 #include "batch/batch_options.h"
@@ -18,6 +19,7 @@
 #include "batch/private_settings.h"
 #include "dialog/dlgwork.h"
 #include "gdi/font_catalog.h"
+#include "gdi/glyph_lookahead.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "resources/resource.h"
@@ -43,6 +45,7 @@ bool s_bInRun = false;
 long s_nTurns = 0;
 Clock::time_point s_tRunStart, s_tRunEnd, s_tLastTurn, s_tStopClicked;
 double s_dLongestTurn = 0;
+long s_nLongestAt = 0;
 bool s_bStopClicked = false;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -56,7 +59,10 @@ void Turn() {
             headless::Click(hWndRoot, IDC_VERBOSE);
     } else if (s_bInRun) {
         double d = Ms(now - s_tLastTurn);
-        if (d > s_dLongestTurn) s_dLongestTurn = d;
+        if (d > s_dLongestTurn) {
+            s_dLongestTurn = d;
+            s_nLongestAt = s_nTurns;
+        }
         s_tLastTurn = now;
         ++s_nTurns;
         if (!bConvert) {
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
             return bEqual ? 0 : 1;
         }
         else if (!strcmp(argv[i], "--stop-after") && i + 1 < argc) s_nStopAfter = atol(argv[++i]);
+        else if (!strcmp(argv[i], "--workers") && i + 1 < argc) gdi::SetLookAheadWorkers(atoi(argv[++i]));
         else aArgs.push_back(argv[i]);
     }
     batch::BATCH_OPTIONS options;
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     }
     printf("run_s: %.3f\n", std::chrono::duration<double>(s_tRunEnd - s_tRunStart).count());
-    printf("longest_turn_ms: %.1f\n", s_dLongestTurn);
+    printf("longest_turn_ms: %.1f\nlongest_turn_at: %ld\n", s_dLongestTurn, s_nLongestAt);
     printf("turns: %ld\n", s_nTurns);
     if (bStopped) printf("stop_answer_ms: %.1f\n", Ms(s_tRunEnd - s_tStopClicked));
     fflush(nullptr);

@@ -7,8 +7,9 @@
 //   cpu_s                CPU time of the first run, all threads
 //   longest_step_ms      the longest step of the first run (longest_step_at:
 //                        which step, from 0)
-//   peak_rss_mb          the process's peak after the first run, and
-//   last_peak_rss_mb     after the last (--runs runs in a row)
+//   peak_rss_mb          the process's peak after the first run, after the
+//   second_peak_rss_mb   second and after the last (--runs runs in a row)
+//   last_peak_rss_mb
 //   idle_rss_mb          resident memory before the first run and
 //   after_rss_mb         after the last
 //   em_y, ascent, height   the realised font (for ft_limit)
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
 
     double dIdle = RssMb(), dFirst = 0, dBest = 1e30, dCpu = 0, dLongest = 0, dPeakFirst = 0;
     long nStep = 0, nLongestAt = 0;
+    double dPeakSecond = 0;
     for (int r = 0; r < nRuns; r++) {
         double dCpu0 = CpuSeconds();
         auto t0 = Clock::now();
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
             dPeakFirst = PeakRssMb();
         }
         dBest = std::min(dBest, d);
+        if (r == 1) dPeakSecond = PeakRssMb();
     }
     if (!headless::MessageBoxes().empty()) {
         fprintf(stderr, "engine_bench: the run reported: %s\n", headless::MessageBoxes()[0].sText.c_str());
@@ -150,8 +153,8 @@ int main(int argc, char** argv) {
     printf("ascent: %d\nheight: %d\n", tm.tmAscent, tm.tmHeight);
     printf("first_run_s: %.3f\nbest_run_s: %.3f\ncpu_s: %.3f\n", dFirst, dBest, dCpu);
     printf("longest_step_ms: %.1f\nlongest_step_at: %ld\n", dLongest, nLongestAt);
-    printf("idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n", dIdle, dPeakFirst,
-           PeakRssMb(), RssMb());
+    printf("idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nsecond_peak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n",
+           dIdle, dPeakFirst, dPeakSecond, PeakRssMb(), RssMb());
     pWork->fcwork.Cleanup();
     fflush(nullptr);
     std::_Exit(0);

@@ -36,6 +36,7 @@ int JisOf(uint16_t nCode) {
 }
 
 std::atomic<int> s_nWorkersSet{-1};
+std::atomic<long> s_nTaken{0};
 
 // A font file mapped once for all workers, so that its pages are resident
 // once however many workers read them (each face opened from the file
@@ -102,6 +103,8 @@ int LookAheadWorkers() {
     int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
     return nCpus > 1 ? nCpus - 1 : 0;
 }
+
+long LookAheadGlyphsTaken() { return s_nTaken.load(); }
 
 void SetLookAheadWorkers(int nWorkers) { s_nWorkersSet.store(nWorkers < 0 ? -1 : nWorkers); }
 
@@ -278,6 +281,7 @@ bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
     slot.bReady = false;
     std::vector<uint8_t>().swap(slot.aBits);
+    s_nTaken.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 

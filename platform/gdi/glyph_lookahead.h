@@ -24,6 +24,8 @@ uint16_t CodeOfRunOrdinal(int nOrdinal);
 int LookAheadWorkers();
 // Sets the count (tests, benchmarks); -1 gives back the affinity's.
 void SetLookAheadWorkers(int nWorkers);
+// Glyphs that runs took from workers so far in the process.
+long LookAheadGlyphsTaken();
 
 class LookAhead {
 public:

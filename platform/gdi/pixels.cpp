@@ -174,25 +174,30 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
     int ca = std::max(c0, -sx0), cb = std::min(c1, ts->nWidth - sx0);
     int ra = std::max(r0, -sy0), rb = std::min(r1, ts->nHeight - sy0);
     if (ca >= cb || ra >= rb) return TRUE;
+    if (ts->bMono && !td->bMono) {
+        // Monochrome to colour (a glyph shown on a window): two targets that
+        // cannot overlap, written row by row, eight pixels per source byte.
+        // 1 bits take the destination's background colour, 0 bits its text colour.
+        COLORREF crOne = bInvert ? ~dcDest->crBk & 0xFFFFFF : dcDest->crBk;
+        COLORREF crZero = bInvert ? ~dcDest->crText & 0xFFFFFF : dcDest->crText;
+        uint32_t aPixels[256][8];
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k) aPixels[v][k] = ToPixel((v & (0x80 >> k)) ? crOne : crZero);
+        for (int r = ra; r < rb; ++r) {
+            const uint8_t* pRow = ts->pBits + (sy0 + r) * ts->nWidthBytes;
+            uint32_t* pDst = td->pPixels + (size_t)(dy0 + r) * td->nWidth + dx0;
+            int c = ca;
+            for (; c < cb && ((sx0 + c) & 7); ++c) pDst[c] = aPixels[pRow[(sx0 + c) >> 3]][(sx0 + c) & 7];
+            for (; c + 8 <= cb; c += 8) memcpy(pDst + c, aPixels[pRow[(sx0 + c) >> 3]], sizeof aPixels[0]);
+            for (; c < cb; ++c) pDst[c] = aPixels[pRow[(sx0 + c) >> 3]][(sx0 + c) & 7];
+        }
+        return TRUE;
+    }
     // Read the source first, so that overlapping copies in one DC work.
     std::vector<COLORREF> aSrc((size_t)(cb - ca) * (rb - ra));
-    COLORREF crOne = 0, crZero = 0;  // monochrome to colour: 1 bits, 0 bits
-    if (ts->bMono && !td->bMono) {
-        // 1 bits take the destination's background colour, 0 bits its text colour.
-        crOne = bInvert ? ~dcDest->crBk & 0xFFFFFF : dcDest->crBk;
-        crZero = bInvert ? ~dcDest->crText & 0xFFFFFF : dcDest->crText;
-    }
     for (int r = ra; r < rb; ++r) {
         COLORREF* pOut = aSrc.data() + (size_t)(r - ra) * (cb - ca);
         int sy = sy0 + r;
-        if (ts->bMono && !td->bMono) {
-            const uint8_t* pRow = ts->pBits + sy * ts->nWidthBytes;
-            for (int c = ca; c < cb; ++c) {
-                int sx = sx0 + c;
-                *pOut++ = (pRow[sx >> 3] & (0x80 >> (sx & 7))) ? crOne : crZero;
-            }
-            continue;
-        }
         for (int c = ca; c < cb; ++c) {
             int sx = sx0 + c;
             COLORREF cr;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <malloc.h>
 
 namespace gdi {
 namespace {
@@ -59,12 +60,19 @@ struct CacheEntry {
     std::shared_ptr<RealisedFont> pFont;
 };
 
+// Recently realised fonts stay alive, so that a font created again for the
+// same LOGFONT (probes, refreshes) keeps its glyph cache.
+std::deque<CacheEntry>& RealisedFonts() {
+    static std::deque<CacheEntry>& aCache = *new std::deque<CacheEntry>;
+    return aCache;
+}
+
 }  // namespace
 
+void DropRealisedFonts() { RealisedFonts().clear(); }
+
 std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
-    // Recently realised fonts stay alive, so that a font created again for
-    // the same LOGFONT (probes, refreshes) keeps its glyph cache.
-    static std::deque<CacheEntry>& aCache = *new std::deque<CacheEntry>;
+    std::deque<CacheEntry>& aCache = RealisedFonts();
     LOGFONT lf = Canonical(lfIn);
     for (auto it = aCache.begin(); it != aCache.end(); ++it) {
         if (memcmp(&it->lf, &lf, sizeof lf) == 0) {
@@ -327,6 +335,7 @@ void RealisedFont::ClearCache() {
 }
 
 void RealisedFont::Release() {
+    bool bGiveBack = m_pLookAhead || m_aPool.capacity() > kKeptCacheBytes;
     m_pLookAhead.reset();
     m_nLastMiss = -1;
     m_nStreak = 0;
@@ -335,6 +344,9 @@ void RealisedFont::Release() {
         std::vector<uint8_t>().swap(m_aPool);
         std::vector<Glyph>().swap(m_aGlyphs);
     }
+    // What the run's images and the workers' buffers held goes back to the
+    // system, so that runs one after another do not grow the process.
+    if (bGiveBack) malloc_trim(0);
 }
 
 int RealisedFont::Extent(const uint8_t* p, int cb) {
