@@ -180,9 +180,15 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
         // 1 bits take the destination's background colour, 0 bits its text colour.
         COLORREF crOne = bInvert ? ~dcDest->crBk & 0xFFFFFF : dcDest->crBk;
         COLORREF crZero = bInvert ? ~dcDest->crText & 0xFFFFFF : dcDest->crText;
-        uint32_t aPixels[256][8];
-        for (int v = 0; v < 256; ++v)
-            for (int k = 0; k < 8; ++k) aPixels[v][k] = ToPixel((v & (0x80 >> k)) ? crOne : crZero);
+        // The eight pixels of each byte value, made again when the colours change.
+        static uint32_t aPixels[256][8];
+        static COLORREF crTableOne = 0xFFFFFFFF, crTableZero = 0xFFFFFFFF;  // not made yet
+        if (crOne != crTableOne || crZero != crTableZero) {
+            for (int v = 0; v < 256; ++v)
+                for (int k = 0; k < 8; ++k) aPixels[v][k] = ToPixel((v & (0x80 >> k)) ? crOne : crZero);
+            crTableOne = crOne;
+            crTableZero = crZero;
+        }
         for (int r = ra; r < rb; ++r) {
             const uint8_t* pRow = ts->pBits + (sy0 + r) * ts->nWidthBytes;
             uint32_t* pDst = td->pPixels + (size_t)(dy0 + r) * td->nWidth + dx0;
