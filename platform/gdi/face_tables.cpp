@@ -12,11 +12,15 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace gdi {
 
@@ -161,16 +165,55 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
     return true;
 }
 
+namespace {
+
+bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, long long& nInode) {
+    struct stat st;
+    if (stat(sFile.c_str(), &st) != 0) return false;
+    nSize = (long long)st.st_size;
+    nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    nInode = (long long)st.st_ino;
+    return true;
+}
+
+}  // namespace
+
+void FaceTableCache::StampAhead(const std::vector<std::string>& aFiles) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    // Threads pay only for many files; a few hundred stamps per thread.
+    int nThreads = std::min<int>({nCpus, 8, (int)(aFiles.size() / 256)});
+    if (nThreads < 2) return;  // read one by one as they are asked for
+    std::vector<std::vector<std::pair<bool, FileStamp>>> aParts((size_t)nThreads);
+    auto work = [&](int k) {
+        auto& part = aParts[(size_t)k];
+        for (size_t i = (size_t)k; i < aFiles.size(); i += (size_t)nThreads) {
+            FileStamp stamp;
+            bool bOk = ReadStamp(aFiles[i], stamp.nSize, stamp.nMtimeNs, stamp.nInode);
+            part.push_back({bOk, stamp});
+        }
+    };
+    std::vector<std::thread> aThreads;
+    try {
+        for (int k = 1; k < nThreads; ++k) aThreads.emplace_back(work, k);
+    } catch (const std::system_error&) {
+        for (auto& t : aThreads) t.join();
+        return;  // read one by one as they are asked for
+    }
+    work(0);
+    for (auto& t : aThreads) t.join();
+    for (int k = 0; k < nThreads; ++k)
+        for (size_t j = 0; j < aParts[(size_t)k].size(); ++j)
+            if (aParts[(size_t)k][j].first) m_stamps[aFiles[(size_t)k + j * (size_t)nThreads]] = aParts[(size_t)k][j].second;
+}
+
 bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
     if (auto it = m_stamps.find(sFile); it != m_stamps.end()) {
         stamp = it->second;
         return true;
     }
-    struct stat st;
-    if (stat(sFile.c_str(), &st) != 0) return false;
-    stamp.nSize = (long long)st.st_size;
-    stamp.nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-    stamp.nInode = (long long)st.st_ino;
+    if (!ReadStamp(sFile, stamp.nSize, stamp.nMtimeNs, stamp.nInode)) return false;
     m_stamps[sFile] = stamp;
     return true;
 }

@@ -44,6 +44,9 @@ public:
     bool GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes);
     void PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes);
     void Save();
+    // Reads the time stamps of files about to be asked for, on several
+    // threads (a start-up with thousands of faces waits on them otherwise).
+    void StampAhead(const std::vector<std::string>& aFiles);
 
     // $XDG_CACHE_HOME/tobaxil/face-tables (or ~/.cache/...); empty without either.
     static std::string DefaultPath();

@@ -70,8 +70,9 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
 }
 
 using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
+using FilesAhead = std::function<void(const std::vector<std::string>& aFiles)>;
 
-std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf) {
+std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead& filesAhead = nullptr) {
     std::vector<FamilyInfo> aFamilies;
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) return aFamilies;
@@ -82,6 +83,17 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf) {
     FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
     if (!fs) return aFamilies;
     std::unordered_map<std::string, size_t> familyIndex;
+    if (filesAhead) {
+        std::vector<std::string> aFiles;
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcChar8* pszFile = nullptr;
+            if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch)
+                aFiles.push_back((const char*)pszFile);
+        }
+        std::sort(aFiles.begin(), aFiles.end());
+        aFiles.erase(std::unique(aFiles.begin(), aFiles.end()), aFiles.end());
+        filesAhead(aFiles);
+    }
     for (int i = 0; i < fs->nfont; ++i) {
         FcPattern* p = fs->fonts[i];
         FcChar8* pszFile = nullptr;
@@ -173,7 +185,8 @@ namespace {
 
 std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
     std::vector<FamilyInfo> aFamilies = BuildCatalog(
-        [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); });
+        [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); },
+        [&cache](const std::vector<std::string>& aFiles) { cache.StampAhead(aFiles); });
     cache.Save();
     return aFamilies;
 }
