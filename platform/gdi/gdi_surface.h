@@ -1,5 +1,5 @@
-// GDI services for USER: device contexts on window surfaces and the
-// platform's text conversions. Private to the platform layer.
+// GDI services for USER: device contexts on window surfaces. Private to the
+// platform layer.
 #pragma once
 #include "win16.h"
 #include <cstdint>
@@ -51,12 +51,6 @@ int RealisedEmPixels(HDC hdc);
 // Forgets the fonts realised so far with their glyph caches (fonts that
 // handles hold stay with them), so that the next run renders anew.
 void DropRealisedFonts();
-
-// Text conversions of the platform. Code page 932 text is the program's.
-// Each returns false (and leaves the output empty) when any character cannot
-// be converted: text is refused, never stored half.
-bool Cp932ToUtf8(const std::string& sCp932, std::string& sUtf8);
-bool Utf8ToCp932(const std::string& sUtf8, std::string& sCp932);
 
 // A Japanese gothic face for dialogs whose template names a missing face.
 const char* DialogFallbackFace();

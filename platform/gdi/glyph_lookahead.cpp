@@ -5,7 +5,7 @@
 // font hands it. A code's claim tells who renders it: a worker takes it
 // just before rendering, the run's thread when it needs the glyph first.
 #include "gdi/glyph_lookahead.h"
-#include "gdi/codepage.h"
+#include "kernel/codepage.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -31,7 +31,7 @@ enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2 };
 // (rows 0x21 to 0x7E have their lead bytes up to 0xEF); -1 outside them.
 int JisOf(uint16_t nCode) {
     unsigned s1 = nCode >> 8, s2 = nCode & 0xFF;
-    if (!IsSjisLead((uint8_t)s1) || s1 > 0xEF) return -1;
+    if (!kernel::IsLeadByte((unsigned char)s1) || s1 > 0xEF) return -1;
     if (s2 < 0x40 || s2 == 0x7F || s2 > 0xFC) return -1;
     unsigned j1 = (s1 - (s1 <= 0x9F ? 0x70 : 0xB0)) * 2 - (s2 < 0x9F ? 1 : 0);
     unsigned j2 = s2 < 0x9F ? s2 - (s2 > 0x7F ? 0x20 : 0x1F) : s2 - 0x7E;

@@ -21,6 +21,7 @@
 // those of the face; tmOverhang = m_nBold + the slant at the cell top.
 #include "gdi/realised_font.h"
 #include "gdi/codepage.h"
+#include "kernel/codepage.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_OUTLINE_H
@@ -216,7 +217,7 @@ GdiError RealisedFont::SizeBitmap(const LOGFONT& lf) {
 void RealisedFont::FillCharRange() {
     int nFirst = -1, nLast = -1;
     for (int b = 0x20; b < 256; ++b) {
-        if (IsLead((uint8_t)b)) continue;
+        if (m_choice.nCharSet == SHIFTJIS_CHARSET && kernel::IsLeadByte((uint8_t)b)) continue;
         if (GlyphIndex((uint16_t)b) != 0) {
             if (nFirst < 0) nFirst = b;
             nLast = b;
@@ -234,13 +235,16 @@ void RealisedFont::FillCharRange() {
     m_tm.tmBreakChar = 0x20;
 }
 
-bool RealisedFont::IsLead(uint8_t b) const {
-    return m_choice.nCharSet == SHIFTJIS_CHARSET && IsSjisLead(b);
+int RealisedFont::CharLength(const uint8_t* p, int cbLeft) const {
+    if (m_choice.nCharSet != SHIFTJIS_CHARSET) return cbLeft > 0 ? 1 : 0;
+    return (int)kernel::CharLength(reinterpret_cast<const char*>(p), (size_t)std::max(cbLeft, 0));
 }
 
 uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     FT_Face f = m_face.get();
     uint8_t lead = (uint8_t)(nCode >> 8), trail = (uint8_t)nCode;
+    // A lone Shift-JIS lead byte is no character in any font.
+    if (nCode <= 0xFF && m_choice.nCharSet == SHIFTJIS_CHARSET && kernel::IsLeadByte(trail)) return 0;
     if (m_bSymbolCmap) {
         if (nCode > 0xFF) return 0;
         FT_UInt gi = FT_Get_Char_Index(f, 0xF000u + nCode);
@@ -255,7 +259,8 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
         return FT_Get_Char_Index(f, (FT_ULong)((row << 8) | col));
     }
     uint32_t u = 0;
-    bool bOk = nCode <= 0xFF ? DecodeByte(m_choice.nCharSet, trail, u) : DecodeSjisPair(lead, trail, u);
+    const char aPair[2] = {(char)lead, (char)trail};
+    bool bOk = nCode <= 0xFF ? DecodeByte(m_choice.nCharSet, trail, u) : kernel::Cp932CharToUnicode(aPair, 2, u);
     if (!bOk) return 0;
     return FT_Get_Char_Index(f, u);
 }
@@ -351,14 +356,9 @@ void RealisedFont::Release() {
 
 int RealisedFont::Extent(const uint8_t* p, int cb) {
     int w = 0;
-    for (int i = 0; i < cb; ++i) {
-        uint16_t nCode = p[i];
-        if (IsLead(p[i])) {
-            if (i + 1 >= cb) { w += m_nBlankAdvance; break; }
-            nCode = (uint16_t)(p[i] << 8 | p[i + 1]);
-            ++i;
-        }
-        w += GlyphOf(nCode).nAdvance;
+    for (int i = 0, n; i < cb; i += n) {
+        n = CharLength(p + i, cb - i);
+        w += GlyphOf(CodeOf(p + i, n)).nAdvance;
     }
     return w + m_tm.tmOverhang;
 }
