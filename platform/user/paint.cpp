@@ -142,11 +142,13 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
     if (RectEmpty(rcPainted)) return;
     bool bIconic = IsTopLevel(p) && p->bMinimized;
     if (!bIconic) {
+        RECT rcParent = SurfaceRect(hwnd);  // again: the paint may have moved it
         std::vector<HWND> aChildren = p->aChildren;
         for (HWND hChild : aChildren) {
             Window* pc = LiveWindow(hChild);
             if (!pc || !(pc->dwStyle & WS_VISIBLE)) continue;
-            RECT rcChild = SurfaceRect(hChild);
+            // What SurfaceRect gives, from the parent's rectangle at hand.
+            RECT rcChild = pc->bPopup ? pc->rc : RectOffset(pc->rc, rcParent.left, rcParent.top);
             RECT rcOver = RectIntersect(rcChild, rcPainted);
             if (RectEmpty(rcOver)) continue;
             AddUpdate(pc, RectOffset(rcOver, -rcChild.left, -rcChild.top), true);
