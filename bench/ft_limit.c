@@ -56,39 +56,66 @@ static int Load(FT_Face f, unsigned u)
     return (int)((f->glyph->advance.x + 32) >> 6);
 }
 
-/* Renders the loaded glyph into the cell: nHeight rows of nW columns, one
- * byte per pixel. */
+/* The cell: nHeight rows of cbCell bytes, 1 bit a pixel, MSB leftmost. */
+static int cbCell;
+
+static int GetBit(const unsigned char* pCell, int x, int y)
+{
+    return (pCell[y * cbCell + (x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
+static void SetBit(unsigned char* pCell, int x, int y, int b)
+{
+    unsigned char m = (unsigned char)(0x80 >> (x & 7));
+    if (b) pCell[y * cbCell + (x >> 3)] |= m;
+    else pCell[y * cbCell + (x >> 3)] &= (unsigned char)~m;
+}
+
+/* Renders the loaded glyph into the cell, whole bytes shifted into place;
+ * ink left of the cell or past its bytes is clipped. */
 static void Draw(FT_Face f, int xPen, unsigned char* pCell, int nW)
 {
     if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO)) return;
     FT_Bitmap* bm = &f->glyph->bitmap;
     int gx = xPen + f->glyph->bitmap_left, gy = nAscent - f->glyph->bitmap_top;
+    int nPitch = (int)(bm->width + 7) / 8;
     for (int r = 0; r < (int)bm->rows; r++) {
         int y = gy + r;
         if (y < 0 || y >= nHeight) continue;
         const unsigned char* pRow = bm->buffer + r * bm->pitch;
-        for (int c = 0; c < (int)bm->width; c++) {
-            int x = gx + c;
-            if (x >= 0 && x < nW && (pRow[c >> 3] & (0x80 >> (c & 7))))
-                pCell[y * nW + x] = 1;
+        if (gx >= 0) {
+            unsigned char* pDst = pCell + y * cbCell;
+            int nShift = gx & 7;
+            for (int k = 0; k < nPitch; k++) {
+                int i = (gx >> 3) + k;
+                if (i >= cbCell) break;
+                pDst[i] |= (unsigned char)(pRow[k] >> nShift);
+                if (nShift && i + 1 < cbCell) pDst[i + 1] |= (unsigned char)(pRow[k] << (8 - nShift));
+            }
+        } else {
+            for (int c = 0; c < (int)bm->width; c++) {
+                int x = gx + c;
+                if (x >= 0 && x < cbCell * 8 && (pRow[c >> 3] & (0x80 >> (c & 7)))) SetBit(pCell, x, y, 1);
+            }
         }
     }
+    (void)nW;
 }
 
-static void Swap(unsigned char* pCell, int nW, int x1, int y1, int x2, int y2)
+static void Swap(unsigned char* pCell, int x1, int y1, int x2, int y2)
 {
-    unsigned char t = pCell[y1 * nW + x1];
-    pCell[y1 * nW + x1] = pCell[y2 * nW + x2];
-    pCell[y2 * nW + x2] = t;
+    int b1 = GetBit(pCell, x1, y1), b2 = GetBit(pCell, x2, y2);
+    SetBit(pCell, x1, y1, b2);
+    SetBit(pCell, x2, y2, b1);
 }
 
-static int InkBox(const unsigned char* pCell, int nW, int* bx1, int* bx2, int* by1, int* by2)
+static int InkBox(const unsigned char* pCell, int* bx1, int* bx2, int* by1, int* by2)
 {
     int bInk = 0;
     *bx1 = nPitch; *bx2 = 0; *by1 = nHeight; *by2 = 0;
     for (int y = 0; y < nHeight; y++)
-        for (int x = 0; x < nPitch && x < nW; x++)
-            if (pCell[y * nW + x]) {
+        for (int x = 0; x < nPitch && x < cbCell * 8; x++)
+            if (GetBit(pCell, x, y)) {
                 bInk = 1;
                 if (x < *bx1) *bx1 = x;
                 if (y < *by1) *by1 = y;
@@ -110,12 +137,15 @@ static void* Render(void* pArg)
     FT_Select_Charmap(f, FT_ENCODING_UNICODE);
     int nW = nBbxW;
     int cbRow = (nW + 7) / 8;
-    unsigned char* pCell = malloc((size_t)nW * nHeight);
-    char sz[512];
+    unsigned char byLastMask = (nW % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nW % 8));
+    unsigned char* pCell = malloc((size_t)cbCell * nHeight + 1);
+    char* pRecord = malloc((size_t)(cbRow * 2 + 2) * nBbxH + 256);
     static const char achHex[] = "0123456789abcdef";
+    char achPairs[512];
+    for (int i = 0; i < 256; i++) achPairs[2 * i] = achHex[i >> 4], achPairs[2 * i + 1] = achHex[i & 15];
     for (int i = s->nFirst; i < s->nLast; i++) {
         unsigned nCode = auCodes[i];
-        memset(pCell, 0, (size_t)nW * nHeight);
+        memset(pCell, 0, (size_t)cbCell * nHeight);
         unsigned u = auMap[nCode];
         if (u) {
             int bSlash = bBackSlash && nCode == 0x5C, bQuote = bBackSlash && nCode == 0x60;
@@ -123,39 +153,37 @@ static void* Render(void* pArg)
             int xx = (nPitch * nK - (w < 0 ? 0 : w)) / 2;
             if (w >= 0 && (!(bSlash || bQuote) || Load(f, bSlash ? 0x2F : 0x27) >= 0)) Draw(f, xx, pCell, nW);
             int bx1, bx2, by1, by2;
-            if ((bSlash || bQuote) && InkBox(pCell, nW, &bx1, &bx2, &by1, &by2)) {
+            if ((bSlash || bQuote) && InkBox(pCell, &bx1, &bx2, &by1, &by2)) {
                 if (bSlash) {
                     for (int y = by1; y <= by2; y++)
-                        for (int x = bx1; x < bx1 + (bx2 - bx1 + 1) / 2; x++) Swap(pCell, nW, x, y, bx1 + bx2 - x, y);
+                        for (int x = bx1; x < bx1 + (bx2 - bx1 + 1) / 2; x++) Swap(pCell, x, y, bx1 + bx2 - x, y);
                 } else {
                     for (int y = by1; y <= by2; y++)
-                        for (int x = 0; x < nPitch / 2; x++) Swap(pCell, nW, x, y, nPitch - 1 - x, y);
+                        for (int x = 0; x < nPitch / 2; x++) Swap(pCell, x, y, nPitch - 1 - x, y);
                     for (int y = by1; y <= by1 + (by2 - by1) / 2; y++)
-                        for (int x = 0; x < nPitch; x++) Swap(pCell, nW, x, y, x, by1 + by2 - y);
+                        for (int x = 0; x < nPitch; x++) Swap(pCell, x, y, x, by1 + by2 - y);
                 }
             }
         }
-        int n = snprintf(sz, sizeof sz,
-                         "STARTCHAR 0x%04x\r\nENCODING %u\r\nSWIDTH %d 0\r\nDWIDTH %d 0\r\nBBX %d %d %d %d\r\nBITMAP\r\n",
-                         nCode, nCode, nSWidth, nDWidth, nBbxW, nBbxH, nBbxX, nBbxY);
-        Put(s, sz, (size_t)n);
+        char* p = pRecord;
+        p += sprintf(p, "STARTCHAR 0x%04x\r\nENCODING %u\r\nSWIDTH %d 0\r\nDWIDTH %d 0\r\nBBX %d %d %d %d\r\nBITMAP\r\n",
+                     nCode, nCode, nSWidth, nDWidth, nBbxW, nBbxH, nBbxX, nBbxY);
         for (int r = nTop; r < nTop + nBbxH; r++) {
-            char* p = sz;
+            const unsigned char* pRow = (r >= 0 && r < nHeight) ? pCell + r * cbCell : NULL;
             for (int b = 0; b < cbRow; b++) {
-                unsigned v = 0;
-                for (int k = 0; k < 8; k++) {
-                    int x = b * 8 + k;
-                    if (r >= 0 && r < nHeight && x < nW && pCell[r * nW + x]) v |= 0x80u >> k;
-                }
-                *p++ = achHex[v >> 4];
-                *p++ = achHex[v & 15];
+                unsigned v = pRow && b < cbCell ? pRow[b] : 0;
+                if (b == cbRow - 1) v &= byLastMask;
+                memcpy(p, achPairs + 2 * v, 2);
+                p += 2;
             }
             *p++ = '\r';
             *p++ = '\n';
-            Put(s, sz, (size_t)(p - sz));
         }
-        Put(s, "ENDCHAR\r\n", 9);
+        memcpy(p, "ENDCHAR\r\n", 9);
+        p += 9;
+        Put(s, pRecord, (size_t)(p - pRecord));
     }
+    free(pRecord);
     free(pCell);
     FT_Done_Face(f);
     FT_Done_FreeType(lib);
@@ -238,6 +266,7 @@ int main(int argc, char** argv)
     FT_Done_Face(f);
     FT_Done_FreeType(lib);
     if (nThreads > nCodes) nThreads = nCodes > 0 ? nCodes : 1;
+    cbCell = (nBbxW + 7) / 8 + 1;
     SHARE* aShares = calloc((size_t)nThreads, sizeof(SHARE));
     pthread_t* aThreads = calloc((size_t)nThreads, sizeof(pthread_t));
     for (int t = 0; t < nThreads; t++) {

@@ -241,6 +241,8 @@ private:
                 aPool.clear();
             }
             std::lock_guard<std::mutex> lock(st.mu);
+            // The run rendered it itself meanwhile: nobody will take this one.
+            if (st.aClaim[nOrdinal].load() == kClaimRun) continue;
             LookAhead::State::Slot& slot = st.aSlots[nOrdinal];
             slot.g = g;
             slot.aBits = aPool;
@@ -278,7 +280,12 @@ bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     if (nFree == kClaimRun) return false;
     std::lock_guard<std::mutex> lock(st.mu);
     State::Slot& slot = st.aSlots[nOrdinal];
-    if (!slot.bReady) return false;  // a worker is at it: rendered here too rather than waited for
+    if (!slot.bReady) {
+        // A worker is at it: rendered here too rather than waited for, and
+        // the worker's image, when it comes, is dropped.
+        st.aClaim[nOrdinal].store(kClaimRun);
+        return false;
+    }
     g = slot.g;
     g.nOffset = (uint32_t)aPool.size();
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
