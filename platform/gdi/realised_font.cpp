@@ -73,6 +73,11 @@ std::deque<CacheEntry>& RealisedFonts() {
 void DropRealisedFonts() { RealisedFonts().clear(); }
 
 std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
+    // Large blocks (image caches of large sizes) are mapped and unmapped by
+    // themselves: with glibc's moving threshold they would stay in the heap
+    // once one was freed, and every later run would hold more.
+    static const bool bFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)bFixedMmapThreshold;
     std::deque<CacheEntry>& aCache = RealisedFonts();
     LOGFONT lf = Canonical(lfIn);
     for (auto it = aCache.begin(); it != aCache.end(); ++it) {
