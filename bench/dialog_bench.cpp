@@ -16,10 +16,10 @@
 #include "app/winmain.h"
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
-#include "batch/private_settings.h"
 #include "dialog/dlgwork.h"
 #include "gdi/font_catalog.h"
 #include "gdi/glyph_lookahead.h"
+#include "host/headless/frontend.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "resources/resource.h"
@@ -111,9 +111,14 @@ int main(int argc, char** argv) {
     batch::BATCH_OPTIONS options;
     std::string sError;
     if (!batch::ParseOptions((int)aArgs.size(), aArgs.data(), options, sError) ||
-        !batch::UsePrivateSettings(sError)) {
+        !batch::CheckValues(options, sError)) {
         fprintf(stderr, "dialog_bench: %s\n", sError.c_str());
         return 2;
+    }
+    MakeIniFileName();
+    if (!headless::UsePrivateSettings(szIniFileName, sError)) {
+        fprintf(stderr, "dialog_bench: %s\n", sError.c_str());
+        return 1;
     }
     headless::Install();
     headless::SetFastForward(true);
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
 
     char szCmdLine[] = "";
     WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);
-    batch::RemovePrivateSettings();
+    headless::RemovePrivateSettings();
     bool bStopped = s_bStopClicked;
     if (!bStopped && !script.RunCompleted()) {
         fprintf(stderr, "dialog_bench: the run did not end\n");
