@@ -305,8 +305,8 @@ Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
 
 void RealisedFont::LookAheadFrom(int nOrdinal) {
     // A run skips lead bytes among the single bytes: gaps that short still
-    // follow the run order.
-    // Text drawn in the dialog seldom holds that many codes in a row.
+    // follow the run order. Text drawn in the dialog seldom holds sixteen
+    // codes in a row.
     constexpr int kGap = 40;
     constexpr int kStreakToStart = 16;
     bool bInOrder = m_nLastMiss >= 0 && nOrdinal > m_nLastMiss && nOrdinal <= m_nLastMiss + kGap;
