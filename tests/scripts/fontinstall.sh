@@ -49,8 +49,8 @@ uninstall_run() { # HOME NAME
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 mkdir -p "$work/run-ipag" "$work/run-other"
 
-# An empty HOME, and one whose folders exist and hold files of their own.
-for kind in empty used; do
+# A fresh HOME, and one whose folders exist and hold files of their own.
+for kind in fresh used; do
   home="$work/home-$kind"
   mkdir -p "$home"
   if [ "$kind" = used ]; then
@@ -58,6 +58,10 @@ for kind in empty used; do
     echo '<fontconfig/>' >"$home/.config/fontconfig/conf.d/50-mine.conf"
     echo mine >"$home/.local/share/fonts/readme.txt"
   fi
+  # A conversion of its own first: what the program itself keeps in HOME
+  # (its caches) is there before, so that the snapshot sees the install alone.
+  mkdir -p "$work/warm-$kind"
+  HOME="$home" "${batch[@]}" --name=warm --output-dir="$work/warm-$kind" >/dev/null 2>&1
   before=$(snapshot "$home")
   install_run "$home" ipag
   grep -q "xset +fp $home/.local/share/fonts/tobaxil" "$work/out.txt" || fail "no xset command in: $(cat "$work/out.txt")"
@@ -79,7 +83,7 @@ for kind in empty used; do
   [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "HOME ($kind) is not as it was"; }
 done
 # Nothing of that name: a message, status 1.
-if HOME="$work/home-empty" "$build/tobaxil-batch" --uninstall ipag 2>"$work/err.txt"; then fail "--uninstall of nothing succeeded"; fi
+if HOME="$work/home-fresh" "$build/tobaxil-batch" --uninstall ipag 2>"$work/err.txt"; then fail "--uninstall of nothing succeeded"; fi
 grep -q "no fonts of ipag are installed" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 
 # Bad command lines: status 2 and a message.
