@@ -9,13 +9,11 @@
 #   to install and keeps its BDF files.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-for tool in bdftopcf fonttosfnt mkfontdir fc-cache gzip; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.bash"
+need_tools bdftopcf fonttosfnt mkfontdir fc-cache gzip
+start_work
 batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
-fail() { echo "FAIL: $*"; exit 1; }
 
 # The three files with and without the new outputs.
 mkdir -p "$work/plain" "$work/extra"

@@ -7,13 +7,10 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in pango-view fonttosfnt bdftopcf mkfontdir fc-cache fc-list; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
-done
-command -v cc >/dev/null || { echo "FAIL: no C compiler"; exit 1; }
-[ -e /usr/include/png.h ] && [ -e /usr/include/X11/Xlib.h ] || { echo "FAIL: libpng-dev or libx11-dev is missing"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/xvfb.bash"
+need_tools pango-view fonttosfnt bdftopcf mkfontdir fc-cache fc-list
+need_cc X11/Xlib.h png.h
+start_work
 export HOME="$work/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 mkdir -p "$HOME" "$work/out"

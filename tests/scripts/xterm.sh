@@ -8,14 +8,10 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-for tool in xterm xset bdftopcf fonttosfnt mkfontdir fc-cache; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
-done
+need_tools xterm xset bdftopcf fonttosfnt mkfontdir fc-cache
 need_cc X11/Xlib.h png.h
-work=$(mktemp -d)
 term_pid=
-cleanup_extra() { [ -z "$term_pid" ] || kill "$term_pid" 2>/dev/null || true; rm -rf "$work"; }
-trap 'cleanup_extra' EXIT
+start_work term_pid
 export HOME="$work/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 mkdir -p "$HOME" "$work/out"
@@ -38,19 +34,12 @@ printf 'A\\z\xc3\x80\xc3\xa9\xc3\xbf\xef\xbd\xb1\xef\xbd\xb2\xef\xbd\xb3\xe3\x81
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -b 0 +sb -fg black -bg white -geometry 40x3+0+0 -fn "$normal" -fw "$wide" \
   -e sh -c 'echo "$WINDOWID" >"$1.id"; cat "$1"; exec sleep 120' sh "$work/line.txt" 2>"$work/xterm.err" &
 term_pid=$!
-for _ in $(seq 100); do [ -s "$work/line.txt.id" ] && break; sleep 0.1; done
-[ -s "$work/line.txt.id" ] || { echo "FAIL: xterm did not start:"; cat "$work/xterm.err"; exit 1; }
+wait_until [ -s "$work/line.txt.id" ] || { cat "$work/xterm.err"; fail "xterm did not start (above)"; }
 codes=()
 for c in 41 5C 7A; do codes+=("$u:$c"); done
 for c in C0 E9 FF FF71 FF72 FF73; do codes+=("$u:$c"); done
 for c in 3042 30A2 65E5 672C 8A9E 300C 300D 3012; do codes+=("$w:$c"); done
-ok=
-for _ in $(seq 30); do
-  sleep 0.2
-  if "$work/glyphcells" -w "$(cat "$work/line.txt.id")" "$build/tests/xterm-unicode.ppm" "${codes[@]}" 2>"$work/cells.err"; then
-    ok=1
-    break
-  fi
-done
-[ -n "$ok" ] || { echo "FAIL: the xterm window differs from the glyphs:"; cat "$work/cells.err"; exit 1; }
+# Once xterm has drawn the line, its cells are the glyphs.
+drawn() { "$work/glyphcells" -w "$(cat "$work/line.txt.id")" "$build/tests/xterm-unicode.ppm" "${codes[@]}" 2>"$work/cells.err"; }
+wait_until drawn || { cat "$work/cells.err"; fail "the xterm window differs from the glyphs (above)"; }
 echo "PASS"
