@@ -223,7 +223,7 @@ int DLGWORK::OneFontConv()
 int DLGWORK::FontConvBegin()
 {
     if (fp) {
-        fclose(fp);  // left over from an interrupted run
+        DosFdiscard(fp);  // left over from an interrupted run
     }
     fp = 0;
     bConvert = 1;
@@ -233,22 +233,24 @@ int DLGWORK::FontConvBegin()
     return 1;
 }
 
+// A stopped file is dropped: its name keeps the earlier complete file.
 int DLGWORK::FontConvStop()
 {
     if (fp)
-        fclose(fp);
+        DosFdiscard(fp);
     fp = 0;
     bConvert = 0;
     return 1;
 }
 
-// Ends the run after a failure: closes the file, tells the user.
+// Ends the run after a failure: drops the file (its name keeps the earlier
+// complete file), tells the user.
 int DLGWORK::FontConvFail()
 {
     char szMessage[300];
     char szFullPath[270];
     if (fp)
-        fclose(fp);
+        DosFdiscard(fp);
     fp = 0;
     FullPath(this, szFullPath, sizeof(szFullPath));
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);

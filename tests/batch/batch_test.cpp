@@ -44,6 +44,14 @@ std::string BinaryDir() {
 }
 
 std::string BatchPath() { return BinaryDir() + "/tobaxil-batch"; }
+// The copy that reads the C library's test hooks from the environment.
+std::string HookedBatchPath() { return BinaryDir() + "/tests/hooked/tobaxil-batch"; }
+
+bool UsesTestHooks(const std::vector<std::string>& aEnv) {
+    for (const std::string& s : aEnv)
+        if (s.rfind("TOBAXIL_WRITE_", 0) == 0) return true;
+    return false;
+}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +72,7 @@ std::string ReadFd(int fd) {
 // Runs tobaxil-batch with the arguments (and extra environment entries).
 RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv = {}) {
     RESULT result;
-    std::vector<std::string> aArgv = {BatchPath()};
+    std::vector<std::string> aArgv = {UsesTestHooks(aEnv) ? HookedBatchPath() : BatchPath()};
     aArgv.insert(aArgv.end(), aArgs.begin(), aArgs.end());
     std::vector<char*> argv;
     for (std::string& s : aArgv) argv.push_back(s.data());
@@ -415,7 +423,9 @@ TEST_F(BatchTest, FullDiskFailsAndKeepsTheEarlierFilesComplete) {
     EXPECT_NE(r.sErr.find("ipag.k18'"), std::string::npos) << r.sErr;
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(ReadAll(fullDir.Path() / kFiles[i]) == ReadAll(cutDir.Path() / kFiles[i])) << kFiles[i];
-    EXPECT_LT(fs::file_size(cutDir.Path() / kFiles[2]), fs::file_size(fullDir.Path() / kFiles[2]));
+    // The file that failed is not left half written, nor its temporary file.
+    EXPECT_FALSE(fs::exists(cutDir.Path() / kFiles[2]));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cutDir.Path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(BatchTest, WritesIntoDirectoriesTheDirectoryEntryCannotName) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -163,15 +164,16 @@ DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     EXPECT_EQ(1, bConvert);
     EXPECT_EQ(10, dlgtest::Pump(10));
 
-    // Yes: the file stops at its last whole glyph, without its closing line.
+    // Yes: the file is dropped where it stands; no partial file is left
+    // under the name (nor a temporary file beside it).
+    EXPECT_EQ(19, dlgwork.wCol) << "one glyph per step";
     dlgtest::AnswerQuestions(IDYES, IDYES);
     EXPECT_EQ(Texts{"Stop Conversion ?"}, ClickConvert());
     EXPECT_EQ(0, bConvert);
     EXPECT_EQ(nullptr, dlgwork.fp);
     ExpectLocked(false);
-    std::string sText = FileText(sAlpha);
-    EXPECT_EQ(20u, Count(sText, "STARTCHAR ")) << "one glyph per step";
-    EXPECT_EQ(0u, Count(sText, "ENDFONT"));
+    EXPECT_FALSE(Exists(sAlpha));
+    EXPECT_TRUE(std::filesystem::is_empty(dlgtest::TestDir() + "out"));
     EXPECT_EQ(0, dlgtest::Pump()) << "no step after the stop";
 
     // The refresh works again: 500 ms after the stop.
@@ -186,7 +188,7 @@ DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     EXPECT_EQ((Texts{"Begin conversion ?", "End of font conversion"}), BoxTexts());
     EXPECT_EQ((UINT)MB_OK, headless::MessageBoxes().back().fuStyle);
     ExpectLocked(false);
-    sText = FileText(sAlpha);
+    std::string sText = FileText(sAlpha);
     EXPECT_EQ(256u, Count(sText, "STARTCHAR "));
     EXPECT_EQ(1u, Count(sText, "ENDFONT"));
     EXPECT_FALSE(Exists(dlgtest::TestDir() + "out/noname.r18"));
@@ -220,9 +222,9 @@ DIALOG_TEST(MakeFont, EscapeDuringARunStopsSavesAndQuits) {
     EXPECT_EQ(0, bConvert);
     EXPECT_EQ(nullptr, hWndRoot);
     EXPECT_EQ(Texts{}, BoxTexts()) << "nothing is asked";
-    std::string sText = FileText(dlgtest::TestDir() + "out/esc.a18");
-    EXPECT_EQ(5u, Count(sText, "STARTCHAR "));
-    EXPECT_EQ(0u, Count(sText, "ENDFONT"));
+    // The stopped file is dropped.
+    EXPECT_FALSE(Exists(dlgtest::TestDir() + "out/esc.a18"));
+    EXPECT_TRUE(std::filesystem::is_empty(dlgtest::TestDir() + "out"));
     EXPECT_EQ("esc", dlgtest::SettingsValue("MAIN", "FontName"));
     EXPECT_EQ("out\\", dlgtest::SettingsValue("MAIN", "OutDir"));
 }
