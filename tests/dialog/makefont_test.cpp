@@ -136,6 +136,45 @@ DIALOG_TEST(MakeFont, MessagesInTheirOrder) {
     ExpectLocked(false);
 }
 
+// Names that parse but that no BDF file could carry are refused with the
+// name's message: a control character would break the FONT line or a
+// property, a zero or negative size or resolution makes a file that its
+// readers reject.
+DIALOG_TEST(MakeFont, NamesAFileCannotCarryAreRefused) {
+    OpenOnOutputDirectory();
+    dlgtest::AnswerQuestions(IDNO, IDNO);
+    ChooseCharSet(IDC_HANKAKU_CHARSET, "(NONE)");
+    ChooseCharSet(IDC_ZENKAKU_CHARSET, "(NONE)");
+    const std::string sTail = "-iso8859-1";
+    const struct {
+        std::string sXlfd;
+        bool bAccepted;
+    } aCases[] = {
+        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80" + sTail, true},
+        {"-ms-gothic-medium-r-normal--16-10-75-75-c-80" + sTail, true},  // SIZE 1
+        {"-ms-got\nhic-medium-r-normal--16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1\r", false},
+        {"-ms-gothic-medium-r-normal-\t-16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-\x7f-normal--16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-9-75-75-c-80" + sTail, false},  // SIZE 0
+        {"-ms-gothic-medium-r-normal----75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--0-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-0-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-75-40000-c-80" + sTail, false},  // wraps below 0
+        {"--------------------", false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sXlfd);
+        SetItemText(IDC_XLFD_ALPHA, c.sXlfd.c_str());
+        EXPECT_EQ(Texts{c.bAccepted ? "Begin conversion ?" : "XLFD for alphabet font is not valid"}, ClickConvert());
+        EXPECT_EQ(0, bConvert);
+    }
+    // A zero vertical resolution in the dialog reaches the default name.
+    ASSERT_TRUE(dlgtest::Retype(IDC_RESY, "0"));
+    dlgtest::Advance(1000);
+    EXPECT_EQ(Texts{"XLFD for alphabet font is not valid"}, ClickConvert());
+}
+
 DIALOG_TEST(MakeFont, ErrorBoxesHaveTheStopIconQuestionsNone) {
     OpenOnOutputDirectory();
     dlgtest::AnswerQuestions(IDNO, IDNO);
