@@ -129,6 +129,7 @@ bool OpenDisplay(std::string& sError) {
         sError = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
+    InstallX11ErrorHandler();
     if (!RegisterWakeEvent()) {
         sError = std::string("cannot register an SDL event: ") + SDL_GetError();
         SDL_Quit();

@@ -39,6 +39,12 @@ void SetScale(int nScale);
 // Screen pixels to the program's pixels (rounding towards minus infinity).
 int Unscale(int n);
 
+// sdl_x11_errors.cpp: X errors about destroyed windows are dropped, others
+// logged, none ends the program (nothing on other video drivers).
+void InstallX11ErrorHandler();
+// Called before SDL destroys the window.
+void NoteWindowDestroyed(SDL_Window* pWindow);
+
 // sdl_events.cpp: the event pump.
 void Pump(int nTimeoutMs);
 void Wake();

@@ -135,13 +135,17 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
 void DestroyHostWindow(uint32_t idWindow) {
     auto it = s_windows.find(idWindow);
     if (it == s_windows.end()) return;
+    NoteWindowDestroyed(it->second.pWindow);
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
 }
 
 void DestroyAllWindows() {
-    for (auto& [id, win] : s_windows) SDL_DestroyWindow(win.pWindow);
+    for (auto& [id, win] : s_windows) {
+        NoteWindowDestroyed(win.pWindow);
+        SDL_DestroyWindow(win.pWindow);
+    }
     s_windows.clear();
     s_aActivation.clear();
 }
