@@ -8,6 +8,7 @@
 namespace host {
 
 struct DirtyRect { int x, y, w, h; };
+struct ScreenRect { int x, y, w, h; };
 
 struct Driver {
     const char* pszName;
@@ -39,6 +40,9 @@ struct Driver {
     bool (*GetClipboardText)(std::string& sUtf8);
     // Input-method text entry on or off for the focused edit, near (x, y, w, h).
     void (*TextInput)(uint32_t idWindow, bool bOn, int x, int y, int w, int h);
+    // The screens' usable areas in the program's pixels: how many were
+    // written to pScreens (at most nMax); 0 when the host knows none.
+    int (*GetScreens)(ScreenRect* pScreens, int nMax);
 };
 
 // The driver in use; set once before the program starts.

@@ -22,6 +22,7 @@ std::string s_sClipboard;
 bool s_bInIdle = false;
 std::vector<int> s_aCursors;
 bool s_bTextInput = false;
+std::vector<host::ScreenRect> s_aScreens;
 
 int DefaultAnswer(const MESSAGE_BOX_RECORD& r) {
     switch (r.fuStyle & MB_TYPEMASK) {
@@ -53,6 +54,12 @@ bool DriverGetClipboard(std::string& s) {
 }
 void DriverTextInput(uint32_t, bool bOn, int, int, int, int) { s_bTextInput = bOn; }
 
+int DriverGetScreens(host::ScreenRect* pScreens, int nMax) {
+    int n = std::min<int>(nMax, (int)s_aScreens.size());
+    std::copy(s_aScreens.begin(), s_aScreens.begin() + n, pScreens);
+    return n;
+}
+
 // A wait: the script acts, or the clock jumps to a timer, or the run ends.
 void DriverPump(int nTimeoutMs) {
     if (nTimeoutMs == 0) return;
@@ -75,7 +82,7 @@ const host::Driver s_driver = {
     "headless",         DriverInit,        DriverQuit,          DriverCreateWindow, DriverDestroyWindow,
     DriverMoveWindow,   DriverShowWindow,  DriverSetTitle,      DriverSetIcon,      DriverPresent,
     DriverPump,         DriverWake,        DriverNowMs,         DriverSetCursor,    DriverSetClipboard,
-    DriverGetClipboard, DriverTextInput,
+    DriverGetClipboard, DriverTextInput,   DriverGetScreens,
 };
 
 int AskPolicy(const user::MESSAGE_BOX_INFO& info) {
@@ -140,10 +147,16 @@ void Reset() {
     s_sClipboard.clear();
     s_aCursors.clear();
     s_bTextInput = false;
+    s_aScreens.clear();
 }
 
 const std::vector<int>& CursorsSet() { return s_aCursors; }
 bool TextInputOn() { return s_bTextInput; }
+
+void SetScreens(const std::vector<RECT>& aScreens) {
+    s_aScreens.clear();
+    for (const RECT& rc : aScreens) s_aScreens.push_back({rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top});
+}
 std::string ClipboardText() { return s_sClipboard; }
 
 void SetMessageBoxPolicy(MessageBoxPolicy policy) { s_policy = std::move(policy); }

@@ -99,6 +99,7 @@ const host::Driver kDriver = {
     SetClipboardText,
     GetClipboardText,
     TextInput,
+    sdl_host::GetScreens,
 };
 
 }  // namespace

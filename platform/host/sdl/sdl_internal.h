@@ -45,6 +45,9 @@ void InstallX11ErrorHandler();
 // Called before SDL destroys the window.
 void NoteWindowDestroyed(SDL_Window* pWindow);
 
+// sdl_screens.cpp: the usable area of each display, in the program's pixels.
+int GetScreens(host::ScreenRect* pScreens, int nMax);
+
 // sdl_events.cpp: the event pump.
 void Pump(int nTimeoutMs);
 void Wake();
