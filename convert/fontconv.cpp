@@ -3,6 +3,7 @@
 // the message loop.
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
+#include "convert/bdfquote.h"
 
 // What differs between the three files.
 static const struct {
@@ -22,22 +23,6 @@ static short CharSetOf(const DLGWORK* pWork, int nFile)
     case XLFD_CHARSET_HANKAKU: return pWork->nHankakuCharSet;
     default: return pWork->nZenkakuCharSet;
     }
-}
-
-// Copies pszText into pszOut (capacity cbOut - 1) with each double-quote
-// doubled, so that a BDF string property stays one string.
-static void QuoteBdfString(char* pszOut, size_t cbOut, const char* pszText)
-{
-    size_t n = 0;
-    for (; *pszText != '\0' && n + 1 < cbOut; pszText++) {
-        if (*pszText == '"') {
-            if (n + 2 >= cbOut)
-                break;
-            pszOut[n++] = '"';
-        }
-        pszOut[n++] = *pszText;
-    }
-    pszOut[n] = '\0';
 }
 
 static char UpperAscii(char c)
