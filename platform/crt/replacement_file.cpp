@@ -150,7 +150,9 @@ void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
 
 int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
     struct stat st;
+    bool bEarlierFile = false;
     if (lstat(sFinal.c_str(), &st) == 0) {
+        bEarlierFile = S_ISREG(st.st_mode);
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return -1;
@@ -187,6 +189,8 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
             close(fd);
             continue;
         }
+        // The new file keeps the permissions of the one it replaces.
+        if (bEarlierFile) fchmod(fd, st.st_mode & 07777);
         r.sFinal = sFinal;
         r.sTemp = sTemp;
         r.fdLock = fdLock;

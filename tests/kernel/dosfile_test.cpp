@@ -341,6 +341,18 @@ TEST_F(DosFile, ReplacesLinksOfTheNameInsteadOfFollowingThem) {
     }
 }
 
+TEST_F(DosFile, ReplacementKeepsThePermissionsOfTheEarlierFile) {
+    WriteNative(m_sHome + "/ro.a16", "earlier");
+    ASSERT_EQ(chmod((m_sHome + "/ro.a16").c_str(), 0640), 0);
+    FILE* fp = fopen("c:\\ro.a16", "w");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(fclose(fp), 0);
+    struct stat st;
+    ASSERT_EQ(stat((m_sHome + "/ro.a16").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
 TEST_F(DosFile, DiscardedStreamKeepsTheEarlierFile) {
     WriteNative(m_sHome + "/keep.k16", "earlier");
     FILE* fp = fopen("c:\\keep.k16", "w");
