@@ -135,6 +135,8 @@ void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
         if (n != sPrefix.size() + kSuffixLength || std::strncmp(pEntry->d_name, sPrefix.c_str(), sPrefix.size()) != 0)
             continue;
         const std::string sPath = sDir + "/" + pEntry->d_name;
+        struct stat stEntry;
+        if (lstat(sPath.c_str(), &stEntry) != 0 || !S_ISREG(stEntry.st_mode)) continue;  // no device is opened
         int fd = open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat stOpen, stNow;
