@@ -191,6 +191,8 @@ DIALOG_TEST(MakeFont, ErrorBoxesHaveTheStopIconQuestionsNone) {
 DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     OpenOnOutputDirectory();
     const std::string sAlpha = dlgtest::TestDir() + "out/noname.a18";
+    const std::string sEarlier = "STARTFONT 2.1\r\nCOMMENT an earlier run\r\nENDFONT\r\n";
+    std::ofstream(sAlpha, std::ios::binary) << sEarlier;
     dlgtest::AnswerQuestions(IDYES, IDNO);
 
     EXPECT_EQ(Texts{"Begin conversion ?"}, ClickConvert());
@@ -203,16 +205,17 @@ DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     EXPECT_EQ(1, bConvert);
     EXPECT_EQ(10, dlgtest::Pump(10));
 
-    // Yes: the file is dropped where it stands; no partial file is left
-    // under the name (nor a temporary file beside it).
+    // Yes: the file is dropped where it stands; the name keeps the earlier
+    // file, and no temporary file is left beside it.
     EXPECT_EQ(19, dlgwork.wCol) << "one glyph per step";
     dlgtest::AnswerQuestions(IDYES, IDYES);
     EXPECT_EQ(Texts{"Stop Conversion ?"}, ClickConvert());
     EXPECT_EQ(0, bConvert);
     EXPECT_EQ(nullptr, dlgwork.fp);
     ExpectLocked(false);
-    EXPECT_FALSE(Exists(sAlpha));
-    EXPECT_TRUE(std::filesystem::is_empty(dlgtest::TestDir() + "out"));
+    EXPECT_EQ(sEarlier, FileText(sAlpha));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dlgtest::TestDir() + "out"),
+                               std::filesystem::directory_iterator()));
     EXPECT_EQ(0, dlgtest::Pump()) << "no step after the stop";
 
     // The refresh works again: 500 ms after the stop.
