@@ -7,6 +7,7 @@
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
 #include "gdi/codepage.h"
+#include "kernel/codepage.h"
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless.h"
 
@@ -91,7 +92,8 @@ void WriteMaps(const std::string& sDir)
     for (unsigned j1 = 0x21; j1 <= 0x7E; j1++)
         for (unsigned j2 = 0x21; j2 <= 0x7E; j2++) {
             unsigned short s = FONTCONVWORK::JisToSjis((unsigned short)(j1 << 8 | j2));
-            if (uint32_t u; gdi::DecodeSjisPair((uint8_t)(s >> 8), (uint8_t)(s & 0xFF), u))
+            const char aPair[2] = {(char)(s >> 8), (char)(s & 0xFF)};
+            if (uint32_t u; kernel::Cp932CharToUnicode(aPair, 2, u))
                 fprintf(fp, "0x%04X 0x%04X\n", j1 << 8 | j2, u);
         }
     fclose(fp);

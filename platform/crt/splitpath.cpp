@@ -3,7 +3,7 @@
 // cut between the two bytes of a character.
 #include "win16.h"
 
-#include "kernel/dbcs.h"
+#include "kernel/codepage.h"
 
 namespace {
 
@@ -11,9 +11,8 @@ namespace {
 void CopyPart(const char* p, size_t n, char* pszOut, size_t cbOut) {
     if (!pszOut) return;
     size_t nKeep = 0;
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
     while (nKeep < n) {
-        size_t nChar = (nKeep + 1 < n && kernel::IsDbcsLead(u[nKeep]) && kernel::IsDbcsTrail(u[nKeep + 1])) ? 2 : 1;
+        size_t nChar = kernel::CharLength(p + nKeep, n - nKeep);
         if (nKeep + nChar > cbOut - 1) break;
         nKeep += nChar;
     }
@@ -34,7 +33,7 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
     const char* pDirEnd = p;
     const char* pDot = nullptr;
     for (const char* q = p; *q; ++q) {
-        if (kernel::IsDbcsPair(q)) {
+        if (kernel::IsPair(q)) {
             ++q;
             continue;
         }

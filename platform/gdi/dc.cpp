@@ -146,17 +146,6 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const 
     return nullptr;
 }
 
-// A bitmap of the DC's kind: monochrome for a memory DC holding one, else
-// colour; null for a bad DC or size.
-HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
-    DcObj* dc = GetDc(hdc);
-    if (!dc) return nullptr;
-    bool bMono = false;
-    if (dc->kind == DcKind::Memory)
-        if (BitmapObj* bm = GetBitmap(dc->hBitmap)) bMono = bm->bMono;
-    return NewBitmap(nWidth, nHeight, bMono);
-}
-
 // Copies at most cbBuffer bytes of the bitmap's rows, top row first; the
 // number copied, 0 for bad arguments.
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits) {

@@ -1,7 +1,7 @@
 // The catalogue of installed families: fontconfig lists the faces, FreeType
 // reads what fontconfig does not tell (OS/2 code pages, PANOSE, class).
 #include "gdi/font_catalog.h"
-#include "gdi/codepage.h"
+#include "kernel/codepage.h"
 #include "gdi/freetype_glue.h"
 #include "gdi/gdi_surface.h"
 
@@ -24,15 +24,22 @@ FT_Library Library() {
     return lib;
 }
 
-GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) {
+GdiError NewLibrary(LibraryPtr& lib) {
+    FT_Library l = nullptr;
+    lib.reset(FT_Init_FreeType(&l) == 0 ? l : nullptr);
+    return lib ? GdiError::Ok : GdiError::FreeTypeInit;
+}
+
+GdiError OpenFace(FT_Library lib, const std::string& sFile, int nIndex, FacePtr& face) {
     face.reset();
-    FT_Library lib = Library();
     if (!lib) return GdiError::FreeTypeInit;
     FT_Face f = nullptr;
     if (FT_New_Face(lib, sFile.c_str(), nIndex, &f) != 0) return GdiError::FaceOpen;
     face.reset(f);
     return GdiError::Ok;
 }
+
+GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) { return OpenFace(Library(), sFile, nIndex, face); }
 
 namespace {
 
@@ -117,8 +124,8 @@ void Classify(FT_Face f, const std::string& sName, FaceInfo& face) {
 // bytes, else the default name (cut to 31 bytes when it must be).
 std::string DisplayName(const std::string& sDefault, const std::string& sJapanese) {
     std::string s;
-    if (!sJapanese.empty() && Utf8ToCp932(sJapanese, s) && s.size() <= LF_FACESIZE - 1) return s;
-    if (Utf8ToCp932(sDefault, s) && s.size() <= LF_FACESIZE - 1) return s;
+    if (!sJapanese.empty() && kernel::Utf8ToCp932(sJapanese, s) && s.size() <= LF_FACESIZE - 1) return s;
+    if (kernel::Utf8ToCp932(sDefault, s) && s.size() <= LF_FACESIZE - 1) return s;
     s = sDefault.substr(0, LF_FACESIZE - 1);
     return s;
 }
@@ -233,7 +240,7 @@ bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
     std::string sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE));
     if (strcasecmp(fam.sDisplayName.c_str(), sRaw.c_str()) == 0) return true;
     std::string sUtf8;
-    if (!Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+    if (!kernel::Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
     for (const auto& n : fam.aNames)
         if (strcasecmp(n.c_str(), sUtf8.c_str()) == 0) return true;
     return false;

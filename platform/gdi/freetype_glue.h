@@ -10,6 +10,10 @@
 
 namespace gdi {
 
+struct LibraryDeleter { void operator()(FT_Library l) const { if (l) FT_Done_FreeType(l); } };
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
+// A face is done before its library: declare a FacePtr after the LibraryPtr
+// it was opened in.
 struct FaceDeleter { void operator()(FT_Face f) const { if (f) FT_Done_Face(f); } };
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
 
@@ -23,7 +27,11 @@ using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
 // The process's FreeType library, made on first use; null when it failed.
 FT_Library Library();
 
-// Opens face nIndex of a font file.
+// A library of one's own, for a thread that renders apart: a FreeType
+// library and its faces are used by one thread at a time.
+GdiError NewLibrary(LibraryPtr& lib);
+// Opens face nIndex of a font file, in the process's library or in lib.
 GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face);
+GdiError OpenFace(FT_Library lib, const std::string& sFile, int nIndex, FacePtr& face);
 
 }  // namespace gdi

@@ -1,5 +1,5 @@
-// GDI services for USER: device contexts on window surfaces and the
-// platform's text conversions. Private to the platform layer.
+// GDI services for USER: device contexts on window surfaces. Private to the
+// platform layer.
 #pragma once
 #include "win16.h"
 #include <cstdint>
@@ -48,12 +48,6 @@ bool FillRectWithBrush(HDC hdc, const RECT& rc, HBRUSH hbr);
 // FT_RENDER_MODE_MONO; each lies at pen.x + bitmap_left, row tmAscent -
 // bitmap_top of the cell. Ink outside the cell is clipped.
 int RealisedEmPixels(HDC hdc);
-
-// Text conversions of the platform. Code page 932 text is the program's.
-// Each returns false (and leaves the output empty) when any character cannot
-// be converted: text is refused, never stored half.
-bool Cp932ToUtf8(const std::string& sCp932, std::string& sUtf8);
-bool Utf8ToCp932(const std::string& sUtf8, std::string& sCp932);
 
 // A Japanese gothic face for dialogs whose template names a missing face.
 const char* DialogFallbackFace();

@@ -22,6 +22,7 @@
 // those of the face; tmOverhang = m_nBold + the slant at the cell top.
 #include "gdi/realised_font.h"
 #include "gdi/codepage.h"
+#include "kernel/codepage.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_OUTLINE_H
@@ -207,7 +208,7 @@ GdiError RealisedFont::SizeBitmap(const LOGFONT& lf) {
 void RealisedFont::FillCharRange() {
     int nFirst = -1, nLast = -1;
     for (int b = 0x20; b < 256; ++b) {
-        if (IsLead((uint8_t)b)) continue;
+        if (m_choice.nCharSet == SHIFTJIS_CHARSET && kernel::IsLeadByte((uint8_t)b)) continue;
         if (GlyphIndex((uint16_t)b) != 0) {
             if (nFirst < 0) nFirst = b;
             nLast = b;
@@ -225,13 +226,16 @@ void RealisedFont::FillCharRange() {
     m_tm.tmBreakChar = 0x20;
 }
 
-bool RealisedFont::IsLead(uint8_t b) const {
-    return m_choice.nCharSet == SHIFTJIS_CHARSET && IsSjisLead(b);
+int RealisedFont::CharLength(const uint8_t* p, int cbLeft) const {
+    if (m_choice.nCharSet != SHIFTJIS_CHARSET) return cbLeft > 0 ? 1 : 0;
+    return (int)kernel::CharLength(reinterpret_cast<const char*>(p), (size_t)std::max(cbLeft, 0));
 }
 
 uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     FT_Face f = m_face.get();
     uint8_t lead = (uint8_t)(nCode >> 8), trail = (uint8_t)nCode;
+    // A lone Shift-JIS lead byte is no character in any font.
+    if (nCode <= 0xFF && m_choice.nCharSet == SHIFTJIS_CHARSET && kernel::IsLeadByte(trail)) return 0;
     if (m_bSymbolCmap) {
         if (nCode > 0xFF) return 0;
         FT_UInt gi = FT_Get_Char_Index(f, 0xF000u + nCode);
@@ -246,7 +250,8 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
         return FT_Get_Char_Index(f, (FT_ULong)((row << 8) | col));
     }
     uint32_t u = 0;
-    bool bOk = nCode <= 0xFF ? DecodeByte(m_choice.nCharSet, trail, u) : DecodeSjisPair(lead, trail, u);
+    const char aPair[2] = {(char)lead, (char)trail};
+    bool bOk = nCode <= 0xFF ? DecodeByte(m_choice.nCharSet, trail, u) : kernel::Cp932CharToUnicode(aPair, 2, u);
     if (!bOk) return 0;
     return FT_Get_Char_Index(f, u);
 }
@@ -348,10 +353,10 @@ void RealisedFont::PrefetchDoubleBytes() {
     // on this thread, with this font's face).
     std::vector<std::pair<uint16_t, uint32_t>> aTodo;
     for (int lead = 0x81; lead <= 0xEF; ++lead) {
-        if (!IsSjisLead((uint8_t)lead)) continue;
+        if (!kernel::IsLeadByte((uint8_t)lead)) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             uint16_t nCode = (uint16_t)(lead << 8 | trail);
-            if (trail == 0x7F || m_aIndex[nCode] >= 0) continue;
+            if (!kernel::IsTrailByte((uint8_t)trail) || m_aIndex[nCode] >= 0) continue;
             if (uint32_t gi = GlyphIndex(nCode)) aTodo.push_back({nCode, gi});
         }
     }
@@ -366,11 +371,13 @@ void RealisedFont::PrefetchDoubleBytes() {
     // Each worker has its own library and face at this font's size; the
     // glyphs are the same as this thread would make.
     auto work = [&](unsigned k) {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) return;
-        FT_Face f = nullptr;
-        if (FT_New_Face(lib, m_choice.pFace->sFile.c_str(), m_choice.pFace->nIndex, &f) == 0 &&
-            FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
+        LibraryPtr lib;
+        FacePtr face;  // done before the library it was opened in
+        if (NewLibrary(lib) != GdiError::Ok ||
+            OpenFace(lib.get(), m_choice.pFace->sFile, m_choice.pFace->nIndex, face) != GdiError::Ok)
+            return;
+        FT_Face f = face.get();
+        if (FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
             Part& part = aParts[k];
             for (size_t i = k; i < aTodo.size(); i += nThreads) {
                 Glyph g;
@@ -380,8 +387,6 @@ void RealisedFont::PrefetchDoubleBytes() {
             }
             part.bOk = true;
         }
-        if (f) FT_Done_Face(f);
-        FT_Done_FreeType(lib);
     };
     std::vector<std::thread> aThreads;
     try {
@@ -407,14 +412,9 @@ void RealisedFont::PrefetchDoubleBytes() {
 
 int RealisedFont::Extent(const uint8_t* p, int cb) {
     int w = 0;
-    for (int i = 0; i < cb; ++i) {
-        uint16_t nCode = p[i];
-        if (IsLead(p[i])) {
-            if (i + 1 >= cb) { w += m_nBlankAdvance; break; }
-            nCode = (uint16_t)(p[i] << 8 | p[i + 1]);
-            ++i;
-        }
-        w += GlyphOf(nCode).nAdvance;
+    for (int i = 0, n; i < cb; i += n) {
+        n = CharLength(p + i, cb - i);
+        w += GlyphOf(CodeOf(p + i, n)).nAdvance;
     }
     return w + m_tm.tmOverhang;
 }

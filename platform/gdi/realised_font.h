@@ -34,13 +34,19 @@ public:
     int EmPixels() const { return m_nEmY; }
     const std::string& FaceName() const { return m_sFaceName; }
     bool IsScalable() const { return m_bScalable; }
-    // True when a byte starts a two-byte character in this font.
-    bool IsLead(uint8_t b) const;
+    // The bytes of the character at p (of cbLeft bytes): 2 for a lead and a
+    // valid trail byte under the Shift-JIS set, else 1 (kernel/codepage.h).
+    int CharLength(const uint8_t* p, int cbLeft) const;
+    // The code of that character: the byte, or lead << 8 | trail.
+    static uint16_t CodeOf(const uint8_t* p, int nLength) {
+        return nLength == 2 ? (uint16_t)(p[0] << 8 | p[1]) : p[0];
+    }
     // The glyph of a code: a single byte, or lead << 8 | trail. Unassigned
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
     const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
-    // The width of bytes as drawn: advances plus the overhang.
+    // The width of bytes as drawn: advances plus the overhang. A lone lead
+    // byte (also the last one) advances as a missing glyph, as TextOut does.
     int Extent(const uint8_t* p, int cb);
 
     RealisedFont() = default;

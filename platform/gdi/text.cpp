@@ -65,9 +65,9 @@ DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
     const uint8_t* p = (const uint8_t*)lpszString;
     int w = f->Extent(p, cbString);
     int nBreaks = 0;
-    for (int i = 0; i < cbString; ++i) {
-        if (f->IsLead(p[i])) { ++i; continue; }
-        if (p[i] == f->Metrics().tmBreakChar) w += JustifyExtra(*dc, nBreaks++);
+    for (int i = 0, n; i < cbString; i += n) {
+        n = f->CharLength(p + i, cbString - i);
+        if (n == 1 && p[i] == f->Metrics().tmBreakChar) w += JustifyExtra(*dc, nBreaks++);
     }
     return (DWORD)MAKELONG(std::clamp(w, 0, 0xFFFF), f->Metrics().tmHeight);
 }
@@ -90,13 +90,9 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
     int xPen = x0, yBase = y0 + tm.tmAscent;
     int nBreaks = 0;
     bool bMonoInk = MonoBit(dc->crText);
-    for (int i = 0; i < cbString; ++i) {
-        uint16_t nCode = p[i];
-        if (f->IsLead(p[i])) {
-            if (i + 1 >= cbString) break;  // a lead byte without its trail draws nothing
-            nCode = (uint16_t)(p[i] << 8 | p[i + 1]);
-            ++i;
-        }
+    for (int i = 0, n; i < cbString; i += n) {
+        n = f->CharLength(p + i, cbString - i);
+        uint16_t nCode = RealisedFont::CodeOf(p + i, n);  // a lone lead byte: a missing glyph
         const Glyph g = f->GlyphOf(nCode);
         const uint8_t* pBits = f->Bits(g);
         int nPitch = (g.nWidth + 7) / 8;

@@ -203,6 +203,10 @@ int lstrcmp(LPCSTR lpsz1, LPCSTR lpsz2);
 // As lstrcmp with ASCII letters folded (Shift-JIS trail bytes kept).
 int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2);
 int lstrlen(LPCSTR lpsz);
+// Code page 932 text: the character after the one at lpsz, two bytes on for
+// a lead byte (0x81-0x9F, 0xE0-0xFC) with a valid trail byte (0x40-0x7E,
+// 0x80-0xFC), else one; lpsz itself at the terminating NUL (and for null).
+LPSTR AnsiNext(LPCSTR lpsz);
 
 // The DOS form of the executable's path, copied up to cbFileName - 1 bytes.
 // Never cut inside the directory: when the path would not fit (or its
@@ -327,7 +331,6 @@ int GetDeviceCaps(HDC hdc, int iCapability);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const void* lpvBits);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight);
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void* lpvBits);
 
 COLORREF SetBkColor(HDC hdc, COLORREF clrref);
@@ -699,8 +702,6 @@ BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
 // The top bit set when the key was down at the input message last
 // retrieved (VK_SHIFT, VK_CONTROL, VK_MENU); 0 for other keys.
 short GetKeyState(int nVirtKey);
-// Milliseconds of the host's clock (virtual in the headless host).
-DWORD GetTickCount(void);
 void MessageBeep(UINT uType);
 
 // The next (or previous) WS_TABSTOP control of a dialog, wrapping; hwndCtrl
@@ -711,23 +712,18 @@ HWND GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
 BOOL IsChild(HWND hwndParent, HWND hwnd);
 // The top-level window holding the focus, or null.
 HWND GetActiveWindow(void);
-// Removes the rectangle (client coordinates; null = all) from the update area.
-void ValidateRect(HWND hwnd, const RECT* lprc);
-LRESULT DefDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // Rectangle helpers. Each returns FALSE for a null rectangle.
 BOOL SetRect(RECT* lprc, int nLeft, int nTop, int nRight, int nBottom);
 BOOL SetRectEmpty(RECT* lprc);
 BOOL CopyRect(RECT* lprcDst, const RECT* lprcSrc);
 BOOL IsRectEmpty(const RECT* lprc);
+// TRUE when the point lies inside: left and top included, right and bottom not.
 BOOL PtInRect(const RECT* lprc, POINT pt);
 BOOL OffsetRect(RECT* lprc, int dx, int dy);
 BOOL InflateRect(RECT* lprc, int dx, int dy);
 // The overlap (TRUE) or an empty rectangle (FALSE).
 BOOL IntersectRect(RECT* lprcDst, const RECT* lprc1, const RECT* lprc2);
-// The smallest rectangle holding both (an empty one is ignored).
-BOOL UnionRect(RECT* lprcDst, const RECT* lprc1, const RECT* lprc2);
-BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 
 // ---------------------------------------------------------------------------
 // 5. The DOS C library
@@ -757,7 +753,12 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
 // whose process is ended by a signal leaves the earlier file as it was.
 // A name that is a directory, a FIFO or a device cannot be opened with "w".
 FILE* DosFopen(const char* pszDosPath, const char* pszMode);
+// The program's own files (their targets define TOBAXIL_DOS_FOPEN) call it
+// as fopen, as a DOS program's C library would have it; the platform, the
+// front ends and the tests keep the host's fopen.
+#ifdef TOBAXIL_DOS_FOPEN
 #define fopen DosFopen
+#endif
 // Closes a stream without keeping what it wrote: for mode "w" the name keeps
 // its earlier file (or stays absent); other streams are simply closed.
 int DosFdiscard(FILE* fp);

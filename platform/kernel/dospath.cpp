@@ -17,8 +17,7 @@
 #include <sstream>
 #include <vector>
 
-#include "kernel/dbcs.h"
-#include "kernel/name_codepage.h"
+#include "kernel/codepage.h"
 #include "kernel/profile_parser.h"
 #include "kernel/regular_file.h"
 
@@ -109,7 +108,7 @@ std::vector<std::string> SplitDos(const char* psz) {
     std::vector<std::string> parts;
     std::string cur;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); *p; ++p) {
-        if (kernel::IsDbcsPair(reinterpret_cast<const char*>(p))) {
+        if (kernel::IsPair(reinterpret_cast<const char*>(p))) {
             cur += (char)p[0];
             cur += (char)p[1];
             ++p;
@@ -134,7 +133,7 @@ bool NameEqualNoCase(const char* a, const std::string& b, bool bDbcs) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
         if (bTrail ? ca != cb : kernel::FoldAscii(ca) != kernel::FoldAscii(cb)) return false;
-        bTrail = bDbcs && !bTrail && kernel::IsDbcsPair(a + i);
+        bTrail = bDbcs && !bTrail && kernel::IsPair(a + i);
     }
     return true;
 }
@@ -246,7 +245,7 @@ bool NativeToDos(const std::string& sNative, std::string& sDos) {
     sRest = sCp932;
     // A back-slash inside a native name could not be told from a separator.
     for (size_t i = 0; i < sRest.size(); ++i) {
-        if (kernel::IsDbcsPair(sRest.c_str() + i)) ++i;
+        if (kernel::IsPair(sRest.c_str() + i)) ++i;
         else if (sRest[i] == '\\') return false;
     }
     std::replace(sRest.begin(), sRest.end(), '/', '\\');

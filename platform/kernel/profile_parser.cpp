@@ -1,7 +1,7 @@
 // The settings-file line parser and editor (see profile_parser.h).
 #include "kernel/profile_parser.h"
 
-#include "kernel/dbcs.h"
+#include "kernel/codepage.h"
 
 namespace kernel {
 

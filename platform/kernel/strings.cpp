@@ -2,7 +2,7 @@
 // as empty strings by the readers and make the writers do nothing.
 #include "win16.h"
 
-#include "kernel/dbcs.h"
+#include "kernel/codepage.h"
 
 LPSTR lstrcpy(LPSTR lpszDest, LPCSTR lpszSrc) {
     if (!lpszDest) return nullptr;
@@ -36,11 +36,16 @@ int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2) {
         unsigned char c2 = bTrail ? *p2 : kernel::FoldAscii(*p2);
         if (c1 != c2) return c1 < c2 ? -1 : 1;
         if (c1 == 0) return 0;
-        bTrail = !bTrail && kernel::IsDbcsPair(reinterpret_cast<const char*>(p1));
+        bTrail = !bTrail && kernel::IsPair(reinterpret_cast<const char*>(p1));
     }
 }
 
 int lstrlen(LPCSTR lpsz) { return lpsz ? (int)std::strlen(lpsz) : 0; }
+
+LPSTR AnsiNext(LPCSTR lpsz) {
+    if (!lpsz || !*lpsz) return const_cast<LPSTR>(lpsz);
+    return const_cast<LPSTR>(lpsz + (kernel::IsPair(lpsz) ? 2 : 1));
+}
 
 // Callbacks need no thunks on this platform.
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }

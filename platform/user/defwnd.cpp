@@ -1,6 +1,7 @@
 // The default window procedure and the host services offered to controls.
 #include "user/wm.h"
 #include "host/host.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -116,7 +117,7 @@ void user::NotifyParent(HWND hwndCtrl, WORD wCode) {
 bool user::SetClipboardText(const std::string& sCp932) {
     const host::Driver* d = host::GetDriver();
     std::string sUtf8;
-    if (!d || !d->SetClipboardText || !gdi::Cp932ToUtf8(sCp932, sUtf8)) return false;
+    if (!d || !d->SetClipboardText || !kernel::Cp932ToUtf8(sCp932, sUtf8)) return false;
     return d->SetClipboardText(sUtf8);
 }
 
@@ -125,7 +126,7 @@ bool user::GetClipboardText(std::string& sCp932) {
     const host::Driver* d = host::GetDriver();
     std::string sUtf8;
     if (!d || !d->GetClipboardText || !d->GetClipboardText(sUtf8)) return false;
-    return gdi::Utf8ToCp932(sUtf8, sCp932);
+    return kernel::Utf8ToCp932(sUtf8, sCp932);
 }
 
 void user::SetTextInputRect(HWND hwnd, bool bOn) {

@@ -248,10 +248,6 @@ LRESULT user::DefDlgHandling(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 // --- Win16 entry points -----------------------------------------------------------
 
-LRESULT DefDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return DefDlgHandling(hwnd, uMsg, wParam, lParam);
-}
-
 HWND CreateDialog(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc) {
     const DLG_TEMPLATE* t = FindDialogTemplate(lpszDlgTemp);
     if (!t) return nullptr;

@@ -3,6 +3,7 @@
 // focused push button, Escape as IDCANCEL. Controls say what they want to
 // handle themselves through WM_GETDLGCODE.
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <cctype>
 
@@ -52,19 +53,6 @@ void Click(HWND hDlg, HWND hCtrl) {
     SendMessage(hDlg, WM_COMMAND, (WPARAM)GetDlgCtrlID(hCtrl), MAKELPARAM(IdOf(hCtrl), BN_CLICKED));
 }
 
-// The mnemonic of a control's text: the character after a single '&'.
-int Mnemonic(const std::string& s) {
-    for (size_t i = 0; i + 1 < s.size(); ++i) {
-        unsigned char c = (unsigned char)s[i];
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) { ++i; continue; }  // double-byte
-        if (c == '&') {
-            if (s[i + 1] == '&') { ++i; continue; }
-            return toupper((unsigned char)s[i + 1]);
-        }
-    }
-    return 0;
-}
-
 // Alt+X or X: the control whose mnemonic is X. A label hands the focus to
 // the next control that takes it; a button is focused and clicked.
 bool DoMnemonic(HWND hDlg, int ch) {
@@ -87,7 +75,7 @@ bool DoMnemonic(HWND hDlg, int ch) {
                        p->sClass == "BUTTON";
         if (!bLabel && !bButton) continue;
         if (p->sClass == "STATIC" && (p->dwStyle & SS_NOPREFIX)) continue;
-        if (Mnemonic(p->sText) != ch) continue;
+        if (MnemonicOf(p->sText) != ch) continue;
         if (bLabel) {
             for (size_t j = i + 1; j < a.size(); ++j) {
                 Window* q = LiveWindow(a[j]);
@@ -112,6 +100,18 @@ HWND DefaultButton(HWND hDlg) {
 }
 
 }  // namespace
+
+// The mnemonic of a control's text: the character after a single '&'.
+int user::MnemonicOf(const std::string& s) {
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        if (kernel::CharLength(s, i) == 2) { ++i; continue; }  // double-byte
+        if (s[i] == '&') {
+            if (s[i + 1] == '&') { ++i; continue; }
+            return toupper((unsigned char)s[i + 1]);
+        }
+    }
+    return 0;
+}
 
 HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
     std::vector<HWND> a = Controls(hwndDlg);

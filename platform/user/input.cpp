@@ -4,6 +4,7 @@
 // box that holds the focus.
 #include "user/input.h"
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 using namespace user;
 
@@ -118,7 +119,7 @@ void user::InputText(uint32_t idWindow, const char* pszUtf8) {
     Window* pTop = KeyTop(idWindow);
     if (!pTop || !pszUtf8) return;
     std::string sCp932;
-    if (!gdi::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
+    if (!kernel::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
     HWND h = KeyTarget(pTop);
     for (unsigned char c : sCp932) {
         MSG m{};
@@ -153,5 +154,3 @@ void user::InputMoved(uint32_t idWindow, int x, int y) {
     int w = p->rc.right - p->rc.left, h = p->rc.bottom - p->rc.top;
     p->rc = MakeRect(x, y, x + w, y + h);
 }
-
-void user::InputExposed(uint32_t idWindow) { PresentAll(LiveWindow(FromId(idWindow))); }

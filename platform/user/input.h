@@ -28,7 +28,5 @@ void InputClose(uint32_t idWindow);
 void InputMinimized(uint32_t idWindow, bool bMinimized);
 // The user moved the window: (x, y) is the client area's screen position.
 void InputMoved(uint32_t idWindow, int x, int y);
-// The host lost its copy of the window's pixels: present all of them again.
-void InputExposed(uint32_t idWindow);
 
 }  // namespace user

@@ -3,6 +3,7 @@
 // messages to other windows meanwhile. A host may answer it (the headless
 // host's policy): it is asked once the box is open.
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,7 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
     case UM_ASKHOST: {
         if (!s_hook) return TRUE;
         Window* p = LiveWindow(hwnd);
-        MESSAGE_BOX_INFO info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
+        MessageBoxInfo info{hwnd, p ? p->hwndParent : nullptr, box.sText, p ? p->sText : "", box.fuStyle};
         int nAnswer = s_hook(info);
         if (nAnswer && IsWindow(hwnd)) EndDialog(hwnd, nAnswer);
         return TRUE;
@@ -148,7 +149,7 @@ std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLin
             size_t nFit = 0, nBlank = std::string::npos;
             for (size_t i = 0; i < sRest.size();) {
                 unsigned char c = (unsigned char)sRest[i];
-                size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sRest.size() ? 2 : 1;
+                size_t n = kernel::CharLength(sRest, i);
                 if (width(sRest.substr(0, i + n)) > nMaxW) break;
                 if (c == ' ') nBlank = i;
                 i += n;

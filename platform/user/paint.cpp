@@ -194,28 +194,6 @@ void InvalidateRect(HWND hwnd, const RECT* lprc, BOOL fErase) {
     AddUpdate(p, rc, fErase != 0);
 }
 
-void ValidateRect(HWND hwnd, const RECT* lprc) {
-    Window* p = LiveWindow(hwnd);
-    if (!p || !p->bUpdate) return;
-    if (!lprc) {
-        p->bUpdate = false;
-        p->bErase = false;
-        return;
-    }
-    // The update area is one rectangle: it shrinks only when a side is covered whole.
-    RECT& u = p->rcUpdate;
-    const RECT& v = *lprc;
-    if (v.left <= u.left && v.right >= u.right) {
-        if (v.top <= u.top && v.bottom >= u.bottom) p->bUpdate = false;
-        else if (v.top <= u.top && v.bottom > u.top) u.top = v.bottom;
-        else if (v.bottom >= u.bottom && v.top < u.bottom) u.bottom = v.top;
-    } else if (v.top <= u.top && v.bottom >= u.bottom) {
-        if (v.left <= u.left && v.right > u.left) u.left = v.right;
-        else if (v.right >= u.right && v.left < u.right) u.right = v.left;
-    }
-    if (RectEmpty(u)) p->bUpdate = false;
-}
-
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
     if (!lpps) return nullptr;
     *lpps = PAINTSTRUCT{};

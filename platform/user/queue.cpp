@@ -36,7 +36,7 @@ std::vector<TIMER> s_timers;
 bool s_bQuit = false;
 int s_nQuitCode = 0;
 unsigned s_fModsNow = 0;
-QUEUE_STATS s_stats;
+QueueCounters s_stats;
 UINT s_nextFreeTimerId = 0x100;
 
 const host::Driver* Host() { return host::GetDriver(); }
@@ -88,8 +88,6 @@ uint64_t user::NowMs() {
     return d && d->NowMs ? d->NowMs() : 0;
 }
 
-DWORD GetTickCount(void) { return (DWORD)NowMs(); }
-
 short GetKeyState(int nVirtKey) {
     unsigned f = 0;
     if (nVirtKey == VK_SHIFT) f = MOD_SHIFT;
@@ -122,7 +120,7 @@ void user::ResetQueue() {
     s_bQuit = false;
     s_nQuitCode = 0;
     s_fModsNow = 0;
-    s_stats = QUEUE_STATS{};
+    s_stats = QueueCounters{};
 }
 
 bool user::QuitPending(int* pnExitCode) {
@@ -141,9 +139,8 @@ bool user::MessageWaiting() {
     return !s_posted.empty() || !s_input.empty() || s_bQuit || FindWindowToPaint() || MsToNextTimer() == 0;
 }
 
-QUEUE_STATS user::QueueStats() { return s_stats; }
-void user::ResetQueueStats() { s_stats = QUEUE_STATS{}; }
-void user::CountEmptyPoll() { ++s_stats.nEmptyPolls; }
+QueueCounters user::QueueStats() { return s_stats; }
+void user::ResetQueueStats() { s_stats = QueueCounters{}; }
 
 // --- Win16 entry points -----------------------------------------------------------
 

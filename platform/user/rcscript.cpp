@@ -1,9 +1,33 @@
 // The resource script reader (see rcscript.h).
+//
+// Grammar (keywords without regard to case; BEGIN/END and { } alike):
+//   script     := statement*
+//   statement  := name DIALOG[EX] loadopt* expr "," expr "," expr "," expr
+//                   header* BEGIN control* END
+//               | name ICON loadopt* string
+//               | anything else: its line's tokens, and a block that follows
+//   header     := STYLE expr | CAPTION string | FONT expr "," string ("," expr)*
+//               | (EXSTYLE | MENU | CLASS) (string | expr) | "," expr
+//   control    := kind (string | expr) "," expr "," expr "," expr "," expr "," expr
+//                   ["," style ["," expr]]              (LTEXT ... GROUPBOX)
+//               | (EDITTEXT | COMBOBOX) expr "," expr "," expr "," expr "," expr ["," style ...]
+//               | ICON (string | expr) "," expr "," expr "," expr ["," expr "," expr] ...
+//               | CONTROL (string | expr) "," expr "," (string | ident) "," style
+//                   "," expr "," expr "," expr "," expr ["," expr]
+//   style      := [NOT] primary ("|" [NOT] primary)*
+//   expr       := [NOT] primary (("|" | "+") [NOT] primary)*
+//   primary    := number | symbol | "-" primary | "~" primary | "(" expr ")"
+// Preprocessor lines: #include "embedded.h" (its #defines only) and
+// "#define NAME number". Numbers and every value computed from them stay
+// within 32 bits, and primaries nest at most kMaxNesting deep: anything
+// else is a syntax error, so that any input is read safely.
 #include "user/rcscript.h"
 #include "user/resources.h"
 #include "gdi/gdi_surface.h"
+#include "kernel/codepage.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <strings.h>
@@ -18,8 +42,29 @@ struct TOKEN {
     TOK kind = TOK::END;
     std::string s;   // identifier, string contents (code page 932) or punctuation
     long lValue = 0;
+    bool bTooLarge = false;  // a number beyond 32 bits (lValue is then 0)
     int nLine = 0;
 };
+
+// Numbers and values of expressions: 32 bits, signed or not (styles use the
+// top bit). Beyond it a value means nothing to a template.
+constexpr long kMaxValue = 0xFFFFFFFFL;
+static_assert(sizeof(long) >= 8, "sums of two 32-bit values must fit a long");
+bool InRange(long l) { return l >= -kMaxValue && l <= kMaxValue; }
+
+// Reads a number of the script at psz (decimal, 0x hex or 0 octal, a
+// trailing L or U ignored); false when it does not fit 32 bits. *ppEnd is
+// past it.
+bool ReadNumber(const char* psz, const char** ppEnd, long& l) {
+    char* pEnd = nullptr;
+    errno = 0;
+    unsigned long long u = strtoull(psz, &pEnd, 0);
+    bool bOk = errno != ERANGE && u <= (unsigned long long)kMaxValue;
+    l = bOk ? (long)u : 0;
+    while (*pEnd == 'L' || *pEnd == 'l' || *pEnd == 'U' || *pEnd == 'u') ++pEnd;
+    *ppEnd = pEnd;
+    return bOk;
+}
 
 class LEXER {
 public:
@@ -67,13 +112,12 @@ public:
                     if (d == '\n') ++m_nLine;
                     sUtf8 += d;
                 }
-                if (!gdi::Utf8ToCp932(sUtf8, t.s)) t.s = sUtf8;
+                if (!kernel::Utf8ToCp932(sUtf8, t.s)) t.s = sUtf8;
             } else if (isdigit((unsigned char)c)) {
                 t.kind = TOK::NUMBER;
-                char* pEnd = nullptr;
-                t.lValue = strtol(m_s.c_str() + m_i, &pEnd, 0);
-                m_i = pEnd - m_s.c_str();
-                while (m_i < m_s.size() && (m_s[m_i] == 'L' || m_s[m_i] == 'l' || m_s[m_i] == 'U' || m_s[m_i] == 'u')) ++m_i;
+                const char* pEnd = nullptr;
+                t.bTooLarge = !ReadNumber(m_s.c_str() + m_i, &pEnd, t.lValue);
+                m_i = (size_t)(pEnd - m_s.c_str());
             } else if (isalpha((unsigned char)c) || c == '_') {
                 t.kind = TOK::IDENT;
                 while (m_i < m_s.size() && (isalnum((unsigned char)m_s[m_i]) || m_s[m_i] == '_')) t.s += m_s[m_i++];
@@ -101,6 +145,7 @@ private:
     }
 
     bool Directive(std::vector<TOKEN>& aTokens, std::string* psError) {
+        int nLine = m_nLine;
         ++m_i;
         std::string sLine = RestOfLine();
         size_t k = 0;
@@ -138,12 +183,20 @@ private:
             for (char c : sValue) if (!isspace((unsigned char)c) && c != '(' && c != ')') v += c;
             size_t nComment = v.find("//");
             if (nComment != std::string::npos) v = v.substr(0, nComment);
-            if (!v.empty()) {
-                char* pEnd = nullptr;
-                long l = strtol(v.c_str(), &pEnd, 0);
-                while (*pEnd == 'L' || *pEnd == 'l' || *pEnd == 'U' || *pEnd == 'u') ++pEnd;
-                if (*pEnd == '\0') m_defines[sName] = l;
-                else if (m_defines.count(v)) m_defines[sName] = m_defines[v];
+            bool bNegative = !v.empty() && v[0] == '-';
+            if (v.size() > (bNegative ? 1u : 0u) && isdigit((unsigned char)v[bNegative ? 1 : 0])) {
+                const char* pEnd = nullptr;
+                long l = 0;
+                bool bFits = ReadNumber(v.c_str() + (bNegative ? 1 : 0), &pEnd, l);
+                if (*pEnd == '\0' && !bFits) {
+                    if (psError)
+                        *psError = "resource script: syntax error at line " + std::to_string(nLine) +
+                                   ": expected a number of at most 32 bits";
+                    return false;
+                }
+                if (*pEnd == '\0') m_defines[sName] = bNegative ? -l : l;
+            } else if (!v.empty() && m_defines.count(v)) {
+                m_defines[sName] = m_defines[v];
             }
         }
         (void)aTokens;
@@ -167,7 +220,10 @@ public:
         while (!AtEnd()) {
             size_t nStart = m_i;
             if (!Statement(script)) {
-                if (psError) *psError = "resource script: syntax error at line " + std::to_string(Cur().nLine);
+                if (psError) {
+                    *psError = "resource script: syntax error at line " + std::to_string(m_nErrorLine);
+                    if (!m_sExpected.empty()) *psError += ": expected " + m_sExpected;
+                }
                 return false;
             }
             if (m_i == nStart) ++m_i;
@@ -176,6 +232,20 @@ public:
     }
 
 private:
+    // Deeper nesting of primaries is refused: real scripts nest a style two
+    // or three deep, and the bound keeps the reader's stack small for any
+    // input.
+    static constexpr int kMaxNesting = 32;
+
+    // Notes what the parser expected where it stopped (the current token's
+    // line unless nLine names another); always false.
+    bool Fail(const std::string& sExpected, int nLine = 0) {
+        m_sExpected = sExpected;
+        m_nErrorLine = nLine ? nLine : !AtEnd() ? Cur().nLine : (m_a.empty() ? 1 : m_a.back().nLine);
+        return false;
+    }
+    bool Need(const char* psz) { return Accept(psz) || Fail(std::string("'") + psz + "'"); }
+
     bool AtEnd() const { return m_i >= m_a.size(); }
     const TOKEN& Cur() const {
         static const TOKEN s_end;
@@ -204,16 +274,26 @@ private:
 
     // A primary value: number, symbol, -value, ~value or (expression).
     bool Primary(long& l) {
-        if (Accept("-")) { if (!Primary(l)) return false; l = -l; return true; }
-        if (Accept("~")) { if (!Primary(l)) return false; l = ~l; return true; }
-        if (Accept("(")) {
-            if (!Expression(l)) return false;
-            return Accept(")");
-        }
+        if (m_nNesting >= kMaxNesting) return Fail("at most " + std::to_string(kMaxNesting) + " nested values");
+        ++m_nNesting;
+        bool bOk = NestedPrimary(l);
+        --m_nNesting;
+        return bOk;
+    }
+    bool NestedPrimary(long& l) {
+        if (Accept("-")) return Primary(l) && (l = -l, true);
+        if (Accept("~")) return Primary(l) && (l = ~l & kMaxValue, true);
+        if (Accept("(")) return Expression(l) && Need(")");
         const TOKEN& t = Cur();
-        if (t.kind == TOK::NUMBER) { l = t.lValue; ++m_i; return true; }
+        if (t.kind == TOK::NUMBER) {
+            if (t.bTooLarge) return Fail("a number of at most 32 bits");
+            l = t.lValue;
+            ++m_i;
+            return true;
+        }
         if (t.kind == TOK::IDENT && Symbol(t.s, l)) { ++m_i; return true; }
-        return false;
+        if (t.kind == TOK::IDENT) return Fail("a number or a known symbol, not '" + t.s + "'");
+        return Fail("a number, a symbol, '-', '~' or '('");
     }
     // Terms joined by |, + and -; NOT clears its term from what came before.
     bool Expression(long& l) {
@@ -229,7 +309,15 @@ private:
             else l |= v;
             bFirst = false;
             if (Accept("|")) continue;
-            if (Accept("+")) { long w; if (!Primary(w)) return false; l += w; if (!Accept("|")) return true; continue; }
+            if (Accept("+")) {
+                long w;
+                int nLine = Cur().nLine;
+                if (!Primary(w)) return false;
+                l += w;  // both within 32 bits: no overflow of a 64-bit long
+                if (!InRange(l)) return Fail("a sum of at most 32 bits", nLine);
+                if (!Accept("|")) return true;
+                continue;
+            }
             return true;
         }
     }
@@ -251,11 +339,12 @@ private:
         n = (int)l;
         return true;
     }
-    bool Comma() { return Accept(","); }
+    bool Comma() { return Need(","); }
     bool Text(std::string& s) {
         if (Cur().kind == TOK::STRING) { s = Cur().s; ++m_i; return true; }
         return false;
     }
+    bool NeedText(std::string& s) { return Text(s) || Fail("a string"); }
     // A name: identifier (maybe a #define), number or string.
     void Name(std::string& s, int& nId) {
         const TOKEN& t = Cur();
@@ -301,34 +390,34 @@ private:
                     d.dwStyle = (DWORD)l;
                 } else if (IsKeyword(Cur(), "CAPTION")) {
                     ++m_i;
-                    if (!Text(d.sCaption)) return false;
+                    if (!NeedText(d.sCaption)) return false;
                     bCaption = true;
                 } else if (IsKeyword(Cur(), "FONT")) {
                     ++m_i;
-                    if (!Int(d.nPointSize) || !Comma() || !Text(d.sFace)) return false;
-                    while (Comma()) { long l; if (!Expression(l)) return false; }  // DIALOGEX weight, italic, charset
+                    if (!Int(d.nPointSize) || !Comma() || !NeedText(d.sFace)) return false;
+                    while (Accept(",")) { long l; if (!Expression(l)) return false; }  // DIALOGEX weight, italic, charset
                 } else if (IsKeyword(Cur(), "EXSTYLE") || IsKeyword(Cur(), "MENU") || IsKeyword(Cur(), "CLASS")) {
                     ++m_i;
                     long l = 0;
                     std::string s;
                     if (!Text(s) && !Expression(l)) ++m_i;
-                } else if (Comma()) {
+                } else if (Accept(",")) {
                     long l = 0;
                     if (!Expression(l)) return false;  // DIALOGEX help id
                 } else {
-                    return false;
+                    return Fail("STYLE, CAPTION, FONT, EXSTYLE, MENU, CLASS, BEGIN or '{'");
                 }
             }
             if (bCaption) d.dwStyle |= WS_CAPTION;
             if (d.nPointSize) d.dwStyle |= DS_SETFONT;
-            if (!IsBegin()) return false;
+            if (!IsBegin()) return Fail("BEGIN or '{'");
             ++m_i;
             while (!AtEnd() && !IsEndBlock()) {
                 DLG_CONTROL c;
                 if (!Control(c)) return false;
                 d.aControls.push_back(c);
             }
-            if (AtEnd()) return false;
+            if (AtEnd()) return Fail("END or '}'");
             ++m_i;
             script.aDialogs.push_back(d);
             return true;
@@ -338,7 +427,7 @@ private:
             Name(icon.sName, icon.nId);
             ++m_i;
             SkipLoadOptions();
-            if (!Text(icon.sFile)) return false;
+            if (!NeedText(icon.sFile)) return false;
             script.aIcons.push_back(icon);
             return true;
         }
@@ -352,7 +441,7 @@ private:
     bool Control(DLG_CONTROL& c) {
         const std::string sKind = Cur().s;
         auto kind = [&](const char* psz) { return strcasecmp(sKind.c_str(), psz) == 0; };
-        if (Cur().kind != TOK::IDENT) return false;
+        if (Cur().kind != TOK::IDENT) return Fail("a control statement (LTEXT, PUSHBUTTON, CONTROL...), END or '}'");
         ++m_i;
         DWORD dwBase = WS_CHILD | WS_VISIBLE;
         bool bTextFirst = true;
@@ -375,18 +464,19 @@ private:
             }
             if (!Comma() || !Int(c.id) || !Comma()) return false;
             if (Cur().kind == TOK::STRING || Cur().kind == TOK::IDENT) { c.sClass = Cur().s; ++m_i; }
-            else return false;
+            else return Fail("a class name");
             if (!Comma()) return false;
             c.dwStyle = dwBase;
             if (!StyleOnto(c.dwStyle)) return false;
             if (!Comma() || !Int(c.x) || !Comma() || !Int(c.y) || !Comma() || !Int(c.w) || !Comma() || !Int(c.h))
                 return false;
-            if (Comma()) { long l; if (!Expression(l)) return false; }
+            if (Accept(",")) { long l; if (!Expression(l)) return false; }
             for (const char* psz : {"BUTTON", "STATIC", "EDIT", "COMBOBOX"})
                 if (strcasecmp(c.sClass.c_str(), psz) == 0) c.sClass = psz;
             return true;
         } else {
-            return false;
+            --m_i;
+            return Fail("a control statement (LTEXT, PUSHBUTTON, CONTROL...), not '" + sKind + "'");
         }
         if (bTextFirst) {
             if (!Text(c.sText)) {
@@ -397,18 +487,21 @@ private:
         }
         if (!Int(c.id) || !Comma() || !Int(c.x) || !Comma() || !Int(c.y)) return false;
         if (kind("ICON")) {
-            if (Comma() && (!Int(c.w) || !Comma() || !Int(c.h))) return false;
+            if (Accept(",") && (!Int(c.w) || !Comma() || !Int(c.h))) return false;
         } else if (!Comma() || !Int(c.w) || !Comma() || !Int(c.h)) {
             return false;
         }
-        if (Comma() && !StyleOnto(c.dwStyle)) return false;
-        if (Comma()) { long l; if (!Expression(l)) return false; }
+        if (Accept(",") && !StyleOnto(c.dwStyle)) return false;
+        if (Accept(",")) { long l; if (!Expression(l)) return false; }
         return true;
     }
 
     std::vector<TOKEN>& m_a;
     std::map<std::string, long>& m_defines;
     size_t m_i = 0;
+    int m_nNesting = 0;        // primaries being read, one inside the other
+    std::string m_sExpected;   // what the parser wanted where it stopped
+    int m_nErrorLine = 1;
 };
 
 }  // namespace

@@ -51,8 +51,11 @@ struct RC_SYMBOL {
 };
 extern const RC_SYMBOL g_aRcSymbols[];
 
-// Parses script text. False, with a message naming the line, on a syntax
-// error; what was read before the error is kept.
+// Parses script text from a buffer (any bytes: this is also the entry of the
+// reader's fuzz target). False on a syntax error, with the message
+// "resource script: syntax error at line N: expected WHAT"; numbers and
+// values beyond 32 bits and nesting deeper than 32 are such errors. What
+// was read before the error is kept.
 bool ParseResourceScript(const std::string& sText, RESOURCE_SCRIPT& script, std::string* psError);
 
 // The program's resource script: the first embedded file ending in ".rc"

@@ -17,7 +17,7 @@ namespace {
 
 struct MENU_STATE {
     HWND hwndOwner = nullptr;
-    std::vector<MENU_ITEM> aItems;
+    std::vector<MenuItem> aItems;
     int nSel = -1;
     int nChosen = -1;
     bool bDone = false;
@@ -40,7 +40,7 @@ void MakeDefaultMenu(Window* p) {
     p->bSysMenuMade = true;
 }
 
-bool Selectable(const MENU_ITEM& m) { return !(m.fuFlags & (MF_SEPARATOR | MF_GRAYED)); }
+bool Selectable(const MenuItem& m) { return !(m.fuFlags & (MF_SEPARATOR | MF_GRAYED)); }
 
 int ItemAt(MENU_STATE& s, int y) {
     int n = (y - 2) / s.nItemH;
@@ -58,11 +58,6 @@ void Step(MENU_STATE& s, int nDir) {
     }
 }
 
-int MnemonicOf(const std::string& sText) {
-    size_t n = sText.find('&');
-    return n != std::string::npos && n + 1 < sText.size() ? toupper((unsigned char)sText[n + 1]) : 0;
-}
-
 void Paint(HWND hwnd, MENU_STATE& s) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -77,7 +72,7 @@ void Paint(HWND hwnd, MENU_STATE& s) {
     HGDIOBJ hOld = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     SetBkMode(hdc, TRANSPARENT);
     for (size_t i = 0; i < s.aItems.size(); ++i) {
-        const MENU_ITEM& m = s.aItems[i];
+        const MenuItem& m = s.aItems[i];
         int y = 2 + (int)i * s.nItemH;
         if (m.fuFlags & MF_SEPARATOR) {
             RECT rcLine = MakeRect(4, y + s.nItemH / 2, rc.right - 4, y + s.nItemH / 2 + 1);
@@ -132,7 +127,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    bool bInside = x >= 0 && y >= 0 && x < rc.right && y < rc.bottom;
+    bool bInside = PtInRect(&rc, MakePoint(x, y));
     switch (uMsg) {
     case WM_PAINT:
         Paint(hwnd, *s);
@@ -196,7 +191,7 @@ void user::TrackSystemMenu(HWND hwnd, int x, int y) {
     MENU_STATE s;
     s.hwndOwner = hwnd;
     s.aItems = p->aSysMenu;
-    for (MENU_ITEM& m : s.aItems) {
+    for (MenuItem& m : s.aItems) {
         if (m.idItem == SC_RESTORE && !p->bMinimized) m.fuFlags |= MF_GRAYED;
         if (m.idItem == SC_MINIMIZE && (p->bMinimized || !(p->dwStyle & WS_MINIMIZEBOX))) m.fuFlags |= MF_GRAYED;
     }
@@ -205,7 +200,7 @@ void user::TrackSystemMenu(HWND hwnd, int x, int y) {
         HGDIOBJ hOld = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
         TEXTMETRIC tm{};
         if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) s.nItemH = tm.tmHeight + 4;
-        for (const MENU_ITEM& m : s.aItems)
+        for (const MenuItem& m : s.aItems)
             nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, m.sText.c_str(), (int)m.sText.size())));
         if (hOld) SelectObject(hdc, hOld);
         ReleaseDC(nullptr, hdc);
@@ -256,7 +251,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem) {
     Window* p = LiveWindow(HandleOf((uint32_t)reinterpret_cast<uintptr_t>(hmenu)));
     if (!p || !p->bSysMenuMade) return FALSE;
-    MENU_ITEM m;
+    MenuItem m;
     m.fuFlags = fuFlags;
     m.idItem = (fuFlags & MF_SEPARATOR) ? 0 : idNewItem;
     m.sText = (fuFlags & MF_SEPARATOR) || !lpszNewItem ? "" : lpszNewItem;

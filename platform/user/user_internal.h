@@ -40,7 +40,7 @@
 
 namespace user {
 
-struct MENU_ITEM {
+struct MenuItem {
     UINT fuFlags = 0;   // MF_STRING, MF_SEPARATOR, MF_GRAYED
     UINT idItem = 0;
     std::string sText;  // code page 932, "&" marks the mnemonic
@@ -83,7 +83,7 @@ struct Window {
     bool bEnded = false;          // EndDialog was called
     int nResult = 0;
     HFONT hOwnedFont = nullptr;   // the template's font, deleted with the dialog
-    std::vector<MENU_ITEM> aSysMenu;
+    std::vector<MenuItem> aSysMenu;
     bool bSysMenuMade = false;
     HICON hIcon = nullptr;        // drawn by message boxes (MB_ICON*)
 };
@@ -156,14 +156,14 @@ void ResetAll();
 // Message boxes: a host may answer them itself. The hook is called once the
 // box is open; a non-zero result closes it with that answer, 0 lets the
 // box's modal loop run.
-struct MESSAGE_BOX_INFO {
+struct MessageBoxInfo {
     HWND hwndBox;
     HWND hwndOwner;
     std::string sText;
     std::string sCaption;
     UINT fuStyle;
 };
-using MessageBoxHook = std::function<int(const MESSAGE_BOX_INFO&)>;
+using MessageBoxHook = std::function<int(const MessageBoxInfo&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 // Called when a box closes, with its answer (for the host's records).
 using MessageBoxClosedHook = std::function<void(HWND hwndBox, int nAnswer)>;
@@ -176,11 +176,11 @@ int64_t MsToNextTimer();
 bool QuitPending(int* pnExitCode);
 
 // Counters of waits and empty polls.
-struct QUEUE_STATS {
+struct QueueCounters {
     uint64_t nWaits = 0;
     uint64_t nEmptyPolls = 0;
 };
-QUEUE_STATS QueueStats();
+QueueCounters QueueStats();
 void ResetQueueStats();
 
 // Runs the modal loop of hwnd until EndDialog (or its destruction, or

@@ -7,6 +7,7 @@
 // positions and sizes behave as the program expects of Windows.
 #include "user/wm.h"
 #include "host/host.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 #include <map>
@@ -39,7 +40,7 @@ const host::Driver* Host() { return host::GetDriver(); }
 
 std::string TitleUtf8(const std::string& sCp932) {
     std::string s;
-    if (!gdi::Cp932ToUtf8(sCp932, s)) s.clear();
+    if (!kernel::Cp932ToUtf8(sCp932, s)) s.clear();
     return s;
 }
 
@@ -526,7 +527,7 @@ static HWND DeepestChild(Window* p, int x, int y, bool bEnabledOnly) {
         Window* pc = LiveWindow(*it);
         if (!pc || !(pc->dwStyle & WS_VISIBLE)) continue;
         RECT rc = SurfaceRect(pc->hwnd);
-        if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) continue;
+        if (!PtInRect(&rc, MakePoint(x, y))) continue;
         if (bEnabledOnly && (pc->dwStyle & WS_DISABLED)) return p->hwnd;
         return DeepestChild(pc, x, y, bEnabledOnly);
     }
@@ -551,7 +552,7 @@ HWND user::PopupFromSurfacePoint(HWND hwndTop, int x, int y) {
     for (auto it = a.rbegin(); it != a.rend(); ++it) {
         Window* p = LiveWindow(*it);
         const RECT& rc = p->rc;
-        if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return DeepestChild(p, x, y, true);
+        if (PtInRect(&rc, MakePoint(x, y))) return DeepestChild(p, x, y, true);
     }
     return nullptr;
 }

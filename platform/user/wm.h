@@ -1,6 +1,7 @@
 // Window manager internals shared by USER's own files (not the controls).
 #pragma once
 #include "user/user_internal.h"
+#include "user/rect.h"
 
 #include <cstdint>
 
@@ -34,7 +35,6 @@ void PostInput(const MSG& msg, unsigned fMods);
 void RemoveMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
 void ResetQueue();
-void CountEmptyPoll();
 // One turn of a modal loop (message boxes, the system menu, keyboard move):
 // takes the next message, or waits for one and gives None so the caller can
 // look at its state again; a WM_QUIT is posted again for the outer loop.
@@ -53,29 +53,6 @@ void PresentSurface(Window* pTop, const RECT& rcSurface);
 void PresentAll(Window* pTop);
 void ForgetDCsOf(HWND hwnd);
 
-// --- rectangles ----------------------------------------------------------
-inline RECT MakeRect(int l, int t, int r, int b) {
-    RECT rc;
-    rc.left = (short)l; rc.top = (short)t; rc.right = (short)r; rc.bottom = (short)b;
-    return rc;
-}
-inline bool RectEmpty(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-inline RECT RectIntersect(const RECT& a, const RECT& b) {
-    RECT r = MakeRect(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                      a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom);
-    if (RectEmpty(r)) r = MakeRect(0, 0, 0, 0);
-    return r;
-}
-inline RECT RectUnion(const RECT& a, const RECT& b) {
-    if (RectEmpty(a)) return b;
-    if (RectEmpty(b)) return a;
-    return MakeRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
-                    a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom);
-}
-inline RECT RectOffset(const RECT& a, int dx, int dy) {
-    return MakeRect(a.left + dx, a.top + dy, a.right + dx, a.bottom + dy);
-}
-
 // Handles are window ids below 0x10000.
 inline HWND HandleOf(uint32_t id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id)); }
 inline uint32_t IdOf(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)); }
@@ -83,6 +60,11 @@ inline uint32_t IdOf(HWND hwnd) { return static_cast<uint32_t>(reinterpret_cast<
 }  // namespace user
 
 namespace user {
+
+// --- dlgkeys.cpp ------------------------------------------------------------
+// The mnemonic of a control's text: the character after a single '&',
+// upper case; 0 when there is none. A '&' is never a trail byte.
+int MnemonicOf(const std::string& s);
 
 // --- dialog.cpp -------------------------------------------------------------
 // A hidden dialog window ("#32770"): the window rectangle's top-left at

@@ -26,6 +26,7 @@
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
 #include "resources/resource.h"
+#include "kernel/codepage.h"
 
 extern char** environ;
 
@@ -115,7 +116,7 @@ RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::st
 
 std::string Cp932(const std::string& sUtf8) {
     std::string s;
-    gdi::Utf8ToCp932(sUtf8, s);
+    kernel::Utf8ToCp932(sUtf8, s);
     return s;
 }
 

@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include "user/input.h"
+#include "kernel/codepage.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -121,13 +122,13 @@ std::string SettingsPath() { return TestDir() + "TOBAXIL.INI"; }
 
 std::string Cp932(const std::string& sUtf8) {
     std::string s;
-    if (!gdi::Utf8ToCp932(sUtf8, s)) ADD_FAILURE() << "not code page 932: " << sUtf8;
+    if (!kernel::Utf8ToCp932(sUtf8, s)) ADD_FAILURE() << "not code page 932: " << sUtf8;
     return s;
 }
 
 std::string Utf8(const std::string& sCp932) {
     std::string s;
-    if (!gdi::Cp932ToUtf8(sCp932, s)) return "<not cp932>";
+    if (!kernel::Cp932ToUtf8(sCp932, s)) return "<not cp932>";
     return s;
 }
 

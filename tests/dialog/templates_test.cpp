@@ -233,7 +233,7 @@ DIALOG_TEST(Templates, GoldenMainDialogAndAboutBox) {
             user::Window* pWindow = user::LiveWindow(hWndRoot);
             ASSERT_NE(nullptr, pWindow);
             ASSERT_GE(pWindow->aSysMenu.size(), 2u);
-            const user::MENU_ITEM& last = pWindow->aSysMenu.back();
+            const user::MenuItem& last = pWindow->aSysMenu.back();
             EXPECT_EQ((UINT)IDM_ABOUT, last.idItem);
             EXPECT_EQ("&About...", last.sText);
             EXPECT_EQ((UINT)MF_SEPARATOR, pWindow->aSysMenu[pWindow->aSysMenu.size() - 2].fuFlags & MF_SEPARATOR);

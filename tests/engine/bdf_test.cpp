@@ -243,19 +243,37 @@ TEST_F(BdfTest, ProportionalItalicOverhang)
     }
 }
 
-// Cells of 8 pixels in boxes of 10: narrow glyphs leave the last two
-// columns blank.
+// Cells of 8 pixels in boxes of 10, glyphs 6 wide: each glyph stands in its
+// cell as it does in a box of 8 (centred in the cell, 1 pixel in, not in the
+// box, 2 pixels in), and the last two columns stay blank.
 TEST_F(BdfTest, CellNarrowerThanTheBox)
 {
     pWork->nWidth = 8;
     pWork->nFixedPitch = 10;
+    pWork->lf.lfWidth = 6;
     BDF_FILE bdf = Run();
-    for (unsigned c : {0x2Eu, 0x69u, 0x6Cu, 0x7Cu}) {
+    // The same glyphs in boxes as wide as their cells.
+    TempDir dirSame;
+    std::unique_ptr<DLGWORK> pSame = MakeIpaWork(dirSame.Dos());
+    pSame->nHankakuCharSet = pSame->nZenkakuCharSet = -1;
+    pSame->nWidth = pSame->nFixedPitch = 8;
+    pSame->lf.lfWidth = 6;
+    RunToEnd(*pSame);
+    BDF_FILE same;
+    ASSERT_TRUE(ParseBdf(ReadWhole(dirSame.File(pSame->aszFileName[0])), same));
+    pSame->FontConvStop();
+    pSame->fcwork.Cleanup();
+    for (unsigned c : {0x2Eu, 0x69u, 0x6Cu, 0x7Cu, 0x41u, 0x57u}) {
         const BDF_GLYPH& g = bdf.aGlyphs[c];
+        const BDF_GLYPH& gSame = same.aGlyphs[c];
         EXPECT_EQ(g.nDWidth, 10);
         ASSERT_TRUE(g.bInk());
-        for (int y = 0; y < g.nBbxH; y++)
+        ASSERT_EQ(g.nBbxH, gSame.nBbxH);
+        for (int y = 0; y < g.nBbxH; y++) {
+            for (int x = 0; x < 8; x++)
+                EXPECT_EQ(g.Pixel(x, y), gSame.Pixel(x, y)) << std::hex << c << std::dec << " at (" << x << ", " << y << ")";
             for (int x = 8; x < 10; x++)
                 EXPECT_FALSE(g.Pixel(x, y)) << std::hex << c;
+        }
     }
 }

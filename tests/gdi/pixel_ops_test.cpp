@@ -2,6 +2,7 @@
 // time.
 #include "gdi_fixture.h"
 #include "gdi/gdi_surface.h"
+#include "kernel/codepage.h"
 
 using namespace gditest;
 
@@ -272,17 +273,17 @@ TEST(Png, SaveAndLoadKeepPixels) {
 
 TEST(CodePages, ConversionsRefuseRatherThanStoreHalf) {
     std::string s;
-    EXPECT_TRUE(gdi::Cp932ToUtf8("IPA\x83\x53\x83\x56\x83\x62\x83\x4E\x5C", s));
+    EXPECT_TRUE(kernel::Cp932ToUtf8("IPA\x83\x53\x83\x56\x83\x62\x83\x4E\x5C", s));
     EXPECT_EQ(s, "IPA\u30B4\u30B7\u30C3\u30AF\\");
-    EXPECT_TRUE(gdi::Utf8ToCp932("\uFF71\u3042", s));  // half-width katakana, hiragana
+    EXPECT_TRUE(kernel::Utf8ToCp932("\uFF71\u3042", s));  // half-width katakana, hiragana
     EXPECT_EQ(s, "\xB1\x82\xA0");
     s = "old";
-    EXPECT_FALSE(gdi::Cp932ToUtf8("ab\x82", s));  // lead byte without trail
+    EXPECT_FALSE(kernel::Cp932ToUtf8("ab\x82", s));  // lead byte without trail
     EXPECT_EQ(s, "");
     s = "old";
-    EXPECT_FALSE(gdi::Utf8ToCp932("a\U0001F600b", s));
+    EXPECT_FALSE(kernel::Utf8ToCp932("a\U0001F600b", s));
     EXPECT_EQ(s, "");
-    EXPECT_FALSE(gdi::Cp932ToUtf8("\x80", s));
+    EXPECT_FALSE(kernel::Cp932ToUtf8("\x80", s));
 }
 
 }  // namespace

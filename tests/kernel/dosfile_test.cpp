@@ -1,5 +1,6 @@
 // DosFopen: DOS paths, text mode CR LF, binary mode, and write failures as
-// on a full disk.
+// on a full disk. The calls are written as the program writes them.
+#define TOBAXIL_DOS_FOPEN  // fopen is DosFopen here, as in the program's files
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>

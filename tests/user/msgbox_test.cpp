@@ -126,9 +126,21 @@ TEST_F(MsgBox, KeysForTheDisabledOwnerReachTheBox) {
         user::InputKey(user::IdOf(hDlg), VK_ESCAPE, true, 0);  // the host's focus stayed on the owner
         user::InputKey(user::IdOf(hDlg), VK_ESCAPE, false, 0);
     });
+    script.Then([&] {
+        user::InputKey(user::IdOf(hDlg), VK_RETURN, true, 0);  // Yes, the default button
+        user::InputKey(user::IdOf(hDlg), VK_RETURN, false, 0);
+    });
     script.Install();
     EXPECT_EQ(MessageBox(hDlg, "Stop Conversion ?", "t", MB_YESNO), IDNO);
+    // Had the keys been lost, the box would have ended when the script ran
+    // out (with IDNO too): the Enter of the next box tells them apart.
+    EXPECT_EQ(script.Left(), 1u);
+    EXPECT_FALSE(headless::IdleEnded());
+    EXPECT_EQ(MessageBox(hDlg, "Stop Conversion ?", "t", MB_YESNO), IDYES);
+    EXPECT_EQ(script.Left(), 0u);
+    EXPECT_FALSE(headless::IdleEnded());
     EXPECT_EQ(CountCommand(IDCANCEL), 0);  // the owner saw nothing
+    EXPECT_EQ(CountCommand(IDOK), 0);
 }
 
 }  // namespace

@@ -74,4 +74,86 @@ TEST_F(RcScript, StyleExpressionsAndErrors) {
     EXPECT_FALSE(ParseResourceScript("X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", UNDEFINED_ID, 0,0,1,1\nEND\n", bad, &sError));
 }
 
+// Any input is read safely: numbers beyond 32 bits, sums and negations that
+// would overflow, and nesting too deep for the stack are syntax errors that
+// name the line and what was expected.
+struct BadScript {
+    const char* pszName;
+    std::string sText;
+    int nLine;
+    const char* pszExpected;
+};
+void PrintTo(const BadScript& b, std::ostream* os) { *os << b.pszName; }
+
+class RcScriptRefuses : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(RcScriptRefuses, WithASyntaxErrorThatSaysWhatWasExpected) {
+    const BadScript& b = GetParam();
+    RESOURCE_SCRIPT s;
+    std::string sError;
+    EXPECT_FALSE(ParseResourceScript(b.sText, s, &sError));
+    EXPECT_EQ(sError.rfind("resource script: syntax error at line " + std::to_string(b.nLine) + ": expected ", 0), 0u)
+        << sError;
+    EXPECT_NE(sError.find(b.pszExpected), std::string::npos) << sError;
+}
+
+std::string Nested(const char* pszOpen, const char* pszClose, int nDepth) {
+    std::string s = "X DIALOG 0,0,1,1\nSTYLE ";
+    for (int i = 0; i < nDepth; ++i) s += pszOpen;
+    s += "1";
+    for (int i = 0; i < nDepth; ++i) s += pszClose;
+    return s + "\nBEGIN\nEND\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RcScriptRefuses,
+    ::testing::Values(
+        BadScript{"NumberBeyond64Bits", "X DIALOG 99999999999999999999999,0,1,1\nBEGIN\nEND\n", 1, "32 bits"},
+        BadScript{"NumberBeyond32Bits", "X DIALOG 0,0,1,1\nSTYLE 0x100000000\nBEGIN\nEND\n", 2, "32 bits"},
+        BadScript{"NegatedLargest", "X DIALOG 0,0,1,1\nSTYLE -9223372036854775808\nBEGIN\nEND\n", 2, "32 bits"},
+        BadScript{"SumBeyond32Bits", "X DIALOG 0,0,1,1\nSTYLE 0xFFFFFFFF + 0xFFFFFFFF\nBEGIN\nEND\n", 2, "32 bits"},
+        BadScript{"DefineBeyond32Bits", "#define BIG 0x1FFFFFFFF\nX DIALOG 0,0,1,1\nBEGIN\nEND\n", 1, "32 bits"},
+        BadScript{"DeepParentheses", Nested("(", ")", 200000), 2, "nested"},
+        BadScript{"DeepNegations", Nested("-", "", 200000), 2, "nested"},
+        BadScript{"DeepComplements", Nested("~", "", 200000), 2, "nested"},
+        BadScript{"UnknownSymbol", "X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", NO_SUCH_ID, 0,0,1,1\nEND\n", 3, "NO_SUCH_ID"},
+        BadScript{"MissingComma", "X DIALOG 0,0,10\nBEGIN\nEND\n", 2, "','"},
+        BadScript{"UnclosedParenthesis", "X DIALOG 0,0,1,1\nSTYLE (1 | 2\nBEGIN\nEND\n", 3, "')'"},
+        BadScript{"UnknownControl", "X DIALOG 0,0,1,1\nBEGIN\nSLIDER \"a\", 1, 0,0,1,1\nEND\n", 3, "SLIDER"},
+        BadScript{"NoEnd", "X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", 1, 0,0,1,1\n", 3, "END"}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
+// Scripts made of random pieces of the grammar (and the numbers at its
+// edges): every one is read or refused with the usual message, never with
+// undefined behaviour (the sanitizer build checks that).
+TEST_F(RcScript, RandomScriptsAreReadOrRefused) {
+    const char* const kPieces[] = {"X DIALOG ", "0", "1", "0x7FFFFFFF", "0xFFFFFFFF", "4294967296", "-", "~", "(",
+                                   ")", "|", "+", " NOT ", ",", "WS_POPUP", "\n", "BEGIN", "END", "{", "}",
+                                   "LTEXT \"a\"", "CONTROL", "STYLE ", "CAPTION \"c\"", "FONT 9, \"f\"",
+                                   "#define N -2147483648\n", "N", "\"", "/*", "ICON"};
+    uint32_t nSeed = 2024;
+    auto Next = [&nSeed] { return (nSeed = nSeed * 1103515245u + 12345u) >> 16; };
+    for (int nCase = 0; nCase < 3000; ++nCase) {
+        std::string sText;
+        for (size_t i = 0, n = Next() % 40; i < n; ++i) sText += kPieces[Next() % (sizeof kPieces / sizeof *kPieces)];
+        RESOURCE_SCRIPT s;
+        std::string sError;
+        if (!ParseResourceScript(sText, s, &sError)) {
+            ASSERT_EQ(sError.rfind("resource script: syntax error at line ", 0), 0u) << sText;
+        }
+    }
+}
+
+TEST_F(RcScript, NestingAndValuesWithinTheBoundsAreRead) {
+    RESOURCE_SCRIPT s;
+    std::string sError;
+    ASSERT_TRUE(ParseResourceScript(Nested("(", ")", 20) + "Y DIALOG 0,0,1,1\nSTYLE 0xFFFFFFFF\nBEGIN\nEND\n"
+                                    "#define NEG -5\nZ DIALOG NEG,0,1,1\nBEGIN\nEND\n", s, &sError))
+        << sError;
+    ASSERT_EQ(s.aDialogs.size(), 3u);
+    EXPECT_EQ(s.aDialogs[0].dwStyle, 1u);
+    EXPECT_EQ(s.aDialogs[1].dwStyle, 0xFFFFFFFFu);
+    EXPECT_EQ(s.aDialogs[2].x, -5);
+}
+
 }  // namespace

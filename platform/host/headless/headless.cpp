@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "user/input.h"
 #include "user/wm.h"
+#include "kernel/codepage.h"
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ const host::Driver s_driver = {
     DriverGetClipboard, DriverTextInput,   DriverGetScreens,
 };
 
-int AskPolicy(const user::MESSAGE_BOX_INFO& info) {
+int AskPolicy(const user::MessageBoxInfo& info) {
     MESSAGE_BOX_RECORD r;
     r.sText = info.sText;
     r.sCaption = info.sCaption;
@@ -202,7 +203,7 @@ bool IdleEnded() { return s_bIdleEnded; }
 
 STATS Stats() {
     STATS s = s_stats;
-    user::QUEUE_STATS q = user::QueueStats();
+    user::QueueCounters q = user::QueueStats();
     s.nWaits = q.nWaits;
     s.nEmptyPolls = q.nEmptyPolls;
     return s;
@@ -223,7 +224,7 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND h = GetDlgItem(hDlg, idCtrl);
     std::string sCp932;
-    if (!h || !IsWindowVisible(h) || !pszUtf8 || !gdi::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!h || !IsWindowVisible(h) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
     SetFocus(h);
     HWND hTop = user::GetTopLevel(h);
     if (!hTop) return false;

@@ -67,9 +67,9 @@ void PaintCheck(HWND hwnd, HDC hdc, const ButtonState& st, const Window& wnd) {
 
 LRESULT OnPaint(HWND hwnd) {
     PaintDC dc(hwnd);
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
     Window* pWnd = FromHandle(hwnd);
-    if (!dc.hdc() || !pst || !pWnd) return 0;
+    if (!dc.hdc() || !pWnd) return 0;
     if (IsCheckKind(Kind(hwnd))) PaintCheck(hwnd, dc.hdc(), *pst, *pWnd);
     else PaintPush(hwnd, dc.hdc(), *pst, *pWnd);
     return 0;
@@ -84,8 +84,7 @@ void SetPushed(HWND hwnd, ButtonState& st, bool bPushed) {
 // The click: an automatic check box toggles, then the parent hears of it.
 // The parent may destroy the button: nothing follows the notification.
 void Click(HWND hwnd) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst) return;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
     if (Kind(hwnd) == BS_AUTOCHECKBOX) {
         pst->bChecked = !pst->bChecked;
         Redraw(hwnd);
@@ -96,14 +95,14 @@ void Click(HWND hwnd) {
 bool Inside(HWND hwnd, LPARAM lParam) {
     RECT rc = ClientRect(hwnd);
     int x = MouseX(lParam), y = MouseY(lParam);
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+    return PtInRect(&rc, MakePoint(x, y));
 }
 
 LRESULT OnLButtonDown(HWND hwnd) {
     if (!IsWindowEnabled(hwnd)) return 0;
     if (GetFocus() != hwnd) SetFocus(hwnd);
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst) return 0;  // the focus change may have destroyed it
+    if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
     pst->bMouseDown = true;
     SetCapture(hwnd);
     SetPushed(hwnd, *pst, true);
@@ -111,14 +110,14 @@ LRESULT OnLButtonDown(HWND hwnd) {
 }
 
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (pst && pst->bMouseDown) SetPushed(hwnd, *pst, Inside(hwnd, lParam) || pst->bSpaceDown);
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    if (pst->bMouseDown) SetPushed(hwnd, *pst, Inside(hwnd, lParam) || pst->bSpaceDown);
     return 0;
 }
 
 LRESULT OnLButtonUp(HWND hwnd, LPARAM lParam) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst || !pst->bMouseDown) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    if (!pst->bMouseDown) return 0;
     pst->bMouseDown = false;
     if (GetCapture() == hwnd) ReleaseCapture();
     bool bClick = Inside(hwnd, lParam) && !pst->bSpaceDown;
@@ -128,8 +127,8 @@ LRESULT OnLButtonUp(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst || vk != VK_SPACE || !IsWindowEnabled(hwnd)) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    if (vk != VK_SPACE || !IsWindowEnabled(hwnd)) return 0;
     if (!pst->bMouseDown) {
         pst->bSpaceDown = true;
         SetPushed(hwnd, *pst, true);
@@ -138,8 +137,8 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
 }
 
 LRESULT OnKeyUp(HWND hwnd, WPARAM vk) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst || vk != VK_SPACE || !pst->bSpaceDown) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    if (vk != VK_SPACE || !pst->bSpaceDown) return 0;
     pst->bSpaceDown = false;
     SetPushed(hwnd, *pst, false);
     Click(hwnd);
@@ -147,8 +146,7 @@ LRESULT OnKeyUp(HWND hwnd, WPARAM vk) {
 }
 
 LRESULT OnFocus(HWND hwnd, bool bFocus) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
     pst->bFocus = bFocus;
     if (!bFocus) {
         // Losing the focus cancels a press in progress.
@@ -172,8 +170,8 @@ LRESULT OnGetDlgCode(HWND hwnd) {
 }
 
 LRESULT OnSetCheck(HWND hwnd, WPARAM wParam) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst || !IsCheckKind(Kind(hwnd))) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    if (!IsCheckKind(Kind(hwnd))) return 0;
     bool bChecked = wParam != 0;
     if (pst->bChecked != bChecked) {
         pst->bChecked = bChecked;
@@ -183,8 +181,7 @@ LRESULT OnSetCheck(HWND hwnd, WPARAM wParam) {
 }
 
 LRESULT OnGetState(HWND hwnd) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    if (!pst) return 0;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
     return (pst->bChecked ? 1 : 0) | (pst->bPushed ? kStatePushed : 0) | (pst->bFocus ? kStateFocus : 0);
 }
 
@@ -200,18 +197,21 @@ LRESULT OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnGetCheck(HWND hwnd) {
-    ButtonState* pst = StateOf<ButtonState>(hwnd);
-    return pst && pst->bChecked ? BST_CHECKED : BST_UNCHECKED;
+    ButtonState* pst = OwnState<ButtonState>(hwnd);
+    return pst->bChecked ? BST_CHECKED : BST_UNCHECKED;
 }
 
 LRESULT OnSetState(HWND hwnd, WPARAM wParam) {
-    if (ButtonState* pst = StateOf<ButtonState>(hwnd)) SetPushed(hwnd, *pst, wParam != 0);
+    SetPushed(hwnd, *OwnState<ButtonState>(hwnd), wParam != 0);
     return 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the control's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: StateOf<ButtonState>(hwnd); return 0;
     case WM_PAINT: return OnPaint(hwnd);

@@ -42,7 +42,7 @@ constexpr size_t kMaxIndex = 0x7FFF;
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 0x0F; }
 bool IsDropDownList(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWNLIST; }
-ComboState* State(HWND hwnd) { return ComboStateOf(hwnd); }
+ComboState* State(HWND hwnd) { return OwnState<ComboState>(hwnd); }
 
 RECT ButtonRect(HWND hwnd) {
     RECT rc = ClientRect(hwnd);
@@ -61,7 +61,7 @@ RECT FieldRect(HWND hwnd) {
 void Layout(HWND hwnd) {
     ComboState* pst = State(hwnd);
     Window* pWnd = FromHandle(hwnd);
-    if (!pst || !pWnd) return;
+    if (!pWnd) return;
     pst->nFieldHeight = FontLineHeight(hwnd) + 6;
     int w = pWnd->rc.right - pWnd->rc.left;
     if (pWnd->rc.bottom - pWnd->rc.top != pst->nFieldHeight)
@@ -81,13 +81,13 @@ std::string SelectionText(const ComboState& st) {
 void ShowSelection(HWND hwnd) {
     ComboState* pst = State(hwnd);
     Window* pWnd = FromHandle(hwnd);
-    if (!pst || !pWnd) return;
+    if (!pWnd) return;
     std::string s = SelectionText(*pst);
     if (pst->hwndEdit) {
         if (pst->nCurSel < 0) return;  // the typed text stays
         pst->bSettingText = true;
         SendMessage(pst->hwndEdit, WM_SETTEXT, 0, (LPARAM)s.c_str());
-        if ((pst = State(hwnd)) == nullptr || (pWnd = FromHandle(hwnd)) == nullptr) return;
+        if (!IsWindow(hwnd)) return;
         pst->bSettingText = false;
         SendMessage(pst->hwndEdit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         if (Window* pEdit = FromHandle(pst->hwndEdit)) pWnd->sText = pEdit->sText;
@@ -110,7 +110,6 @@ void ScrollListTo(HWND hwnd, ComboState& st, int nIndex) {
 // Sets the selection; returns the index or CB_ERR when it was cleared.
 LRESULT SetCurSel(HWND hwnd, int nIndex) {
     ComboState* pst = State(hwnd);
-    if (!pst) return CB_ERR;
     bool bValid = nIndex >= 0 && nIndex < (int)pst->aItems.size();
     pst->nCurSel = bValid ? nIndex : -1;
     pst->nListHot = pst->nCurSel;
@@ -118,7 +117,7 @@ LRESULT SetCurSel(HWND hwnd, int nIndex) {
     if (!bValid && pst->hwndEdit) {
         pst->bSettingText = true;
         SendMessage(pst->hwndEdit, WM_SETTEXT, 0, (LPARAM) "");
-        if ((pst = State(hwnd)) == nullptr) return CB_ERR;
+        if (!IsWindow(hwnd)) return CB_ERR;
         pst->bSettingText = false;
         if (Window* pWnd = FromHandle(hwnd)) pWnd->sText.clear();
     }
@@ -129,7 +128,7 @@ LRESULT SetCurSel(HWND hwnd, int nIndex) {
 // A selection made by the user: notifies when it changed.
 void SelectByUser(HWND hwnd, int nIndex) {
     ComboState* pst = State(hwnd);
-    if (!pst || pst->aItems.empty()) return;
+    if (pst->aItems.empty()) return;
     nIndex = std::max(0, std::min(nIndex, (int)pst->aItems.size() - 1));
     if (nIndex == pst->nCurSel) return;
     SetCurSel(hwnd, nIndex);
@@ -152,9 +151,9 @@ int FindPrefix(const ComboState& st, int nStart, const std::string& sPrefix) {
 
 void DropDown(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst || pst->bDropped) return;
+    if (pst->bDropped) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
-    if ((pst = State(hwnd)) == nullptr || pst->bDropped) return;
+    if (!IsWindow(hwnd) || pst->bDropped) return;
     RECT rcSurface = SurfaceRect(hwnd);
     int nItem = ComboItemHeight(hwnd);
     int nHeight = ComboListRows(hwnd) * nItem + 2;
@@ -172,7 +171,7 @@ void DropDown(HWND hwnd) {
     DWORD dwStyle = WS_POPUP | WS_BORDER | (StyleOf(hwnd) & WS_VSCROLL);
     HWND hwndList = CreateWindowEx(0, "ComboLBox", "", dwStyle, rcSurface.left, y,
                                    rcSurface.right - rcSurface.left, nHeight, hwnd, 0, nullptr);
-    if ((pst = State(hwnd)) == nullptr || !hwndList) return;
+    if (!IsWindow(hwnd) || !hwndList) return;
     if (Window* pList = FromHandle(hwndList)) pList->hFont = FontOf(hwnd);
     pst->hwndList = hwndList;
     pst->bDropped = true;
@@ -185,7 +184,7 @@ void DropDown(HWND hwnd) {
 
 void CloseUp(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst || !pst->bDropped) return;
+    if (!pst->bDropped) return;
     HWND hwndList = pst->hwndList;
     pst->bDropped = false;
     pst->hwndList = nullptr;
@@ -205,7 +204,7 @@ LRESULT OnPaint(HWND hwnd) {
     ComboState* pst = State(hwnd);
     Window* pWnd = FromHandle(hwnd);
     HDC hdc = dc.hdc();
-    if (!hdc || !pst || !pWnd) return 0;
+    if (!hdc || !pWnd) return 0;
     RECT rc = ClientRect(hwnd);
     style::FillSolid(hdc, rc, kColorFace);
     style::DrawDropButton(hdc, ButtonRect(hwnd), pst->bDropped, !IsWindowEnabled(hwnd));
@@ -215,8 +214,7 @@ LRESULT OnPaint(HWND hwnd) {
     style::FrameSolid(hdc, rcField, kColorText);
     std::string s = SelectionText(*pst);
     int nLine = LineHeight(hdc);
-    RECT rcText{(short)(rcField.left + 2), (short)(rcField.top + 2), (short)(rcField.right - 2),
-                (short)(rcField.bottom - 2)};
+    RECT rcText = RectInflate(rcField, -2, -2);
     bool bEnabled = IsWindowEnabled(hwnd);
     if (pst->bFocus && bEnabled && pst->nCurSel >= 0) {
         style::FillSolid(hdc, rcText, kColorHighlight);
@@ -235,9 +233,9 @@ LRESULT OnPaint(HWND hwnd) {
 
 LRESULT OnLButtonDown(HWND hwnd) {
     if (!IsWindowEnabled(hwnd)) return 0;
-    if (GetFocus() != hwnd && !(State(hwnd) && GetFocus() == State(hwnd)->hwndEdit)) SetFocus(hwnd);
+    if (GetFocus() != hwnd && GetFocus() != State(hwnd)->hwndEdit) SetFocus(hwnd);
+    if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->bDropped) CloseUp(hwnd);
     else DropDown(hwnd);
     return 0;
@@ -245,7 +243,6 @@ LRESULT OnLButtonDown(HWND hwnd) {
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     int nPage = std::max(1, ComboListRows(hwnd) - 1);
     int nCount = (int)pst->aItems.size();
     switch (vk) {
@@ -268,7 +265,6 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
 
 LRESULT OnSysKeyDown(HWND hwnd, UINT uMsg, WPARAM vk, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (vk == VK_DOWN || vk == VK_UP) {  // Alt+Down and Alt+Up open and close
         if (pst->bDropped) CloseUp(hwnd);
         else DropDown(hwnd);
@@ -281,7 +277,7 @@ LRESULT OnSysKeyDown(HWND hwnd, UINT uMsg, WPARAM vk, LPARAM lParam) {
 // begins with it.
 LRESULT OnChar(HWND hwnd, WPARAM ch) {
     ComboState* pst = State(hwnd);
-    if (!pst || !IsDropDownList(hwnd) || ch < 0x20 || ch > 0xFF || pst->aItems.empty()) return 0;
+    if (!IsDropDownList(hwnd) || ch < 0x20 || ch > 0xFF || pst->aItems.empty()) return 0;
     int n = FindPrefix(*pst, pst->nCurSel, std::string(1, (char)ch));
     if (n != CB_ERR) SelectByUser(hwnd, n);
     return 0;
@@ -290,7 +286,7 @@ LRESULT OnChar(HWND hwnd, WPARAM ch) {
 LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
     ComboState* pst = State(hwnd);
     int nDelta = (short)wParam;
-    if (!pst || nDelta == 0) return 0;
+    if (nDelta == 0) return 0;
     if (pst->bDropped && pst->hwndList) return SendMessage(pst->hwndList, WM_MOUSEWHEEL, wParam, 0);
     SelectByUser(hwnd, pst->nCurSel < 0 ? 0 : pst->nCurSel + (nDelta > 0 ? -1 : 1));
     return 0;
@@ -298,10 +294,9 @@ LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnSetFocus(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->hwndEdit) {
         SetFocus(pst->hwndEdit);
-        if ((pst = State(hwnd)) != nullptr) SendMessage(pst->hwndEdit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        if (IsWindow(hwnd)) SendMessage(pst->hwndEdit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         return 0;
     }
     pst->bFocus = true;
@@ -312,7 +307,7 @@ LRESULT OnSetFocus(HWND hwnd) {
 
 LRESULT OnKillFocus(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst || pst->hwndEdit) return 0;
+    if (pst->hwndEdit) return 0;
     pst->bFocus = false;
     CloseUp(hwnd);
     if (IsWindow(hwnd)) {
@@ -325,7 +320,7 @@ LRESULT OnKillFocus(HWND hwnd) {
 // Notifications of the edit field.
 LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst || wParam != kComboEditId) return 0;
+    if (wParam != kComboEditId) return 0;
     WORD wCode = HIWORD(lParam);
     switch (wCode) {
     case EN_CHANGE:
@@ -351,13 +346,13 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 LRESULT OnCreate(HWND hwnd) {
     ComboState* pst = State(hwnd);
     Window* pWnd = FromHandle(hwnd);
-    if (!pst || !pWnd) return -1;
+    if (!pWnd) return -1;
     pst->nDropHeight = pWnd->rc.bottom - pWnd->rc.top;
     if (!IsDropDownList(hwnd)) {
         DWORD dwEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | ((pWnd->dwStyle & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
         std::string sText = pWnd->sText;
         HWND hwndEdit = CreateWindowEx(0, "EDIT", sText.c_str(), dwEdit, 0, 0, 1, 1, hwnd, kComboEditId, nullptr);
-        if ((pst = State(hwnd)) == nullptr || !hwndEdit) return -1;
+        if (!IsWindow(hwnd) || !hwndEdit) return -1;
         pst->hwndEdit = hwndEdit;
     }
     Layout(hwnd);
@@ -366,7 +361,6 @@ LRESULT OnCreate(HWND hwnd) {
 
 LRESULT OnSetFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->hwndEdit) {
         if (Window* pEdit = FromHandle(pst->hwndEdit)) pEdit->hFont = FontOf(hwnd);
         SendMessage(pst->hwndEdit, WM_SETFONT, wParam, lParam);
@@ -378,7 +372,7 @@ LRESULT OnSetFont(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnAddString(HWND hwnd, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst || !lParam) return CB_ERR;
+    if (!lParam) return CB_ERR;
     if (pst->aItems.size() > kMaxIndex) return CB_ERRSPACE;
     ComboItem item{TextOfLParam(lParam), 0};
     size_t nAt = pst->aItems.size();
@@ -396,7 +390,7 @@ LRESULT OnAddString(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnInsertString(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst || !lParam) return CB_ERR;
+    if (!lParam) return CB_ERR;
     int nAt = (short)wParam;
     if (nAt == -1) nAt = (int)pst->aItems.size();
     if (nAt < 0 || nAt > (int)pst->aItems.size()) return CB_ERR;
@@ -410,7 +404,7 @@ LRESULT OnInsertString(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 LRESULT OnDeleteString(HWND hwnd, WPARAM wParam) {
     ComboState* pst = State(hwnd);
     int nAt = (short)wParam;
-    if (!pst || nAt < 0 || nAt >= (int)pst->aItems.size()) return CB_ERR;
+    if (nAt < 0 || nAt >= (int)pst->aItems.size()) return CB_ERR;
     pst->aItems.erase(pst->aItems.begin() + nAt);
     if (pst->nCurSel == nAt) {
         pst->nCurSel = -1;
@@ -427,11 +421,10 @@ LRESULT OnDeleteString(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnResetContent(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst) return CB_ERR;
     pst->aItems.clear();
     pst->nListTop = 0;
     SetCurSel(hwnd, -1);
-    if ((pst = State(hwnd)) != nullptr && !pst->hwndEdit)
+    if (IsWindow(hwnd) && !pst->hwndEdit)
         if (Window* pWnd = FromHandle(hwnd)) pWnd->sText.clear();
     Redraw(hwnd);
     return CB_OKAY;
@@ -441,7 +434,7 @@ LRESULT OnGetLbText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
     int n = (short)wParam;
     char* pszOut = reinterpret_cast<char*>(lParam);
-    if (!pst || n < 0 || n >= (int)pst->aItems.size() || !pszOut) return CB_ERR;
+    if (n < 0 || n >= (int)pst->aItems.size() || !pszOut) return CB_ERR;
     const std::string& s = pst->aItems[(size_t)n].sText;
     std::memcpy(pszOut, s.c_str(), s.size() + 1);
     return (LRESULT)s.size();
@@ -449,7 +442,7 @@ LRESULT OnGetLbText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnFindString(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst || !lParam || pst->aItems.empty()) return CB_ERR;
+    if (!lParam || pst->aItems.empty()) return CB_ERR;
     return FindPrefix(*pst, (short)wParam, TextOfLParam(lParam));
 }
 
@@ -461,11 +454,10 @@ LRESULT OnSelectString(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst) return CB_ERR;
     if (pst->hwndEdit) {
         pst->bSettingText = true;
         SendMessage(pst->hwndEdit, WM_SETTEXT, 0, lParam);
-        if ((pst = State(hwnd)) == nullptr) return FALSE;
+        if (!IsWindow(hwnd)) return FALSE;
         pst->bSettingText = false;
         if (Window* pWnd = FromHandle(hwnd))
             if (Window* pEdit = FromHandle(pst->hwndEdit)) pWnd->sText = pEdit->sText;
@@ -484,14 +476,12 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnGetText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->hwndEdit) return SendMessage(pst->hwndEdit, WM_GETTEXT, wParam, lParam);
     return CopyTextOut(SelectionText(*pst), wParam, lParam);
 }
 
 LRESULT OnGetTextLength(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (!pst) return 0;
     if (pst->hwndEdit) return SendMessage(pst->hwndEdit, WM_GETTEXTLENGTH, 0, 0);
     return (LRESULT)SelectionText(*pst).size();
 }
@@ -499,7 +489,7 @@ LRESULT OnGetTextLength(HWND hwnd) {
 LRESULT OnItemData(HWND hwnd, WPARAM wParam, LPARAM lParam, bool bSet) {
     ComboState* pst = State(hwnd);
     int n = (short)wParam;
-    if (!pst || n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
+    if (n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
     if (bSet) {
         pst->aItems[(size_t)n].lData = (LONG)lParam;
         return CB_OKAY;
@@ -509,7 +499,7 @@ LRESULT OnItemData(HWND hwnd, WPARAM wParam, LPARAM lParam, bool bSet) {
 
 LRESULT OnDestroy(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    if (pst && pst->hwndList) {
+    if (pst->hwndList) {
         HWND hwndList = pst->hwndList;
         pst->hwndList = nullptr;
         pst->bDropped = false;
@@ -520,7 +510,7 @@ LRESULT OnDestroy(HWND hwnd) {
 }
 
 LRESULT OnEnable(HWND hwnd, WPARAM wParam) {
-    if (ComboState* pst = State(hwnd); pst && pst->hwndEdit) EnableWindow(pst->hwndEdit, wParam != 0);
+    if (ComboState* pst = State(hwnd); pst->hwndEdit) EnableWindow(pst->hwndEdit, wParam != 0);
     Redraw(hwnd);
     return 0;
 }
@@ -528,7 +518,7 @@ LRESULT OnEnable(HWND hwnd, WPARAM wParam) {
 // An open list keeps Enter and Escape; Tab still moves on (and closes it).
 LRESULT OnGetDlgCode(HWND hwnd, WPARAM vk) {
     ComboState* pst = State(hwnd);
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst && pst->bDropped && vk != VK_TAB ? DLGC_WANTALLKEYS : 0);
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (pst->bDropped && vk != VK_TAB ? DLGC_WANTALLKEYS : 0);
 }
 
 LRESULT OnGetCount(HWND hwnd) {
@@ -544,14 +534,14 @@ LRESULT OnGetCurSel(HWND hwnd) {
 LRESULT OnGetLbTextLen(HWND hwnd, WPARAM wParam) {
     ComboState* pst = State(hwnd);
     int n = (short)wParam;
-    if (!pst || n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
+    if (n < 0 || n >= (int)pst->aItems.size()) return CB_ERR;
     return (LRESULT)pst->aItems[(size_t)n].sText.size();
 }
 
 // The edit field's messages, for a drop-down combo only.
 LRESULT ToEdit(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT lDone) {
     ComboState* pst = State(hwnd);
-    if (!pst || !pst->hwndEdit) return CB_ERR;
+    if (!pst->hwndEdit) return CB_ERR;
     LRESULT l = SendMessage(pst->hwndEdit, uMsg, wParam, lParam);
     return lDone ? lDone : l;
 }
@@ -564,7 +554,7 @@ LRESULT OnShowDropDown(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnGetDroppedState(HWND hwnd) {
     ComboState* pst = State(hwnd);
-    return pst && pst->bDropped;
+    return pst->bDropped;
 }
 
 }  // namespace
@@ -584,6 +574,9 @@ void ComboCloseList(HWND hwndCombo) {
 }  // namespace controls
 
 LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the control's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_DESTROY: return OnDestroy(hwnd);

@@ -4,6 +4,7 @@
 // mouse capture while it is open, so a click outside closes it.
 #include "user/controls/combo.h"
 #include "user/controls/control.h"
+#include "user/controls/scrollbar.h"
 #include "user/controls/style.h"
 
 #include <algorithm>
@@ -13,22 +14,23 @@ namespace {
 
 using namespace controls;
 
-constexpr int kScrollBarWidth = 16;
-// A held scroll arrow repeats: first after kRepeatDelay, then every
-// kRepeatRate milliseconds.
-constexpr UINT kRepeatTimer = 0x7E02;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-
-enum class Press { None, Item, Up, Down, Thumb };
+using scrollbar::kRepeatTimer;
+using SbPart = scrollbar::Part;
 
 struct ListState {
-    Press press = Press::None;
-    int yGrab = 0;       // thumb drag: where it was grabbed
-    int nTopAtGrab = 0;
+    scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
 
 HWND ComboOf(HWND hwndList) { return GetParent(hwndList); }
+
+// The state of the list's combo box. A list lives only while its combo box
+// does (the combo destroys it when it closes or goes), so a missing one is
+// a programmer's error.
+ComboState* ComboStateOfList(HWND hwndList) {
+    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    PLATFORM_ASSERT(pst, "a drop-down list lives only while its combo box does");
+    return pst;
+}
 
 bool NeedsScrollBar(HWND hwndList, const ComboState& st) {
     return (StyleOf(hwndList) & WS_VSCROLL) && (int)st.aItems.size() > ComboListRows(ComboOf(hwndList));
@@ -43,27 +45,19 @@ RECT InnerRect(HWND hwndList) {
 
 RECT ItemsRect(HWND hwndList, const ComboState& st) {
     RECT rc = InnerRect(hwndList);
-    if (NeedsScrollBar(hwndList, st)) rc.right = (short)std::max<int>(rc.left, rc.right - kScrollBarWidth);
+    if (NeedsScrollBar(hwndList, st)) rc.right = (short)std::max<int>(rc.left, rc.right - scrollbar::kWidth);
     return rc;
 }
 
-RECT BarRect(HWND hwndList) {
-    RECT rc = InnerRect(hwndList);
-    rc.left = (short)std::max<int>(rc.left, rc.right - kScrollBarWidth);
-    return rc;
-}
-
-RECT ThumbRect(HWND hwndList, const ComboState& st) {
-    RECT rcBar = BarRect(hwndList);
-    int w = rcBar.right - rcBar.left;
-    int nTrackTop = rcBar.top + w, nTrack = rcBar.bottom - w - nTrackTop;
-    int nRows = ComboListRows(ComboOf(hwndList));
-    int nTotal = (int)st.aItems.size();
-    if (nTotal <= nRows || nTrack <= 4) return RECT{};
-    int nThumb = std::max(8, std::min(nTrack, nTrack * nRows / nTotal));
-    int nMax = nTotal - nRows;
-    int y = nTrackTop + (nTrack - nThumb) * std::min(st.nListTop, nMax) / nMax;
-    return RECT{rcBar.left, (short)y, rcBar.right, (short)(y + nThumb)};
+// The scroll bar's model: rows shown of the entries.
+scrollbar::Model ScrollModel(HWND hwndList, const ComboState& st) {
+    scrollbar::Model m;
+    m.rcBar = InnerRect(hwndList);
+    m.rcBar.left = (short)std::max<int>(m.rcBar.left, m.rcBar.right - scrollbar::kWidth);
+    m.nTotal = (int)st.aItems.size();
+    m.nVisible = ComboListRows(ComboOf(hwndList));
+    m.nTop = st.nListTop;
+    return m;
 }
 
 void ScrollTo(HWND hwndList, ComboState& st, int nTop) {
@@ -78,7 +72,7 @@ void ScrollTo(HWND hwndList, ComboState& st, int nTop) {
 // The entry at a point of the list, or -1.
 int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
     RECT rc = ItemsRect(hwndList, st);
-    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) return -1;
+    if (!PtInRect(&rc, MakePoint(x, y))) return -1;
     int n = st.nListTop + (y - rc.top) / std::max(1, ComboItemHeight(ComboOf(hwndList)));
     return n < (int)st.aItems.size() ? n : -1;
 }
@@ -86,15 +80,17 @@ int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
 LRESULT OnPaint(HWND hwndList) {
     PaintDC dc(hwndList);
     HDC hdc = dc.hdc();
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!hdc || !pst || !pls) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (!hdc) return 0;
     RECT rc = ClientRect(hwndList);
     style::FillSolid(hdc, rc, kColorWindow);
     if (StyleOf(hwndList) & WS_BORDER) style::FrameSolid(hdc, rc, kColorText);
-    if (NeedsScrollBar(hwndList, *pst))
-        style::DrawVScrollBar(hdc, BarRect(hwndList), ThumbRect(hwndList, *pst), pls->press == Press::Up,
-                              pls->press == Press::Down, false);
+    if (NeedsScrollBar(hwndList, *pst)) {
+        scrollbar::Model m = ScrollModel(hwndList, *pst);
+        style::DrawVScrollBar(hdc, m.rcBar, scrollbar::ThumbRect(m), pls->sb.part == SbPart::Up,
+                              pls->sb.part == SbPart::Down, false);
+    }
     RECT rcItems = ItemsRect(hwndList, *pst);
     int nItem = LineHeight(hdc);
     IntersectClipRect(hdc, rcItems.left, rcItems.top, rcItems.right, rcItems.bottom);
@@ -111,82 +107,59 @@ LRESULT OnPaint(HWND hwndList) {
     return 0;
 }
 
-LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls || pls->press == Press::Up || pls->press == Press::Down) return 0;
-    if (pls->press == Press::Thumb) {
-        RECT rcBar = BarRect(hwndList), rcThumb = ThumbRect(hwndList, *pst);
-        int w = rcBar.right - rcBar.left;
-        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
-        int nMax = (int)pst->aItems.size() - ComboListRows(ComboOf(hwndList));
-        if (nTrack > 0) ScrollTo(hwndList, *pst, pls->nTopAtGrab + (MouseY(lParam) - pls->yGrab) * nMax / nTrack);
-        return 0;
-    }
-    int n = ItemAt(hwndList, *pst, MouseX(lParam), MouseY(lParam));
-    if (n >= 0 && n != pst->nListHot) {
-        pst->nListHot = n;
+// The entry under the pointer becomes the highlighted one.
+void HotTrack(HWND hwndList, ComboState& st, int x, int y) {
+    int n = ItemAt(hwndList, st, x, y);
+    if (n >= 0 && n != st.nListHot) {
+        st.nListHot = n;
         Redraw(hwndList);
     }
+}
+
+LRESULT OnMouseMove(HWND hwndList, LPARAM lParam) {
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (scrollbar::Repeats(pls->sb.part)) return 0;
+    if (pls->sb.part == SbPart::Thumb) {
+        ScrollTo(hwndList, *pst, scrollbar::TopWhileDragging(ScrollModel(hwndList, *pst), pls->sb, MouseY(lParam)));
+        return 0;
+    }
+    HotTrack(hwndList, *pst, MouseX(lParam), MouseY(lParam));
     return 0;
 }
 
 LRESULT OnLButtonDown(HWND hwndList, LPARAM lParam) {
     HWND hwndCombo = ComboOf(hwndList);
-    ComboState* pst = ComboStateOf(hwndCombo);
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls) return 0;
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
     int x = MouseX(lParam), y = MouseY(lParam);
     RECT rc = ClientRect(hwndList);
-    if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) {
+    if (!PtInRect(&rc, MakePoint(x, y))) {
         ComboCloseList(hwndCombo);  // a click outside: closed, nothing chosen
         return 0;
     }
     if (NeedsScrollBar(hwndList, *pst)) {
-        RECT rcBar = BarRect(hwndList);
-        if (x >= rcBar.left) {
-            int w = rcBar.right - rcBar.left;
-            int nRows = ComboListRows(hwndCombo);
-            RECT rcThumb = ThumbRect(hwndList, *pst);
-            if (y < rcBar.top + w) {
-                pls->press = Press::Up;
-                ScrollTo(hwndList, *pst, pst->nListTop - 1);
-                SetTimer(hwndList, kRepeatTimer, kRepeatDelay, nullptr);
-            } else if (y >= rcBar.bottom - w) {
-                pls->press = Press::Down;
-                ScrollTo(hwndList, *pst, pst->nListTop + 1);
-                SetTimer(hwndList, kRepeatTimer, kRepeatDelay, nullptr);
-            } else if (y < rcThumb.top) {
-                ScrollTo(hwndList, *pst, pst->nListTop - nRows);
-            } else if (y >= rcThumb.bottom) {
-                ScrollTo(hwndList, *pst, pst->nListTop + nRows);
-            } else {
-                pls->press = Press::Thumb;
-                pls->yGrab = y;
-                pls->nTopAtGrab = pst->nListTop;
-            }
+        scrollbar::Model m = ScrollModel(hwndList, *pst);
+        if (x >= m.rcBar.left) {
+            pls->sb = scrollbar::Press(m, x, y);
+            ScrollTo(hwndList, *pst, scrollbar::TopAfter(m, pls->sb.part));
+            if (scrollbar::Repeats(pls->sb.part)) SetTimer(hwndList, kRepeatTimer, scrollbar::kRepeatDelay, nullptr);
             Redraw(hwndList);
             return 0;
         }
     }
-    pls->press = Press::Item;
-    int n = ItemAt(hwndList, *pst, x, y);
-    if (n >= 0) {
-        pst->nListHot = n;
-        Redraw(hwndList);
-    }
+    HotTrack(hwndList, *pst, x, y);
     return 0;
 }
 
 LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
     HWND hwndCombo = ComboOf(hwndList);
-    ComboState* pst = ComboStateOf(hwndCombo);
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls) return 0;
-    Press press = pls->press;
-    pls->press = Press::None;
-    if (press == Press::Thumb) return 0;
-    if (press == Press::Up || press == Press::Down) {
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    SbPart part = pls->sb.part;
+    pls->sb = {};
+    if (part == SbPart::Thumb) return 0;
+    if (scrollbar::Repeats(part)) {
         KillTimer(hwndList, kRepeatTimer);
         Redraw(hwndList);
         return 0;
@@ -199,29 +172,32 @@ LRESULT OnLButtonUp(HWND hwndList, LPARAM lParam) {
 }
 
 LRESULT OnMouseWheel(HWND hwndList, WPARAM wParam) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
+    ComboState* pst = ComboStateOfList(hwndList);
     int nDelta = (short)wParam;
-    if (pst && nDelta != 0) ScrollTo(hwndList, *pst, pst->nListTop + (nDelta > 0 ? -3 : 3));
+    if (nDelta != 0) ScrollTo(hwndList, *pst, pst->nListTop + (nDelta > 0 ? -3 : 3));
     return 0;
 }
 
 // The held arrow scrolls again.
 LRESULT OnTimer(HWND hwndList, WPARAM idTimer) {
-    ComboState* pst = ComboStateOf(ComboOf(hwndList));
-    ListState* pls = StateOf<ListState>(hwndList);
-    if (!pst || !pls || idTimer != kRepeatTimer) return 0;
-    if (pls->press != Press::Up && pls->press != Press::Down) {
+    ComboState* pst = ComboStateOfList(hwndList);
+    ListState* pls = OwnState<ListState>(hwndList);
+    if (idTimer != kRepeatTimer) return 0;
+    if (!scrollbar::Repeats(pls->sb.part)) {
         KillTimer(hwndList, kRepeatTimer);
         return 0;
     }
-    ScrollTo(hwndList, *pst, pst->nListTop + (pls->press == Press::Up ? -1 : 1));
-    SetTimer(hwndList, kRepeatTimer, kRepeatRate, nullptr);
+    ScrollTo(hwndList, *pst, scrollbar::TopAfter(ScrollModel(hwndList, *pst), pls->sb.part));
+    SetTimer(hwndList, kRepeatTimer, scrollbar::kRepeatRate, nullptr);
     return 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the list's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: StateOf<ListState>(hwnd); return 0;
     case WM_PAINT: return OnPaint(hwnd);

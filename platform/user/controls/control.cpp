@@ -11,7 +11,6 @@ DWORD StyleOf(HWND hwnd) {
     return pWnd ? pWnd->dwStyle : 0;
 }
 
-bool HasStyle(HWND hwnd, DWORD dwBits) { return (StyleOf(hwnd) & dwBits) == dwBits; }
 
 HFONT FontOf(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
@@ -75,13 +74,10 @@ int FontLineHeight(HWND hwnd) {
 
 std::string LowerAscii(const std::string& s) {
     std::string sOut = s;
-    for (size_t i = 0; i < sOut.size(); ++i) {
+    for (size_t i = 0, n; i < sOut.size(); i += n) {
+        n = kernel::CharLength(sOut, i);  // a trail byte may look like a letter: keep it
         unsigned char ch = (unsigned char)sOut[i];
-        if (IsLeadByte(ch)) {
-            ++i;  // the trail byte may look like a letter: keep it
-            continue;
-        }
-        if (ch >= 'A' && ch <= 'Z') sOut[i] = (char)(ch - 'A' + 'a');
+        if (n == 1 && ch >= 'A' && ch <= 'Z') sOut[i] = (char)(ch - 'A' + 'a');
     }
     return sOut;
 }
@@ -109,7 +105,7 @@ LRESULT CopyTextOut(const std::string& s, WPARAM cbMax, LPARAM lParam) {
     // Never end on a lead byte whose trail byte was cut off.
     size_t i = 0;
     while (i < cb) {
-        size_t n = (IsLeadByte((unsigned char)s[i]) && i + 1 < s.size()) ? 2 : 1;
+        size_t n = kernel::CharLength(s, i);
         if (i + n > cb) break;
         i += n;
     }

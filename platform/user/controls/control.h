@@ -1,8 +1,12 @@
 // Helpers shared by the control classes: their state in the window, their
-// font, painting and measuring DCs, and code page 932 character rules.
+// font, painting and measuring DCs, and text helpers (the characters
+// themselves follow KERNEL's code-page rule, kernel/codepage.h).
 // Private to the control classes.
 #pragma once
 #include "user/user_internal.h"
+#include "kernel/check.h"
+#include "kernel/codepage.h"
+#include "user/rect.h"
 
 #include <string>
 
@@ -18,9 +22,20 @@ T* StateOf(HWND hwnd) {
     return std::any_cast<T>(&pWnd->state);
 }
 
+// The state of the control whose procedure is running. A message reaches a
+// procedure only for an existing window (a destroyed one stays until the
+// dispatch ends), so a missing window here is a programmer's error, asserted.
+// After a call that can dispatch messages (SetFocus, a notification), check
+// IsWindow before acting on the control again.
+template <class T>
+T* OwnState(HWND hwnd) {
+    T* p = StateOf<T>(hwnd);
+    PLATFORM_ASSERT(p, "a control's procedure runs only for an existing window");
+    return p;
+}
+
 // The style bits of a live window (0 for a stale handle).
 DWORD StyleOf(HWND hwnd);
-bool HasStyle(HWND hwnd, DWORD dwBits);
 
 // The font set by WM_SETFONT, else the system font.
 HFONT FontOf(HWND hwnd);
@@ -63,8 +78,6 @@ int LineHeight(HDC hdc);
 // The line height of the control's font (measured in a display DC).
 int FontLineHeight(HWND hwnd);
 
-// Code page 932: lead bytes 0x81-0x9F and 0xE0-0xFC.
-inline bool IsLeadByte(unsigned char ch) { return (ch >= 0x81 && ch <= 0x9F) || (ch >= 0xE0 && ch <= 0xFC); }
 // Lower-cases A-Z of the single-byte characters only (trail bytes stay).
 std::string LowerAscii(const std::string& s);
 // Compares the first bytes of s with the prefix, A-Z and a-z alike.

@@ -5,6 +5,7 @@
 // and wheel scrolling. Every change of the text notifies EN_CHANGE.
 #include "user/controls/control.h"
 #include "user/controls/edit.h"
+#include "user/controls/scrollbar.h"
 #include "user/controls/style.h"
 #include "user/controls/textengine.h"
 
@@ -20,14 +21,8 @@ enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kS
               kSbThumbTrack = 5, kSbTop = 6, kSbBottom = 7 };
 
 constexpr int kMargin = 2;         // between the border and the text
-constexpr int kScrollBarWidth = 16;
-// A scroll bar part held down repeats: first after kRepeatDelay, then
-// every kRepeatRate milliseconds.
-constexpr UINT kRepeatTimer = 0x7E01;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatRate = 50;
-
-enum class SbPart { None, Up, Down, PageUp, PageDown, Thumb };
+using scrollbar::kRepeatTimer;
+using SbPart = scrollbar::Part;
 
 struct EditState {
     TextEngine eng;
@@ -37,12 +32,10 @@ struct EditState {
     bool bMouseSelect = false;
     int chLead = -1;          // a lead byte waiting for its trail byte
     bool bModified = false;
-    SbPart sbPressed = SbPart::None;
-    int yGrab = 0;            // thumb drag: where it was grabbed
-    int nTopAtGrab = 0;
+    scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
 
-EditState* State(HWND hwnd) { return StateOf<EditState>(hwnd); }
+EditState* State(HWND hwnd) { return OwnState<EditState>(hwnd); }
 bool IsMultiLine(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 bool IsReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 bool HasVScroll(HWND hwnd) { return IsMultiLine(hwnd) && (StyleOf(hwnd) & WS_VSCROLL); }
@@ -64,7 +57,7 @@ RECT TextRect(HWND hwnd) {
                 (short)(rc.bottom - b)};
     if (IsMultiLine(hwnd)) {
         rcText.top += 1;
-        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - kScrollBarWidth - 1);
+        if (HasVScroll(hwnd)) rcText.right = (short)(rc.right - b - scrollbar::kWidth - 1);
     }
     if (rcText.right < rcText.left) rcText.right = rcText.left;
     if (rcText.bottom < rcText.top) rcText.bottom = rcText.top;
@@ -74,7 +67,7 @@ RECT TextRect(HWND hwnd) {
 RECT ScrollBarRect(HWND hwnd) {
     RECT rc = ClientRect(hwnd);
     int b = BorderWidth(hwnd);
-    return RECT{(short)(rc.right - b - kScrollBarWidth), (short)(rc.top + b), (short)(rc.right - b),
+    return RECT{(short)(rc.right - b - scrollbar::kWidth), (short)(rc.top + b), (short)(rc.right - b),
                 (short)(rc.bottom - b)};
 }
 
@@ -101,9 +94,14 @@ int VisibleLines(HWND hwnd, int nLine) {
     return std::max(1, (rc.bottom - rc.top) / std::max(1, nLine));
 }
 
-int MaxTopLine(HWND hwnd, const EditState& st, int nLine) {
-    int nLines = (int)DisplayLines(hwnd, st).size();
-    return std::max(0, nLines - VisibleLines(hwnd, nLine));
+// The vertical scroll bar's model: lines shown of the displayed lines.
+scrollbar::Model ScrollModel(HWND hwnd, const EditState& st, int nLine) {
+    scrollbar::Model m;
+    m.rcBar = ScrollBarRect(hwnd);
+    m.nTotal = (int)DisplayLines(hwnd, st).size();
+    m.nVisible = VisibleLines(hwnd, nLine);
+    m.nTop = st.nTopLine;
+    return m;
 }
 
 // --- Scrolling ---------------------------------------------------------------
@@ -129,7 +127,7 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
 
 void SetTopLine(HWND hwnd, EditState& st, int nTop) {
     int nLine = FontLineHeight(hwnd);
-    nTop = std::max(0, std::min(nTop, MaxTopLine(hwnd, st, nLine)));
+    nTop = std::max(0, std::min(nTop, scrollbar::MaxTop(ScrollModel(hwnd, st, nLine))));
     if (nTop != st.nTopLine) {
         st.nTopLine = nTop;
         Redraw(hwnd);
@@ -143,7 +141,7 @@ void SetTopLine(HWND hwnd, EditState& st, int nTop) {
 void TextChanged(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return;
+    if (!pWnd) return;
     pWnd->sText = pst->eng.Text();
     pst->bModified = true;
     ScrollToCaret(hwnd, *pst);
@@ -166,7 +164,7 @@ TextEngine::FitTest FitTestOf(HWND hwnd) {
 // Inserts typed or pasted text in place of the selection.
 void InsertText(HWND hwnd, const std::string& s) {
     EditState* pst = State(hwnd);
-    if (!pst || IsReadOnly(hwnd)) return;
+    if (IsReadOnly(hwnd)) return;
     bool bChanged = false;
     size_t cbBefore = pst->eng.Text().size() - (pst->eng.SelEnd() - pst->eng.SelStart());
     bool bWhole = pst->eng.ReplaceSelection(s, FitTestOf(hwnd), &bChanged);
@@ -178,7 +176,6 @@ void InsertText(HWND hwnd, const std::string& s) {
 
 void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
     EditState* pst = State(hwnd);
-    if (!pst) return;
     pst->eng.MoveTo(nPos, bExtend);
     ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
@@ -188,19 +185,19 @@ void MoveCaret(HWND hwnd, size_t nPos, bool bExtend) {
 
 void Copy(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (pst && pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
+    if (pst->eng.HasSelection()) SetClipboardText(pst->eng.SelectedText());
 }
 
 void Cut(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     SetClipboardText(pst->eng.SelectedText());
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
 void Clear(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst || !pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
+    if (!pst->eng.HasSelection() || IsReadOnly(hwnd)) return;
     if (pst->eng.Delete(true)) TextChanged(hwnd);
 }
 
@@ -244,26 +241,13 @@ void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
     }
 }
 
-// The thumb of the vertical scroll bar (empty when everything is shown).
-RECT ThumbRect(HWND hwnd, const EditState& st, int nLine) {
-    RECT rcBar = ScrollBarRect(hwnd);
-    int w = rcBar.right - rcBar.left;
-    int nTrackTop = rcBar.top + w, nTrack = (rcBar.bottom - w) - nTrackTop;
-    int nTotal = (int)DisplayLines(hwnd, st).size();
-    int nVisible = VisibleLines(hwnd, nLine);
-    if (nTotal <= nVisible || nTrack <= 4) return RECT{};
-    int nThumb = std::max(8, std::min(nTrack, nTrack * nVisible / nTotal));
-    int nMax = nTotal - nVisible;
-    int yThumb = nTrackTop + (nTrack - nThumb) * std::min(st.nTopLine, nMax) / nMax;
-    return RECT{rcBar.left, (short)yThumb, rcBar.right, (short)(yThumb + nThumb)};
-}
-
 void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     int nLine = LineHeight(hdc);
     if (HasVScroll(hwnd)) {
-        RECT rcThumb = ThumbRect(hwnd, st, nLine);
-        style::DrawVScrollBar(hdc, ScrollBarRect(hwnd), rcThumb, st.sbPressed == SbPart::Up,
-                              st.sbPressed == SbPart::Down, rcThumb.bottom <= rcThumb.top);
+        scrollbar::Model m = ScrollModel(hwnd, st, nLine);
+        RECT rcThumb = scrollbar::ThumbRect(m);
+        style::DrawVScrollBar(hdc, m.rcBar, rcThumb, st.sb.part == SbPart::Up, st.sb.part == SbPart::Down,
+                              IsRectEmpty(&rcThumb));
     }
     RECT rcText = TextRect(hwnd);
     IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
@@ -279,7 +263,7 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
 LRESULT OnPaint(HWND hwnd) {
     PaintDC dc(hwnd);
     EditState* pst = State(hwnd);
-    if (!dc.hdc() || !pst) return 0;
+    if (!dc.hdc()) return 0;
     RECT rc = ClientRect(hwnd);
     style::FillSolid(dc.hdc(), rc, kColorWindow);
     if (BorderWidth(hwnd)) style::FrameSolid(dc.hdc(), rc, kColorText);
@@ -309,43 +293,21 @@ size_t HitTest(HWND hwnd, const EditState& st, int x) {
     return nBest;
 }
 
-SbPart ScrollBarPart(HWND hwnd, const EditState& st, int x, int y) {
-    if (!HasVScroll(hwnd)) return SbPart::None;
-    RECT rcBar = ScrollBarRect(hwnd);
-    if (x < rcBar.left || x >= rcBar.right || y < rcBar.top || y >= rcBar.bottom) return SbPart::None;
-    int w = rcBar.right - rcBar.left;
-    if (y < rcBar.top + w) return SbPart::Up;
-    if (y >= rcBar.bottom - w) return SbPart::Down;
-    RECT rcThumb = ThumbRect(hwnd, st, FontLineHeight(hwnd));
-    if (rcThumb.bottom <= rcThumb.top) return SbPart::None;
-    if (y < rcThumb.top) return SbPart::PageUp;
-    if (y >= rcThumb.bottom) return SbPart::PageDown;
-    return SbPart::Thumb;
-}
-
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
 
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int x = MouseX(lParam), y = MouseY(lParam);
     if (IsMultiLine(hwnd)) {
-        int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-        SbPart part = ScrollBarPart(hwnd, *pst, x, y);
-        switch (part) {
-        case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-        case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-        case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-        case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-        case SbPart::Thumb:
-            pst->yGrab = y;
-            pst->nTopAtGrab = pst->nTopLine;
-            break;
-        case SbPart::None: return 0;
-        }
-        pst->sbPressed = part;
-        if (part != SbPart::Thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+        if (!HasVScroll(hwnd)) return 0;
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        scrollbar::ScrollPress press = scrollbar::Press(m, x, y);
+        if (press.part == SbPart::None) return 0;
+        pst->sb = press;
+        SetTopLine(hwnd, *pst, scrollbar::TopAfter(m, press.part));
+        if (scrollbar::Repeats(press.part)) SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatDelay, nullptr);
         SetCapture(hwnd);
         Redraw(hwnd);
         return 0;
@@ -366,16 +328,9 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
 
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
-    if (pst->sbPressed == SbPart::Thumb) {
-        int nLine = FontLineHeight(hwnd);
-        RECT rcBar = ScrollBarRect(hwnd);
-        RECT rcThumb = ThumbRect(hwnd, *pst, nLine);
-        int w = rcBar.right - rcBar.left;
-        int nTrack = (rcBar.bottom - rcBar.top) - 2 * w - (rcThumb.bottom - rcThumb.top);
-        int nMax = MaxTopLine(hwnd, *pst, nLine);
-        if (nTrack > 0)
-            SetTopLine(hwnd, *pst, pst->nTopAtGrab + (MouseY(lParam) - pst->yGrab) * nMax / nTrack);
+    if (pst->sb.part == SbPart::Thumb) {
+        scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
+        SetTopLine(hwnd, *pst, scrollbar::TopWhileDragging(m, pst->sb, MouseY(lParam)));
         return 0;
     }
     if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
@@ -384,11 +339,10 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnLButtonUp(HWND hwnd) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
-    bool bWasPressed = pst->sbPressed != SbPart::None;
+    bool bWasPressed = pst->sb.part != SbPart::None;
     if (pst->bMouseSelect || bWasPressed) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         if (GetCapture() == hwnd) ReleaseCapture();
         if (bWasPressed) {
             KillTimer(hwnd, kRepeatTimer);
@@ -401,22 +355,18 @@ LRESULT OnLButtonUp(HWND hwnd) {
 // The held scroll bar part acts again.
 LRESULT OnTimer(HWND hwnd, WPARAM idTimer) {
     EditState* pst = State(hwnd);
-    if (!pst || idTimer != kRepeatTimer) return 0;
-    int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    switch (pst->sbPressed) {
-    case SbPart::Up: ScrollBy(hwnd, *pst, -1); break;
-    case SbPart::Down: ScrollBy(hwnd, *pst, 1); break;
-    case SbPart::PageUp: ScrollBy(hwnd, *pst, -nVisible); break;
-    case SbPart::PageDown: ScrollBy(hwnd, *pst, nVisible); break;
-    default: KillTimer(hwnd, kRepeatTimer); return 0;
+    if (idTimer != kRepeatTimer) return 0;
+    if (!scrollbar::Repeats(pst->sb.part)) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
     }
-    SetTimer(hwnd, kRepeatTimer, kRepeatRate, nullptr);
+    SetTopLine(hwnd, *pst, scrollbar::TopAfter(ScrollModel(hwnd, *pst, FontLineHeight(hwnd)), pst->sb.part));
+    SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatRate, nullptr);
     return 0;
 }
 
 LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     int nDelta = (short)wParam;
     if (HWND hwndCombo = ComboParent(hwnd)) return SendMessage(hwndCombo, WM_MOUSEWHEEL, wParam, 0);
     if (IsMultiLine(hwnd) && nDelta != 0) ScrollBy(hwnd, *pst, nDelta > 0 ? -3 : 3);
@@ -425,7 +375,7 @@ LRESULT OnMouseWheel(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst || !IsMultiLine(hwnd)) return 0;
+    if (!IsMultiLine(hwnd)) return 0;
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
     switch (wParam) {
     case kSbLineUp: ScrollBy(hwnd, *pst, -1); break;
@@ -460,7 +410,6 @@ LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (HWND hwndCombo = ComboParent(hwnd)) {
         // The combo box's own keys: the list and its selection.
         if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_F4 ||
@@ -498,7 +447,6 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
 
 LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     if (wParam > 0xFF) {  // a double-byte character in one message
         pst->chLead = -1;
         std::string s{(char)HIBYTE(wParam), (char)LOBYTE(wParam)};
@@ -509,8 +457,11 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     if (pst->chLead >= 0) {
         std::string s{(char)pst->chLead, (char)ch};
         pst->chLead = -1;
-        if (ch >= 0x40 && !IsMultiLine(hwnd)) InsertText(hwnd, s);
-        return 0;
+        if (kernel::IsTrailByte(ch)) {
+            if (!IsMultiLine(hwnd)) InsertText(hwnd, s);
+            return 0;
+        }
+        // No trail byte: the lead byte alone is no character; ch is one of its own.
     }
     switch (ch) {
     case 0x01: pst->eng.SelectAll(); ScrollToCaret(hwnd, *pst); Redraw(hwnd); return 0;  // Ctrl+A
@@ -523,7 +474,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     default: break;
     }
     if (ch < 0x20 || ch == 0x7F || IsMultiLine(hwnd)) return 0;
-    if (IsLeadByte(ch)) {
+    if (kernel::IsLeadByte(ch)) {
         pst->chLead = ch;
         return 0;
     }
@@ -535,12 +486,11 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnFocus(HWND hwnd, bool bFocus) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     pst->bFocus = bFocus;
     pst->chLead = -1;
-    if (!bFocus && (pst->bMouseSelect || pst->sbPressed != SbPart::None)) {
+    if (!bFocus && (pst->bMouseSelect || pst->sb.part != SbPart::None)) {
         pst->bMouseSelect = false;
-        pst->sbPressed = SbPart::None;
+        pst->sb = {};
         KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) ReleaseCapture();
     }
@@ -553,7 +503,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
 LRESULT OnCreate(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     EditState* pst = State(hwnd);
-    if (!pWnd || !pst) return -1;
+    if (!pWnd) return -1;
     pst->eng.SetMode(IsMultiLine(hwnd) ? TextEngine::Mode::MultiLine : TextEngine::Mode::SingleLine);
     pst->eng.SetLowerCase((pWnd->dwStyle & ES_LOWERCASE) != 0);
     pst->eng.SetText(pWnd->sText);
@@ -563,7 +513,6 @@ LRESULT OnCreate(HWND hwnd) {
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return FALSE;
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
     // repaint of the dialog: the reader's scroll position stays then.
@@ -572,13 +521,12 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     pst->xScroll = 0;
     if (!bKeepScroll) pst->nTopLine = 0;
     TextChanged(hwnd);
-    if (EditState* p = State(hwnd)) p->bModified = false;
+    if (IsWindow(hwnd)) State(hwnd)->bModified = false;  // EN_CHANGE may have destroyed it
     return TRUE;
 }
 
 LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     WORD wStart = LOWORD(lParam), wEnd = HIWORD(lParam);
     size_t cb = pst->eng.Text().size();
     if (wStart == 0xFFFF) {  // no selection: keep the caret
@@ -594,7 +542,6 @@ LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
 
 LRESULT OnReplaceSel(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (!pst) return 0;
     bool bChanged = false;
     pst->eng.ReplaceSelection(TextOfLParam(lParam), FitTestOf(hwnd), &bChanged);
     if (bChanged) TextChanged(hwnd);
@@ -636,7 +583,7 @@ LRESULT OnGetSel(HWND hwnd) {
 }
 
 LRESULT OnLimitText(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->eng.SetLimit(wParam);
+    State(hwnd)->eng.SetLimit(wParam);
     return 0;
 }
 
@@ -648,11 +595,11 @@ LRESULT OnSetReadOnly(HWND hwnd, WPARAM wParam) {
 
 LRESULT OnGetModify(HWND hwnd) {
     EditState* pst = State(hwnd);
-    return pst && pst->bModified;
+    return pst->bModified;
 }
 
 LRESULT OnSetModify(HWND hwnd, WPARAM wParam) {
-    if (EditState* pst = State(hwnd)) pst->bModified = wParam != 0;
+    State(hwnd)->bModified = wParam != 0;
     return 0;
 }
 
@@ -668,13 +615,13 @@ LRESULT OnGetFirstVisibleLine(HWND hwnd) {
 
 LRESULT OnLineScroll(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
-    if (pst && IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
+    if (IsMultiLine(hwnd)) ScrollBy(hwnd, *pst, (short)LOWORD(lParam));
     return TRUE;
 }
 
 LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
     AdoptFont(hwnd, wParam);
-    if (EditState* pst = State(hwnd)) ScrollToCaret(hwnd, *pst);
+    ScrollToCaret(hwnd, *State(hwnd));
     Redraw(hwnd);
     return 0;
 }
@@ -682,6 +629,9 @@ LRESULT OnSetFont(HWND hwnd, WPARAM wParam) {
 }  // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Handles enter here: a subclass may pass on a message for a window it
+    // has just destroyed. Inside, the control's own state is asserted.
+    if (!FromHandle(hwnd)) return DefWindowProc(hwnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_PAINT: return OnPaint(hwnd);

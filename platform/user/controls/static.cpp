@@ -29,7 +29,7 @@ std::vector<std::string> BreakLines(HDC hdc, const std::string& sText, bool bPre
         size_t j = i;
         while (j < sText.size() && sText[j] == ' ') ++j;
         while (j < sText.size() && sText[j] != ' ' && sText[j] != '\r' && sText[j] != '\n')
-            j += (IsLeadByte((unsigned char)sText[j]) && j + 1 < sText.size()) ? 2 : 1;
+            j += kernel::CharLength(sText, j);
         std::string sWord = sText.substr(i, j - i);
         if (!sLine.empty() && !fits(sLine + sWord)) {
             aLines.push_back(sLine);

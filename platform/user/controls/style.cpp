@@ -16,7 +16,7 @@ void FillSolid(HDC hdc, const RECT& rc, COLORREF clr) {
 }
 
 static void Fill(HDC hdc, int l, int t, int r, int b, COLORREF clr) {
-    RECT rc{(short)l, (short)t, (short)r, (short)b};
+    RECT rc = MakeRect(l, t, r, b);
     FillSolid(hdc, rc, clr);
 }
 
@@ -50,26 +50,15 @@ RECT DrawPushButton(HDC hdc, const RECT& rc, bool bPressed, bool bDefault) {
         Fill(hdc, rc.left + i, rc.top + 1, rc.left + i + 1, rc.bottom - 1, kColorText);
         Fill(hdc, rc.right - 1 - i, rc.top + 1, rc.right - i, rc.bottom - 1, kColorText);
     }
-    RECT rcIn{(short)(rc.left + nFrame), (short)(rc.top + nFrame), (short)(rc.right - nFrame),
-              (short)(rc.bottom - nFrame)};
+    RECT rcIn = RectInflate(rc, -nFrame, -nFrame);
     if (bPressed) {
         Fill(hdc, rcIn.left, rcIn.top, rcIn.right, rcIn.top + 1, kColorShadow);
         Fill(hdc, rcIn.left, rcIn.top, rcIn.left + 1, rcIn.bottom, kColorShadow);
         // The face of the raised button, one pixel right and down.
-        RECT rcFace = rcIn;
-        rcFace.left += 3;
-        rcFace.top += 3;
-        rcFace.right -= 1;
-        rcFace.bottom -= 1;
-        return rcFace;
+        return RectOffset(RectInflate(rcIn, -2, -2), 1, 1);
     }
     Bevel(hdc, rcIn, 2, true);
-    RECT rcFace = rcIn;
-    rcFace.left += 2;
-    rcFace.top += 2;
-    rcFace.right -= 2;
-    rcFace.bottom -= 2;
-    return rcFace;
+    return RectInflate(rcIn, -2, -2);
 }
 
 void DrawFocusRect(HDC hdc, const RECT& rc) {
@@ -119,7 +108,7 @@ void DrawArrow(HDC hdc, const RECT& rc, Arrow arrow, bool bDisabled) {
 static RECT DrawSmallButtonFrame(HDC hdc, const RECT& rc, bool bPressed, int nBevel) {
     FillSolid(hdc, rc, kColorFace);
     FrameSolid(hdc, rc, kColorText);
-    RECT rcIn{(short)(rc.left + 1), (short)(rc.top + 1), (short)(rc.right - 1), (short)(rc.bottom - 1)};
+    RECT rcIn = RectInflate(rc, -1, -1);
     if (bPressed) {
         FrameSolid(hdc, rcIn, kColorShadow);
         OffsetRect(&rcIn, 1, 1);
@@ -160,8 +149,7 @@ void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPresse
     if (rcThumb.bottom > rcThumb.top && !bDisabled) {
         FillSolid(hdc, rcThumb, kColorFace);
         FrameSolid(hdc, rcThumb, kColorText);
-        RECT rcIn{(short)(rcThumb.left + 1), (short)(rcThumb.top + 1), (short)(rcThumb.right - 1),
-                  (short)(rcThumb.bottom - 1)};
+        RECT rcIn = RectInflate(rcThumb, -1, -1);
         Bevel(hdc, rcIn, 1, true);
     }
 }
@@ -171,7 +159,7 @@ std::string StripMnemonic(const std::string& sText, bool bPrefix) {
     std::string sOut;
     for (size_t i = 0; i < sText.size(); ++i) {
         unsigned char ch = (unsigned char)sText[i];
-        if (controls::IsLeadByte(ch) && i + 1 < sText.size()) {
+        if (kernel::CharLength(sText, i) == 2) {
             sOut += sText.substr(i, 2);
             ++i;
             continue;
@@ -199,14 +187,14 @@ void DrawMnemonicText(HDC hdc, int x, int y, const std::string& sText, bool bPre
     size_t iUnder = std::string::npos, cbUnder = 0;
     for (size_t i = 0; i < sText.size(); ++i) {
         unsigned char ch = (unsigned char)sText[i];
-        size_t n = (controls::IsLeadByte(ch) && i + 1 < sText.size()) ? 2 : 1;
+        size_t n = kernel::CharLength(sText, i);
         if (ch == '&' && i + 1 < sText.size()) {
             if (sText[i + 1] == '&') {
                 sShown += '&';
                 ++i;
                 continue;
             }
-            size_t nNext = controls::IsLeadByte((unsigned char)sText[i + 1]) && i + 2 < sText.size() ? 2 : 1;
+            size_t nNext = kernel::CharLength(sText, i + 1);
             if (iUnder == std::string::npos) {
                 iUnder = sShown.size();
                 cbUnder = nNext;

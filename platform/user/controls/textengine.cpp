@@ -6,20 +6,19 @@
 
 namespace user {
 
-using controls::IsLeadByte;
+using kernel::CharLength;
 
-// Drops a final lead byte that has lost its trail byte.
+// Drops every lead byte that has lost its trail byte: alone it is no
+// character of code page 932, and the edit holds whole characters only.
 static std::string WholeCharacters(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        if (IsLeadByte((unsigned char)s[i])) {
-            if (i + 1 >= s.size()) return s.substr(0, i);
-            i += 2;
-        } else {
-            ++i;
-        }
+    std::string sOut;
+    sOut.reserve(s.size());
+    for (size_t i = 0, n; i < s.size(); i += n) {
+        n = CharLength(s, i);
+        if (n == 1 && kernel::IsLeadByte((unsigned char)s[i])) continue;
+        sOut.append(s, i, n);
     }
-    return s;
+    return sOut;
 }
 
 void TextEngine::SetText(const std::string& s) {
@@ -30,7 +29,7 @@ void TextEngine::SetText(const std::string& s) {
 bool TextEngine::IsBoundary(size_t nPos) const {
     if (nPos == 0 || nPos >= m_sText.size()) return nPos <= m_sText.size();
     size_t i = 0;
-    while (i < nPos) i += IsLeadByte((unsigned char)m_sText[i]) ? 2 : 1;
+    while (i < nPos) i += CharLength(m_sText, i);
     return i == nPos;
 }
 
@@ -40,7 +39,7 @@ static size_t SnapBack(const std::string& s, size_t nPos) {
     size_t i = 0, nLast = 0;
     while (i < nPos) {
         nLast = i;
-        i += IsLeadByte((unsigned char)s[i]) ? 2 : 1;
+        i += CharLength(s, i);
     }
     return i == nPos ? nPos : nLast;
 }
@@ -54,7 +53,7 @@ size_t TextEngine::Prev(size_t nPos) const {
 size_t TextEngine::Next(size_t nPos) const {
     nPos = SnapBack(m_sText, nPos);
     if (nPos >= m_sText.size()) return m_sText.size();
-    size_t n = IsLeadByte((unsigned char)m_sText[nPos]) ? 2 : 1;
+    size_t n = CharLength(m_sText, nPos);
     return std::min(nPos + n, m_sText.size());
 }
 
@@ -85,7 +84,7 @@ bool TextEngine::ReplaceSelection(const std::string& sIn, const FitTest& fits, b
     // Whole characters of s, as many as the limit and the fit test allow.
     size_t nTake = 0;
     while (nTake < s.size()) {
-        size_t n = IsLeadByte((unsigned char)s[nTake]) ? 2 : 1;
+        size_t n = CharLength(s, nTake);
         if (cbKept + nTake + n > m_cbLimit) break;
         if (fits && !fits(sHead + s.substr(0, nTake + n) + sTail)) break;
         nTake += n;
@@ -116,8 +115,8 @@ bool TextEngine::Delete(bool bBack) {
 
 // Word characters: letters, digits, '_' and every double-byte character.
 static bool IsWordByte(const std::string& s, size_t i) {
+    if (CharLength(s, i) == 2) return true;
     unsigned char ch = (unsigned char)s[i];
-    if (IsLeadByte(ch)) return true;
     return ch == '_' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
            ch >= 0x80;
 }
@@ -168,7 +167,7 @@ std::vector<TextEngine::Line> TextEngine::Lines() const {
             nStart = i;
             continue;
         }
-        i += IsLeadByte((unsigned char)ch) ? 2 : 1;
+        i += CharLength(m_sText, i);
     }
     aLines.push_back({nStart, std::min(i, m_sText.size()) - nStart});
     return aLines;

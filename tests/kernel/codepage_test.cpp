@@ -1,0 +1,56 @@
+// KERNEL's code-page rule (kernel/codepage.h) and the Win16 call made of it
+// (AnsiNext), against the table of tests/support.
+#include "kernel/codepage.h"
+#include "support/codepage_cases.h"
+#include "win16.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using codepage_cases::Case;
+
+class CodePageRule : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CodePageRule, CharLengthAndAnsiNextSplitAlike) {
+    const Case& c = GetParam();
+    std::vector<int> aByLength, aByAnsiNext;
+    for (size_t i = 0; i < c.sBytes.size(); i += kernel::CharLength(c.sBytes, i))
+        aByLength.push_back((int)kernel::CharLength(c.sBytes, i));
+    for (const char* p = c.sBytes.c_str(); *p; p = AnsiNext(p)) aByAnsiNext.push_back((int)(AnsiNext(p) - p));
+    EXPECT_EQ(aByLength, c.aLengths);
+    EXPECT_EQ(aByAnsiNext, c.aLengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CodePageRule, ::testing::ValuesIn(codepage_cases::Cases()),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(CodePage, LeadBytesAndTheEnds) {
+    EXPECT_TRUE(kernel::IsLeadByte(0x81));
+    EXPECT_TRUE(kernel::IsLeadByte(0xFC));
+    EXPECT_FALSE(kernel::IsLeadByte(0xA0));
+    EXPECT_FALSE(kernel::IsLeadByte(0xFD));
+    const char* psz = "";
+    EXPECT_EQ(AnsiNext(psz), psz);  // stays at the terminator
+    EXPECT_EQ(AnsiNext(nullptr), nullptr);
+    EXPECT_EQ(kernel::CharLength("\x82\xA0", 1), 1u);  // the trail byte lies beyond the text
+    EXPECT_EQ(kernel::CharLength("", 0), 0u);
+}
+
+TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
+    std::string s = "old";
+    EXPECT_FALSE(kernel::Cp932ToUtf8("a\x82" "1", s));  // a lone lead byte is no character
+    EXPECT_EQ(s, "");
+    s = "old";
+    EXPECT_FALSE(kernel::Utf8ToCp932("a\U0001F600", s));
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(kernel::Utf8ToCp932("\xE8\xA1\xA8", s));  // 表
+    EXPECT_EQ(s, "\x95\x5C");
+    uint32_t u = 0;
+    EXPECT_TRUE(kernel::Cp932CharToUnicode("\x95\x5C", 2, u));
+    EXPECT_EQ(u, 0x8868u);
+    EXPECT_FALSE(kernel::Cp932CharToUnicode("\x82", 1, u));
+    EXPECT_FALSE(kernel::Cp932CharToUnicode("\x82" "1", 2, u));  // no pair
+}
+
+}  // namespace
