@@ -10,6 +10,16 @@ namespace host {
 struct DirtyRect { int x, y, w, h; };
 struct ScreenRect { int x, y, w, h; };
 
+// What the window manager is to make of a top-level window: an owned dialog
+// (a message box, a modal dialog) stays above its owner and offers neither
+// minimise nor maximise; an unowned window offers minimise when it has the
+// box. No window of the platform is resizable or maximisable.
+struct WindowRole {
+    uint32_t idOwner;    // USER's id of the owner's window, 0 for none
+    bool bDialog;
+    bool bMinimizeBox;
+};
+
 struct Driver {
     const char* pszName;
     bool (*Init)();
@@ -40,6 +50,8 @@ struct Driver {
     bool (*GetClipboardText)(std::string& sUtf8);
     // Input-method text entry on or off for the focused edit, near (x, y, w, h).
     void (*TextInput)(uint32_t idWindow, bool bOn, int x, int y, int w, int h);
+    // The window's role, told once after CreateWindow and before it is shown.
+    void (*SetWindowRole)(uint32_t idWindow, const WindowRole& role);
     // The screens' usable areas in the program's pixels: how many were
     // written to pScreens (at most nMax); 0 when the host knows none.
     int (*GetScreens)(ScreenRect* pScreens, int nMax);

@@ -129,10 +129,11 @@ bool user::GetClipboardText(std::string& sCp932) {
     return kernel::Utf8ToCp932(sUtf8, sCp932);
 }
 
-void user::SetTextInputRect(HWND hwnd, bool bOn) {
+void user::SetTextInputRect(HWND hwnd, bool bOn, const RECT* prcCaret) {
     const host::Driver* d = host::GetDriver();
     Window* pTop = TopLevelOf(LiveWindow(hwnd));
     if (!d || !d->TextInput || !pTop) return;
     RECT rc = SurfaceRect(hwnd);
+    if (prcCaret) rc = RectOffset(*prcCaret, rc.left, rc.top);
     d->TextInput(pTop->idWindow, bOn, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }

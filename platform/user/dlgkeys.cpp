@@ -93,6 +93,12 @@ bool DoMnemonic(HWND hDlg, int ch) {
     return false;
 }
 
+// Shift+F10 and the Menu key, the common keys of a context menu.
+bool IsSystemMenuKey(WPARAM vk) {
+    constexpr WPARAM kVkApps = 0x5D, kVkF10 = 0x79;
+    return vk == kVkApps || (vk == kVkF10 && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0);
+}
+
 HWND DefaultButton(HWND hDlg) {
     for (HWND h : Controls(hDlg))
         if (CanFocus(h) && (DlgCode(h, nullptr) & DLGC_DEFPUSHBUTTON)) return h;
@@ -159,6 +165,12 @@ BOOL IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
     MSG& m = *lpmsg;
     HWND hFocus = GetFocus();
     HWND hTarget = hFocus && (hFocus == hwndDlg || IsChild(hwndDlg, hFocus)) ? hFocus : m.hwnd;
+    if (m.message == WM_KEYDOWN && IsSystemMenuKey(m.wParam)) {
+        // The window manager may keep Alt+Space for its own menu: the
+        // context-menu keys open the dialog's system menu whatever the focus.
+        TrackSystemMenu(GetTopLevel(hwndDlg), 0, 0);
+        return TRUE;
+    }
     if (m.message == WM_KEYDOWN) {
         UINT u = DlgCode(hTarget, &m);
         bool bAll = (u & DLGC_WANTALLKEYS) != 0;

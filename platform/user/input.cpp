@@ -71,6 +71,42 @@ HWND KeyTarget(Window* pTop) {
 
 }  // namespace
 
+namespace {
+
+struct COMPOSITION {
+    HWND hwnd = nullptr;  // the edit it shows in
+    std::string sText;    // code page 932
+};
+
+COMPOSITION s_composition;
+
+// The longest prefix of the UTF-8 text that code page 932 holds, whole
+// characters only.
+std::string Cp932Prefix(const std::string& sUtf8) {
+    std::string sCp932;
+    if (kernel::Utf8ToCp932(sUtf8, sCp932)) return sCp932;
+    std::string sOut;
+    size_t i = 0;
+    while (i < sUtf8.size()) {
+        size_t n = 1;
+        unsigned char c = (unsigned char)sUtf8[i];
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        std::string sChar;
+        if (!kernel::Utf8ToCp932(sUtf8.substr(i, n), sChar)) break;
+        sOut += sChar;
+        i += n;
+    }
+    return sOut;
+}
+
+void RedrawComposition() {
+    if (s_composition.hwnd && IsWindow(s_composition.hwnd)) InvalidateRect(s_composition.hwnd, nullptr, FALSE);
+}
+
+}  // namespace
+
 void user::InputMouseMove(uint32_t idWindow, int x, int y) {
     Window* pTop = InputTop(idWindow);
     if (!pTop) return;
@@ -121,6 +157,10 @@ void user::InputText(uint32_t idWindow, const char* pszUtf8) {
     std::string sCp932;
     if (!kernel::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
     HWND h = KeyTarget(pTop);
+    if (s_composition.hwnd) {
+        RedrawComposition();
+        s_composition = COMPOSITION{};
+    }
     for (unsigned char c : sCp932) {
         MSG m{};
         m.hwnd = h;
@@ -129,6 +169,22 @@ void user::InputText(uint32_t idWindow, const char* pszUtf8) {
         m.lParam = 1;
         PostInput(m, s_fMods);
     }
+}
+
+void user::InputComposition(uint32_t idWindow, const char* pszUtf8, int) {
+    Window* pTop = KeyTop(idWindow);
+    std::string sText = pTop && pszUtf8 ? Cp932Prefix(pszUtf8) : std::string();
+    HWND h = pTop ? KeyTarget(pTop) : nullptr;
+    if (h == s_composition.hwnd && sText == s_composition.sText) return;
+    RedrawComposition();
+    s_composition.hwnd = sText.empty() ? nullptr : h;
+    s_composition.sText = sText;
+    RedrawComposition();
+}
+
+const std::string& user::CompositionOf(HWND hwnd) {
+    static const std::string sNone;
+    return hwnd && hwnd == s_composition.hwnd && IsWindow(hwnd) ? s_composition.sText : sNone;
 }
 
 void user::InputClose(uint32_t idWindow) {

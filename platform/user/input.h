@@ -23,6 +23,12 @@ void InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods);
 // focus as WM_CHAR of code page 932 bytes, one per byte; text that code
 // page 932 cannot hold is dropped whole.
 void InputText(uint32_t idWindow, const char* pszUtf8);
+// The input method's composition (pre-edit), UTF-8: shown by the focused
+// edit at its caret until committed text (InputText) or an empty
+// composition ends it. nCursor is where the input method's cursor stands,
+// in characters. A composition that code page 932 cannot hold shows as
+// far as it can.
+void InputComposition(uint32_t idWindow, const char* pszUtf8, int nCursor);
 // The window manager's close button: WM_SYSCOMMAND SC_CLOSE.
 void InputClose(uint32_t idWindow);
 void InputMinimized(uint32_t idWindow, bool bMinimized);

@@ -18,6 +18,9 @@ constexpr UINT UM_ASKHOST = WM_USER + 0x300;
 constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
 constexpr int kMaxTextWidth = 480;  // longer lines wrap
+// Caption-height squares that the title bar needs beside the caption: the
+// system menu's icon, the close box and the space between.
+constexpr int kTitleButtons = 3;
 
 MessageBoxHook s_hook;
 MessageBoxClosedHook s_closedHook;
@@ -178,7 +181,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
 
     // Measure the text and the buttons.
     BOX box{sText, fuStyle, SplitLines(sText), 16};
-    int nTextW = 0, nBtnTextW = 0;
+    int nTextW = 0, nBtnTextW = 0, nTitleW = 0;
     int nCharH = 16;
     if (HDC hdc = GetDC(nullptr)) {
         HGDIOBJ hOld = SelectObject(hdc, hFont);
@@ -186,6 +189,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) nCharH = tm.tmHeight;
         box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
         for (const std::string& s : box.aLines) nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
+        nTitleW = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
         if (hOld) SelectObject(hdc, hOld);
@@ -207,6 +211,11 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     int nTop = std::max(nTextH, bIcon ? kIconSize : 0);
     int w = std::max(nButtonsW, nTextW + (bIcon ? kIconSize + kMargin : 0)) + 2 * kMargin;
     w = std::max(w, 160);
+    // As the platform sizes its boxes: the whole caption shows, beside the
+    // title bar's buttons (the system menu's and the close box).
+    int nFrame, nCaption;
+    FrameMetrics(WS_POPUP | WS_CAPTION | DS_MODALFRAME, nFrame, nCaption);
+    w = std::max(w, nTitleW + kTitleButtons * nCaption + 2 * kMargin);
     int h = kMargin + nTop + kMargin + nBtnH + kMargin;
 
     // Centred over the owner, or on the display.

@@ -1,7 +1,8 @@
 // The system menu. The window manager's own menu cannot be extended, so
 // USER offers a dialog's system menu itself: a popup drawn in the window's
-// surface, opened by Alt+Space (at the top-left corner) or by a right click
-// on the dialog's background (at the pointer). Its entries are Restore,
+// surface, opened by Alt+Space, Shift+F10 or the Menu key (at the top-left
+// corner) or by a right click on the dialog's background (at the pointer).
+// Its entries are Restore,
 // Move, Minimize, a separator, Close, then what the program appended; the
 // chosen one arrives as WM_SYSCOMMAND with its id. Keys: Up, Down, Enter,
 // Escape and the entries' mnemonics; a click outside closes it. Move lets

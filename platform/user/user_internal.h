@@ -141,7 +141,11 @@ void ShowPopup(HWND hwndPopup, bool bShow);
 // Host services USER offers the controls (see host/host.h).
 bool SetClipboardText(const std::string& sCp932);
 bool GetClipboardText(std::string& sCp932);
-void SetTextInputRect(HWND hwnd, bool bOn);
+// Tells the host where the input method's window goes: next to the caret
+// rectangle (client coordinates of hwnd), or the whole window without one.
+void SetTextInputRect(HWND hwnd, bool bOn, const RECT* prcCaret = nullptr);
+// The input method's composition shown in hwnd (code page 932), "" none.
+const std::string& CompositionOf(HWND hwnd);
 uint64_t NowMs();
 
 // --- For the hosts and the dialog manager ---------------------------------

@@ -121,6 +121,17 @@ RECT user::SurfaceRect(HWND hwnd) {
 
 // --- creation ---------------------------------------------------------------
 
+// An owned top-level window (a message box, a modal dialog) is a dialog of
+// its owner; the unowned main window offers minimise when it has the box.
+static host::WindowRole RoleOf(const Window* p) {
+    Window* pOwner = p->hwndParent ? TopLevelOf(LiveWindow(p->hwndParent)) : nullptr;
+    host::WindowRole role{};
+    role.idOwner = pOwner ? pOwner->idWindow : 0;
+    role.bDialog = pOwner != nullptr;
+    role.bMinimizeBox = !pOwner && (p->dwStyle & WS_MINIMIZEBOX);
+    return role;
+}
+
 HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y,
                     int w, int h, HWND hwndParent, int idCtrl, LPVOID lpParam) {
     const WindowClass* pClass = FindClass(lpszClass);
@@ -158,7 +169,9 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
         p->rcClientInSurface = MakeRect(0, 0, w, h);
         s_topOrder.push_back(id);
         if (const host::Driver* d = Host())
-            if (d->CreateWindow) d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str());
+            if (d->CreateWindow && d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str()) &&
+                d->SetWindowRole)
+                d->SetWindowRole(id, RoleOf(p));
         GiveProgramIcon(hwnd);
     } else if (pParent) {
         pParent->aChildren.push_back(hwnd);

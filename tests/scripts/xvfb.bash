@@ -1,7 +1,9 @@
 # Helpers for the script tests that need an X server (sourced, not run).
-# start_xvfb: starts Xvfb on a free display, exports DISPLAY, and stops the
+# start_xvfb [WxHxD]: starts Xvfb on a free display (a screen large enough
+# for the dialog at scale 2 unless told), exports DISPLAY, and stops the
 # server when the script exits. Exits 77 (skip) when Xvfb is not installed.
 start_xvfb() {
+  local screen=${1:-2560x1600x24}
   if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (bash scripts/setup installs it)"
     exit 77
@@ -9,7 +11,7 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null; rm -f "'"$fifo"'"; cleanup_extra' EXIT
   local n

@@ -53,7 +53,11 @@ bool DriverGetClipboard(std::string& s) {
     s = s_sClipboard;
     return true;
 }
-void DriverTextInput(uint32_t, bool bOn, int, int, int, int) { s_bTextInput = bOn; }
+RECT s_rcTextInput{};
+void DriverTextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
+    s_bTextInput = bOn;
+    if (bOn) s_rcTextInput = user::MakeRect(x, y, x + w, y + h);
+}
 
 int DriverGetScreens(host::ScreenRect* pScreens, int nMax) {
     int n = std::min<int>(nMax, (int)s_aScreens.size());
@@ -83,7 +87,7 @@ const host::Driver s_driver = {
     "headless",         DriverInit,        DriverQuit,          DriverCreateWindow, DriverDestroyWindow,
     DriverMoveWindow,   DriverShowWindow,  DriverSetTitle,      DriverSetIcon,      DriverPresent,
     DriverPump,         DriverWake,        DriverNowMs,         DriverSetCursor,    DriverSetClipboard,
-    DriverGetClipboard, DriverTextInput,   DriverGetScreens,
+    DriverGetClipboard, DriverTextInput,   nullptr /* SetWindowRole */, DriverGetScreens,
 };
 
 int AskPolicy(const user::MessageBoxInfo& info) {
@@ -148,11 +152,13 @@ void Reset() {
     s_sClipboard.clear();
     s_aCursors.clear();
     s_bTextInput = false;
+    s_rcTextInput = RECT{};
     s_aScreens.clear();
 }
 
 const std::vector<int>& CursorsSet() { return s_aCursors; }
 bool TextInputOn() { return s_bTextInput; }
+RECT TextInputRect() { return s_rcTextInput; }
 
 void SetScreens(const std::vector<RECT>& aScreens) {
     s_aScreens.clear();
@@ -229,6 +235,14 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hTop = user::GetTopLevel(h);
     if (!hTop) return false;
     user::InputText(IdOfWindow(hTop), pszUtf8);
+    return true;
+}
+
+bool Compose(const char* pszUtf8) {
+    HWND hTop = GetActiveWindow();
+    if (!hTop) hTop = user::NewestTopLevel();
+    if (!hTop || !pszUtf8) return false;
+    user::InputComposition(IdOfWindow(hTop), pszUtf8, 0);
     return true;
 }
 

@@ -109,6 +109,9 @@ void ResetStats();
 // processed. Each returns false (and injects nothing) for a stale window,
 // an unknown control, or a hidden window.
 
+// The input method's composition (UTF-8) for the window holding the focus,
+// as a host's input method reports it while the user composes; "" ends it.
+bool Compose(const char* pszUtf8);
 // Left click (down and up) at the centre of the control's visible rectangle.
 bool Click(HWND hDlg, int idCtrl);
 // Focuses the control (SetFocus) and types UTF-8 text at its caret, as the
@@ -137,6 +140,9 @@ bool CloseWindow(HWND hwndTop);
 const std::vector<int>& CursorsSet();
 // Whether input-method text entry is on (a focused edit asked for it).
 bool TextInputOn();
+// Where the input method's window was last asked to go: a rectangle of the
+// focused window's top-level surface (the caret's, for an edit).
+RECT TextInputRect();
 // The host clipboard (UTF-8).
 std::string ClipboardText();
 

@@ -1,10 +1,11 @@
 // The SDL2 host driver: start-up, the driver table, time, cursors, the
 // clipboard and input-method placement. Windows are sdl_window.cpp's,
 // events sdl_events.cpp's.
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_internal.h"
 
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,23 +13,35 @@ namespace sdl_host {
 
 namespace {
 
-constexpr int kMaxScale = 8;
-constexpr float kBaseDpi = 96.0f;
-
 bool s_bOpen = false;
 SDL_Cursor* s_apCursors[3] = {};
+SCALE_SETTINGS s_scaleSettings;
+std::string s_sScaleMessage;  // the last message told, so that none is told twice
 
-// TOBAXIL_SCALE wins; else whole multiples of 96 dpi, rounding 1.75 and up.
-int ChooseScale() {
-    if (const char* psz = std::getenv("TOBAXIL_SCALE")) {
-        char* pEnd = nullptr;
-        long n = std::strtol(psz, &pEnd, 10);
-        if (pEnd != psz && *pEnd == '\0' && n >= 1 && n <= kMaxScale) return static_cast<int>(n);
-    }
+void TellScaleMessage(const std::string& sMessage) {
+    if (sMessage.empty() || sMessage == s_sScaleMessage) return;
+    s_sScaleMessage = sMessage;
+    std::fprintf(stderr, "tobaxil: %s.\n", sMessage.c_str());
+}
+
+// The desktop's settings: the environment, the X resources, SDL's display.
+SCALE_SETTINGS GatherScaleSettings() {
+    SCALE_SETTINGS s;
+    s.pszOverride = std::getenv("TOBAXIL_SCALE");
+    s.pszGdkScale = std::getenv("GDK_SCALE");
+    s.sResources = X11ResourceManagerString();
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) return 1;
-    int n = static_cast<int>(std::floor(ddpi / kBaseDpi + 0.25f));
-    return n < 1 ? 1 : (n > 4 ? 4 : n);
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dDisplayDpi = ddpi;
+    // The work area (_NET_WORKAREA on X11), else the whole display.
+    SDL_Rect rc{};
+    if (SDL_GetDisplayUsableBounds(0, &rc) == 0 && rc.w > 0 && rc.h > 0) {
+        s.nWorkWidth = rc.w;
+        s.nWorkHeight = rc.h;
+    } else if (SDL_GetDisplayBounds(0, &rc) == 0) {
+        s.nWorkWidth = rc.w;
+        s.nWorkHeight = rc.h;
+    }
+    return s;
 }
 
 bool DriverInit() {
@@ -73,7 +86,7 @@ bool GetClipboardText(std::string& sUtf8) {
 
 // Text input stays on for the whole run, because typed characters of every
 // control arrive as SDL_TEXTINPUT; the hook only tells the input method
-// where the focused edit is, so that its window opens next to it.
+// where the focused edit's caret is, so that its window opens next to it.
 void TextInput(uint32_t idWindow, bool bOn, int x, int y, int w, int h) {
     if (!s_bOpen || !bOn) return;
     const int s = Scale();
@@ -99,12 +112,22 @@ const host::Driver kDriver = {
     SetClipboardText,
     GetClipboardText,
     TextInput,
+    SetHostWindowRole,
     sdl_host::GetScreens,
 };
 
 }  // namespace
 
 const host::Driver* Driver() { return &kDriver; }
+
+int ScaleFittingWindow(int w, int h) {
+    SCALE_SETTINGS s = s_scaleSettings;
+    s.nWindowWidth = w;
+    s.nWindowHeight = h;
+    SCALE_DECISION d = DecideScale(s);
+    TellScaleMessage(d.sMessage);
+    return d.nScale;
+}
 
 bool OpenDisplay(std::string& sError) {
     if (s_bOpen) return true;
@@ -120,8 +143,11 @@ bool OpenDisplay(std::string& sError) {
     // The window's own framebuffer (X11 shared memory): no vertical sync.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // The input method draws its composition itself (USER shows committed text).
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // The composition comes as SDL_TEXTEDITING, whole however long, and the
+    // focused edit shows it at its caret; the input method's own window
+    // (its candidates) opens next to the caret.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // A click on an inactive window also reaches the control under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -136,7 +162,11 @@ bool OpenDisplay(std::string& sError) {
         SDL_Quit();
         return false;
     }
-    SetScale(ChooseScale());
+    s_scaleSettings = GatherScaleSettings();
+    SCALE_DECISION d = DecideScale(s_scaleSettings);
+    TellScaleMessage(d.sMessage);
+    SetScale(d.nScale);
+    ArmScaleFit();
     SDL_StartTextInput();
     s_bOpen = true;
     return true;

@@ -69,8 +69,13 @@ void HandleEvent(const SDL_Event& ev) {
         if (uint32_t id = KeyboardWindow(ev.text.windowID)) user::InputText(id, ev.text.text);
         break;
     case SDL_TEXTEDITING:
-        // The composition is shown by the input method's own window (see the
-        // IME hint at start-up); only committed text (SDL_TEXTINPUT) counts.
+        // The input method's composition: the focused edit shows it at the caret.
+        if (uint32_t id = KeyboardWindow(ev.edit.windowID)) user::InputComposition(id, ev.edit.text, ev.edit.start);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        if (uint32_t id = KeyboardWindow(ev.editExt.windowID))
+            user::InputComposition(id, ev.editExt.text ? ev.editExt.text : "", ev.editExt.start);
+        SDL_free(ev.editExt.text);
         break;
     default:
         // The wake-up event and SDL_QUIT need nothing: the program quits

@@ -15,7 +15,9 @@ const host::Driver* Driver();
 bool OpenDisplay(std::string& sError);
 
 // The integer pixel scale in use: TOBAXIL_SCALE (1 to 8) when set, else
-// derived from the display's density. 1 before the display is open.
+// the desktop's (GDK_SCALE, Xft.dpi, the display's density), lowered so
+// that the first window fits the work area (desktop_scale.h). 1 before the
+// display is open.
 int Scale();
 
 }  // namespace sdl_host

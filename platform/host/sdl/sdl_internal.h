@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "host/host.h"
 
@@ -35,9 +36,21 @@ uint32_t WindowIdFromSdl(Uint32 idSdlWindow);
 uint32_t KeyboardWindow(Uint32 idSdlWindow);
 void SetActiveWindow(uint32_t idWindow);
 SDL_Window* SdlWindow(uint32_t idWindow);
+// The window's role: a dialog transient for its owner, the frame's functions.
+void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role);
+// Sets the scale for good (tests); ArmScaleFit lets the first window that
+// is created lower it once to what fits the work area (ScaleFittingWindow).
 void SetScale(int nScale);
+void ArmScaleFit();
+int ScaleFittingWindow(int w, int h);
 // Screen pixels to the program's pixels (rounding towards minus infinity).
 int Unscale(int n);
+
+// sdl_x11.cpp: the window manager's view of a window (its type and the
+// functions of its frame), and the X resource manager's text ("" when the
+// display is not X11). Both do nothing on other video drivers.
+void X11SetWindowRole(SDL_Window* pWindow, bool bDialog, bool bMinimizeBox);
+std::string X11ResourceManagerString();
 
 // sdl_x11_errors.cpp: X errors about destroyed windows are dropped, others
 // logged, none ends the program (nothing on other video drivers).

@@ -17,6 +17,7 @@ constexpr int kVkAdd = 0x6B;
 constexpr int kVkSubtract = 0x6D;
 constexpr int kVkDecimal = 0x6E;
 constexpr int kVkDivide = 0x6F;
+constexpr int kVkApps = 0x5D;  // the Menu key
 
 struct KEY_PAIR {
     SDL_Keycode key;
@@ -33,6 +34,7 @@ constexpr KEY_PAIR kNamedKeys[] = {
     {SDLK_RSHIFT, VK_SHIFT},     {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL},
     {SDLK_LALT, VK_MENU},        {SDLK_RALT, VK_MENU},       {SDLK_KP_MULTIPLY, kVkMultiply},
     {SDLK_KP_PLUS, kVkAdd},      {SDLK_KP_MINUS, kVkSubtract}, {SDLK_KP_DIVIDE, kVkDivide},
+    {SDLK_APPLICATION, kVkApps}, {SDLK_MENU, kVkApps},
     // US-layout punctuation (VK_OEM_*).
     {SDLK_SEMICOLON, 0xBA},      {SDLK_EQUALS, 0xBB},        {SDLK_COMMA, 0xBC},
     {SDLK_MINUS, 0xBD},          {SDLK_PERIOD, 0xBE},        {SDLK_SLASH, 0xBF},

@@ -31,6 +31,7 @@ struct HOST_WINDOW {
 
 std::map<uint32_t, HOST_WINDOW> s_windows;
 int s_nScale = 1;
+bool s_bFitPending = false;  // the first window may still lower the scale
 uint64_t s_nLastFlushMs = 0;
 std::vector<uint32_t> s_aActivation;  // windows by last activation, the latest last
 
@@ -116,7 +117,12 @@ void Flush(HOST_WINDOW& win) {
 
 }  // namespace
 
-void SetScale(int nScale) { s_nScale = std::clamp(nScale, 1, 8); }
+void SetScale(int nScale) {
+    s_nScale = std::clamp(nScale, 1, 8);
+    s_bFitPending = false;
+}
+
+void ArmScaleFit() { s_bFitPending = true; }
 
 int Scale() { return s_nScale; }
 
@@ -124,6 +130,12 @@ int Unscale(int n) { return n >= 0 ? n / s_nScale : -((-n + s_nScale - 1) / s_nS
 
 bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle) {
     if (Find(idWindow) || w <= 0 || h <= 0) return false;
+    // The first window (the main dialog) is the largest: the scale is one
+    // at which it fits the screen.
+    if (s_bFitPending && s_windows.empty()) {
+        s_nScale = std::clamp(ScaleFittingWindow(w, h), 1, 8);
+        s_bFitPending = false;
+    }
     SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale,
                                            w * s_nScale, h * s_nScale, SDL_WINDOW_HIDDEN);
     if (!pWindow) return false;
@@ -135,6 +147,12 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
 void DestroyHostWindow(uint32_t idWindow) {
     auto it = s_windows.find(idWindow);
     if (it == s_windows.end()) return;
+    // SDL 2.26 keeps the window it last waited on as the one to wake, also
+    // after that window is destroyed: a later SDL_PushEvent then sends X11 a
+    // wake-up for a window that is gone (BadWindow, and Xlib ends the
+    // program). A wake-up pushed first goes while the window exists and
+    // clears it.
+    Wake();
     NoteWindowDestroyed(it->second.pWindow);
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
@@ -142,6 +160,7 @@ void DestroyHostWindow(uint32_t idWindow) {
 }
 
 void DestroyAllWindows() {
+    if (!s_windows.empty()) Wake();  // see DestroyHostWindow
     for (auto& [id, win] : s_windows) {
         NoteWindowDestroyed(win.pWindow);
         SDL_DestroyWindow(win.pWindow);
@@ -250,6 +269,15 @@ uint32_t WindowIdFromSdl(Uint32 idSdlWindow) {
 uint32_t KeyboardWindow(Uint32 idSdlWindow) {
     uint32_t id = WindowIdFromSdl(idSdlWindow);
     return id ? id : (s_aActivation.empty() ? 0 : s_aActivation.back());
+}
+
+void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role) {
+    HOST_WINDOW* pWin = Find(idWindow);
+    if (!pWin) return;
+    HOST_WINDOW* pOwner = role.idOwner ? Find(role.idOwner) : nullptr;
+    // WM_TRANSIENT_FOR: the window manager keeps it above its owner.
+    if (role.bDialog && pOwner) SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
+    X11SetWindowRole(pWin->pWindow, role.bDialog, role.bMinimizeBox);
 }
 
 void SetActiveWindow(uint32_t idWindow) {

@@ -2,7 +2,9 @@
 // clipboard, a byte limit in code page 932, lower-case style, horizontal
 // scrolling (ES_AUTOHSCROLL) or a fixed width, read-only. Multi-line
 // (read-only use): lines split at CR LF, a vertical scroll bar, keyboard
-// and wheel scrolling. Every change of the text notifies EN_CHANGE.
+// and wheel scrolling, and a caret and a selection made by mouse and keys
+// (Shift with the arrows, Home and End) that Ctrl+C or Ctrl+Insert copy.
+// Every change of the text notifies EN_CHANGE.
 #include "user/controls/control.h"
 #include "user/controls/edit.h"
 #include "user/controls/scrollbar.h"
@@ -104,14 +106,61 @@ scrollbar::Model ScrollModel(HWND hwnd, const EditState& st, int nLine) {
     return m;
 }
 
+// The display line that holds a position: the last one starting at or
+// before it (a position at a line's end belongs to that line).
+size_t LineOfPos(const std::vector<TextEngine::Line>& aLines, size_t nPos) {
+    size_t n = 0;
+    for (size_t i = 0; i < aLines.size(); ++i)
+        if (aLines[i].nStart <= nPos) n = i;
+    return n;
+}
+
+// The character boundary of a line nearest to x (pixels from the line's start).
+size_t NearestInLine(HDC hdc, const EditState& st, const TextEngine::Line& line, int x) {
+    const std::string& s = st.eng.Text();
+    size_t nEnd = line.nStart + line.nLength, nBest = line.nStart;
+    int nBestDist = std::abs(x);
+    for (size_t nPos = st.eng.Next(line.nStart); nPos > line.nStart && nPos <= nEnd; nPos = st.eng.Next(nPos)) {
+        int nDist = std::abs(x - TextWidth(hdc, s.substr(line.nStart, nPos - line.nStart)));
+        if (nDist < nBestDist) {
+            nBest = nPos;
+            nBestDist = nDist;
+        }
+        if (nPos >= nEnd) break;
+    }
+    return nBest;
+}
+
 // --- Scrolling ---------------------------------------------------------------
 
-// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL); a
-// fixed-width edit never scrolls.
+void SetTopLine(HWND hwnd, EditState& st, int nTop);
+
+// The input method's window goes next to the caret of a focused edit that
+// takes text: at the caret's column, below the whole edit (not over it).
+void TellCaret(HWND hwnd, const EditState& st) {
+    if (!st.bFocus || IsReadOnly(hwnd) || IsMultiLine(hwnd)) return;
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd), rcClient = ClientRect(hwnd);
+    int x = rcText.left - st.xScroll + TextWidth(dc.hdc(), st.eng.Text(), st.eng.Caret());
+    x = std::clamp(x, (int)rcText.left, std::max((int)rcText.left, rcText.right - 1));
+    RECT rcCaret{(short)x, rcClient.top, (short)(x + 1), rcClient.bottom};
+    SetTextInputRect(hwnd, true, &rcCaret);
+}
+
+// Keeps the caret inside the text rectangle (ES_AUTOHSCROLL; a fixed-width
+// edit never scrolls), or a multi-line edit's caret line in view.
 void ScrollToCaret(HWND hwnd, EditState& st) {
-    if (IsMultiLine(hwnd)) return;
+    if (IsMultiLine(hwnd)) {
+        int nLine = FontLineHeight(hwnd);
+        int nAt = (int)LineOfPos(DisplayLines(hwnd, st), st.eng.Caret());
+        int nVisible = VisibleLines(hwnd, nLine);
+        if (nAt < st.nTopLine) SetTopLine(hwnd, st, nAt);
+        else if (nAt >= st.nTopLine + nVisible) SetTopLine(hwnd, st, nAt - nVisible + 1);
+        return;
+    }
     if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         st.xScroll = 0;
+        TellCaret(hwnd, st);
         return;
     }
     ClientDC dc(hwnd);
@@ -123,6 +172,7 @@ void ScrollToCaret(HWND hwnd, EditState& st) {
     else if (xCaret > st.xScroll + nWidth - 1) st.xScroll = xCaret - nWidth + 1 + nWidth / 4;
     st.xScroll = std::max(0, std::min(st.xScroll, std::max(0, nTotal - nWidth + 1)));
     if (xCaret < st.xScroll) st.xScroll = xCaret;
+    TellCaret(hwnd, st);
 }
 
 void SetTopLine(HWND hwnd, EditState& st, int nTop) {
@@ -214,7 +264,42 @@ void Paste(HWND hwnd) {
 
 // --- Painting ----------------------------------------------------------------
 
+// The input method's composition, drawn at the caret in place of the
+// selection and underlined, the caret after it; the text after the caret
+// moves right to make room, as the platform's input methods show it.
+void PaintComposition(HWND hwnd, HDC hdc, const EditState& st, const std::string& sComp) {
+    RECT rcText = TextRect(hwnd);
+    int nLine = LineHeight(hdc);
+    int y = SingleLineTop(hwnd, nLine);
+    const std::string& s = st.eng.Text();
+    std::string sBefore = s.substr(0, st.eng.SelStart()), sAfter = s.substr(st.eng.SelEnd());
+    int x0 = rcText.left - st.xScroll;
+    int xComp = x0 + TextWidth(hdc, sBefore);
+    int xEnd = xComp + TextWidth(hdc, sComp);
+    // Keep the composition's end in view.
+    if (xEnd >= rcText.right) {
+        int dx = xEnd - rcText.right + 2;
+        x0 -= dx, xComp -= dx, xEnd -= dx;
+    }
+    IntersectClipRect(hdc, rcText.left, rcText.top, rcText.right, rcText.bottom);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, kColorText);
+    TextOut(hdc, x0, y, sBefore.data(), (int)sBefore.size());
+    TextOut(hdc, xComp, y, sComp.data(), (int)sComp.size());
+    TextOut(hdc, xEnd, y, sAfter.data(), (int)sAfter.size());
+    RECT rcUnder{(short)xComp, (short)(y + nLine - 1), (short)xEnd, (short)(y + nLine)};
+    style::FillSolid(hdc, rcUnder, kColorText);
+    RECT rcCaret{(short)std::min<int>(xEnd, rcText.right - 1), (short)y,
+                 (short)(std::min<int>(xEnd, rcText.right - 1) + 1), (short)(y + nLine - 1)};
+    gdi::InvertRect(hdc, rcCaret);
+}
+
 void PaintSingleLine(HWND hwnd, HDC hdc, const EditState& st) {
+    const std::string& sComp = CompositionOf(hwnd);
+    if (st.bFocus && !IsReadOnly(hwnd) && !sComp.empty()) {
+        PaintComposition(hwnd, hdc, st, sComp);
+        return;
+    }
     RECT rcText = TextRect(hwnd);
     int nLine = LineHeight(hdc);
     int y = SingleLineTop(hwnd, nLine);
@@ -255,9 +340,36 @@ void PaintMultiLine(HWND hwnd, HDC hdc, const EditState& st) {
     SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
     const std::string& s = st.eng.Text();
     std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    bool bShowSel = (st.bFocus || (StyleOf(hwnd) & ES_NOHIDESEL)) && st.eng.HasSelection();
+    size_t nSelStart = st.eng.SelStart(), nSelEnd = st.eng.SelEnd();
+    size_t nCaretLine = LineOfPos(aLines, st.eng.Caret());
     int y = rcText.top;
-    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine)
-        TextOut(hdc, rcText.left, y, s.data() + aLines[i].nStart, (int)aLines[i].nLength);
+    for (size_t i = (size_t)st.nTopLine; i < aLines.size() && y < rcText.bottom; ++i, y += nLine) {
+        const TextEngine::Line& line = aLines[i];
+        SetTextColor(hdc, IsWindowEnabled(hwnd) ? kColorText : kColorGrayText);
+        TextOut(hdc, rcText.left, y, s.data() + line.nStart, (int)line.nLength);
+        size_t nLineEnd = line.nStart + line.nLength;
+        size_t nFrom = std::max(nSelStart, line.nStart), nTo = std::min(nSelEnd, nLineEnd);
+        if (bShowSel && nFrom < nTo) {
+            std::string sLine = s.substr(line.nStart, line.nLength);
+            int xFrom = rcText.left + TextWidth(hdc, sLine, nFrom - line.nStart);
+            int xTo = rcText.left + TextWidth(hdc, sLine, nTo - line.nStart);
+            RECT rcSel{(short)xFrom, (short)y, (short)xTo, (short)(y + nLine)};
+            style::FillSolid(hdc, rcSel, kColorHighlight);
+            SetTextColor(hdc, kColorHighlightText);
+            TextOut(hdc, xFrom, y, s.data() + nFrom, (int)(nTo - nFrom));
+        }
+        if (st.bFocus && i == nCaretLine) {
+            int xCaret = rcText.left + TextWidth(hdc, s.substr(line.nStart, st.eng.Caret() - line.nStart));
+            if (xCaret >= rcText.right) xCaret = rcText.right - 1;
+            RECT rcCaret{(short)xCaret, (short)y, (short)(xCaret + 1), (short)(y + nLine)};
+            gdi::InvertRect(hdc, rcCaret);
+        }
+    }
+    if (st.bFocus && aLines.empty()) {
+        RECT rcCaret{rcText.left, rcText.top, (short)(rcText.left + 1), (short)(rcText.top + nLine)};
+        gdi::InvertRect(hdc, rcCaret);
+    }
 }
 
 LRESULT OnPaint(HWND hwnd) {
@@ -273,6 +385,19 @@ LRESULT OnPaint(HWND hwnd) {
 }
 
 // --- Mouse -------------------------------------------------------------------
+
+// The character boundary nearest to (x, y) of a multi-line edit (client
+// coordinates); above or below the text, the first or the last line's.
+size_t HitTestMultiLine(HWND hwnd, const EditState& st, int x, int y) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    ClientDC dc(hwnd);
+    RECT rcText = TextRect(hwnd);
+    int nLine = std::max(1, LineHeight(dc.hdc()));
+    int nRow = y < rcText.top ? -1 : (y - rcText.top) / nLine;
+    int nAt = std::clamp(st.nTopLine + nRow, 0, (int)aLines.size() - 1);
+    return NearestInLine(dc.hdc(), st, aLines[nAt], x - rcText.left);
+}
 
 // The character boundary nearest to x (client coordinates).
 size_t HitTest(HWND hwnd, const EditState& st, int x) {
@@ -295,16 +420,33 @@ size_t HitTest(HWND hwnd, const EditState& st, int x) {
 
 void ScrollBy(HWND hwnd, EditState& st, int nLines) { SetTopLine(hwnd, st, st.nTopLine + nLines); }
 
+// A click on a multi-line edit's text: the caret there (Shift extends), a
+// double click selects the word; dragging selects.
+LRESULT OnTextButtonDown(HWND hwnd, EditState& st, WPARAM wKeys, int x, int y, bool bDouble) {
+    size_t nPos = HitTestMultiLine(hwnd, st, x, y);
+    if (bDouble) {
+        size_t nStart = 0, nEnd = 0;
+        st.eng.WordAt(nPos, &nStart, &nEnd);
+        st.eng.Select(nStart, nEnd);
+        Redraw(hwnd);
+        return 0;
+    }
+    MoveCaret(hwnd, nPos, (wKeys & MK_SHIFT) != 0);
+    if (EditState* pst = State(hwnd)) pst->bMouseSelect = true;
+    SetCapture(hwnd);
+    return 0;
+}
+
 LRESULT OnLButtonDown(HWND hwnd, WPARAM wKeys, LPARAM lParam, bool bDouble) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!IsWindow(hwnd)) return 0;  // the focus change may have destroyed it
     EditState* pst = State(hwnd);
     int x = MouseX(lParam), y = MouseY(lParam);
     if (IsMultiLine(hwnd)) {
-        if (!HasVScroll(hwnd)) return 0;
+        if (!HasVScroll(hwnd)) return OnTextButtonDown(hwnd, *pst, wKeys, x, y, bDouble);
         scrollbar::Model m = ScrollModel(hwnd, *pst, FontLineHeight(hwnd));
         scrollbar::ScrollPress press = scrollbar::Press(m, x, y);
-        if (press.part == SbPart::None) return 0;
+        if (press.part == SbPart::None) return OnTextButtonDown(hwnd, *pst, wKeys, x, y, bDouble);
         pst->sb = press;
         SetTopLine(hwnd, *pst, scrollbar::TopAfter(m, press.part));
         if (scrollbar::Repeats(press.part)) SetTimer(hwnd, kRepeatTimer, scrollbar::kRepeatDelay, nullptr);
@@ -333,7 +475,11 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
         SetTopLine(hwnd, *pst, scrollbar::TopWhileDragging(m, pst->sb, MouseY(lParam)));
         return 0;
     }
-    if (pst->bMouseSelect) MoveCaret(hwnd, HitTest(hwnd, *pst, MouseX(lParam)), true);
+    if (pst->bMouseSelect) {
+        size_t nPos = IsMultiLine(hwnd) ? HitTestMultiLine(hwnd, *pst, MouseX(lParam), MouseY(lParam))
+                                        : HitTest(hwnd, *pst, MouseX(lParam));
+        MoveCaret(hwnd, nPos, true);
+    }
     return 0;
 }
 
@@ -393,16 +539,69 @@ LRESULT OnVScroll(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // --- Keyboard ----------------------------------------------------------------
 
+// The position a line up or down from the caret, at the same x.
+size_t PosOnNextLine(HWND hwnd, const EditState& st, int nDir) {
+    std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+    if (aLines.empty()) return 0;
+    size_t nAt = LineOfPos(aLines, st.eng.Caret());
+    if ((nDir < 0 && nAt == 0) || (nDir > 0 && nAt + 1 >= aLines.size()))
+        return nDir < 0 ? 0 : st.eng.Text().size();
+    ClientDC dc(hwnd);
+    const std::string& s = st.eng.Text();
+    int x = TextWidth(dc.hdc(), s.substr(aLines[nAt].nStart, st.eng.Caret() - aLines[nAt].nStart));
+    return NearestInLine(dc.hdc(), st, aLines[nAt + nDir], x);
+}
+
+// A reader's keys: Up, Down, Page Up and Page Down scroll the view; Left,
+// Right, Home and End move the caret (Ctrl: by word, to the text's ends),
+// and with Shift every one of them extends the selection.
 LRESULT OnKeyDownMultiLine(HWND hwnd, EditState& st, WPARAM vk) {
     int nVisible = VisibleLines(hwnd, FontLineHeight(hwnd));
-    bool bCtrl = KeyDown(VK_CONTROL);
+    bool bCtrl = KeyDown(VK_CONTROL), bShift = KeyDown(VK_SHIFT);
+    TextEngine& eng = st.eng;
+    auto lineEnds = [&](size_t* pnStart, size_t* pnEnd) {
+        std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
+        *pnStart = *pnEnd = 0;
+        if (aLines.empty()) return;
+        const TextEngine::Line& line = aLines[LineOfPos(aLines, eng.Caret())];
+        *pnStart = line.nStart;
+        *pnEnd = line.nStart + line.nLength;
+    };
+    size_t nStart = 0, nEnd = 0;
     switch (vk) {
-    case VK_UP: ScrollBy(hwnd, st, -1); break;
-    case VK_DOWN: ScrollBy(hwnd, st, 1); break;
+    case VK_UP:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, -1), true);
+        else ScrollBy(hwnd, st, -1);
+        break;
+    case VK_DOWN:
+        if (bShift) MoveCaret(hwnd, PosOnNextLine(hwnd, st, 1), true);
+        else ScrollBy(hwnd, st, 1);
+        break;
     case VK_PRIOR: ScrollBy(hwnd, st, -nVisible); break;
     case VK_NEXT: ScrollBy(hwnd, st, nVisible); break;
-    case VK_HOME: if (bCtrl) SetTopLine(hwnd, st, 0); break;
-    case VK_END: if (bCtrl) SetTopLine(hwnd, st, 1 << 14); break;
+    case VK_LEFT: MoveCaret(hwnd, bCtrl ? eng.PrevWord(eng.Caret()) : eng.Prev(eng.Caret()), bShift); break;
+    case VK_RIGHT: MoveCaret(hwnd, bCtrl ? eng.NextWord(eng.Caret()) : eng.Next(eng.Caret()), bShift); break;
+    case VK_HOME:
+        if (bCtrl) {
+            MoveCaret(hwnd, 0, bShift);
+            SetTopLine(hwnd, st, 0);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nStart, bShift);
+        }
+        break;
+    case VK_END:
+        if (bCtrl) {
+            MoveCaret(hwnd, eng.Text().size(), bShift);
+            SetTopLine(hwnd, st, 1 << 14);
+        } else {
+            lineEnds(&nStart, &nEnd);
+            MoveCaret(hwnd, nEnd, bShift);
+        }
+        break;
+    case VK_INSERT:
+        if (bCtrl) Copy(hwnd);
+        break;
     default: break;
     }
     return 0;
@@ -495,6 +694,7 @@ LRESULT OnFocus(HWND hwnd, bool bFocus) {
         if (GetCapture() == hwnd) ReleaseCapture();
     }
     if (!IsReadOnly(hwnd)) SetTextInputRect(hwnd, bFocus);
+    TellCaret(hwnd, *pst);
     Redraw(hwnd);
     NotifyParent(hwnd, bFocus ? EN_SETFOCUS : EN_KILLFOCUS);
     return 0;
@@ -515,13 +715,19 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     EditState* pst = State(hwnd);
     std::string sNew = TextOfLParam(lParam);
     // The information field is rewritten with the same text at every
-    // repaint of the dialog: the reader's scroll position stays then.
+    // repaint of the dialog: the reader's scroll position, caret and
+    // selection stay then.
     bool bKeepScroll = IsMultiLine(hwnd) && sNew == pst->eng.Text();
+    size_t nAnchor = pst->eng.Anchor(), nCaret = pst->eng.Caret();
     pst->eng.SetText(sNew);
     pst->xScroll = 0;
-    if (!bKeepScroll) pst->nTopLine = 0;
+    if (bKeepScroll) pst->eng.Select(nAnchor, nCaret);
+    else pst->nTopLine = 0;
+    int nTop = pst->nTopLine;
     TextChanged(hwnd);
-    if (IsWindow(hwnd)) State(hwnd)->bModified = false;  // EN_CHANGE may have destroyed it
+    if (!IsWindow(hwnd)) return TRUE;  // EN_CHANGE may have destroyed it
+    if (bKeepScroll) SetTopLine(hwnd, *State(hwnd), nTop);
+    State(hwnd)->bModified = false;
     return TRUE;
 }
 
@@ -535,7 +741,8 @@ LRESULT OnSetSel(HWND hwnd, LPARAM lParam) {
         size_t nEnd = (wEnd == 0xFFFF) ? cb : std::min<size_t>(wEnd, cb);
         pst->eng.Select(std::min<size_t>(wStart, cb), nEnd);
     }
-    ScrollToCaret(hwnd, *pst);
+    // A reader's view stays where it is when the dialog selects the text.
+    if (!IsMultiLine(hwnd)) ScrollToCaret(hwnd, *pst);
     Redraw(hwnd);
     return 1;
 }
