@@ -26,47 +26,49 @@ void MakeIniFileName() {
         snprintf(szIniFileName, sizeof(szIniFileName), "%s%s", szIniBaseName, szIniExtension);
 }
 
-// Polls the queue; when it is empty, takes one step of a running conversion
-// (posting IDM_CONVERT_END to the dialog when the run has ended) or, with
-// no run in progress, waits for the next message. Returns WM_QUIT's code.
-static int MessageLoop() {
+static FARPROC lpRootProc = 0;  // the main dialog's procedure instance
+
+int MessageLoopStep(UINT fuFlags, int* pnExitCode) {
     MSG msg;
-    for (;;) {
-        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) break;
-            if (hWndRoot == 0 || !IsDialogMessage(hWndRoot, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-        } else if (bConvert) {
-            if (!dlgwork.FontConvLoop() && hWndRoot != 0)
-                PostMessage(hWndRoot, WM_COMMAND, IDM_CONVERT_END, 0);
-        } else {
-            // A run advances only while the queue is empty, so the loop
-            // waits only when no run is in progress.
-            WaitMessage();
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            *pnExitCode = (int)msg.wParam;
+            return LOOP_QUIT;
         }
+        if (hWndRoot == 0 || !IsDialogMessage(hWndRoot, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return LOOP_MESSAGE;
     }
-    return (int)msg.wParam;
+    if (bConvert && !(fuFlags & LOOP_NOCONVERT)) {
+        if (!dlgwork.FontConvLoop() && hWndRoot != 0)
+            PostMessage(hWndRoot, WM_COMMAND, IDM_CONVERT_END, 0);
+        return LOOP_CONVERT;
+    }
+    // A run advances only while the queue is empty, so the loop waits only
+    // when no run is in progress.
+    if (!bConvert && !(fuFlags & LOOP_NOWAIT)) WaitMessage();
+    return LOOP_IDLE;
 }
 
-int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
+BOOL InitInstance(HINSTANCE hInst, int nCmdShow) {
     hInstance = hInst;
     MakeIniFileName();
 
     hMainIcon = LoadIcon(hInstance, "MainIcon");
     hCursorWait = LoadCursor(0, IDC_WAIT);
 
-    FARPROC lpProc = MakeProcInstance((FARPROC)ROOTWNDPROC, hInstance);
-    if (lpProc == 0) {
+    lpRootProc = MakeProcInstance((FARPROC)ROOTWNDPROC, hInstance);
+    if (lpRootProc == 0) {
         MessageBox(0, "Can't make window", szAppName, MB_ICONEXCLAMATION);
-        return 0;
+        return FALSE;
     }
-    hWndRoot = CreateDialog(hInstance, "RootWndDlg", 0, (DLGPROC)lpProc);
+    hWndRoot = CreateDialog(hInstance, "RootWndDlg", 0, (DLGPROC)lpRootProc);
     if (hWndRoot == 0) {
         MessageBox(0, "Can't make window", szAppName, MB_ICONEXCLAMATION);
-        FreeProcInstance(lpProc);
-        return 0;
+        ExitInstance();
+        return FALSE;
     }
 
     HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
@@ -79,8 +81,19 @@ int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, 
     int y = (int)GetPrivateProfileInt("MAIN", "yWinPos", 0, szIniFileName);
     MoveWindow(hWndRoot, (short)x, (short)y, rc.right - rc.left, rc.bottom - rc.top, FALSE);
     ShowWindow(hWndRoot, nCmdShow);
+    return TRUE;
+}
 
-    int nExitCode = MessageLoop();
-    FreeProcInstance(lpProc);
+void ExitInstance() {
+    if (lpRootProc != 0) FreeProcInstance(lpRootProc);
+    lpRootProc = 0;
+}
+
+int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
+    if (!InitInstance(hInst, nCmdShow)) return 0;
+    int nExitCode = 0;
+    while (MessageLoopStep(0, &nExitCode) != LOOP_QUIT) {
+    }
+    ExitInstance();
     return nExitCode;
 }

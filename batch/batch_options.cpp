@@ -4,62 +4,112 @@
 #include <getopt.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace batch {
 
 namespace {
 
-enum : int {
-    kOptFont = 1000, kOptWeight, kOptItalic, kOptNoItalic, kOptPitch, kOptFamily, kOptOutPrec,
-    kOptQuality, kOptCharSet, kOptAlphaCharSet, kOptHankakuCharSet, kOptZenkakuCharSet,
-    kOptFixedPitch, kOptNoFixedPitch, kOptMyHeight, kOptNoMyHeight, kOptResX, kOptResY,
-    kOptBackSlash, kOptNoBackSlash, kOptBackQuote, kOptNoBackQuote, kOptName, kOptOutputDir,
-    kOptXlfdAlpha, kOptXlfdHankaku, kOptXlfdZenkaku, kOptListFonts, kOptInfo, kOptPreview,
-    kOptScreenshot, kOptSettings, kOptControlRect, kOptStartupOnly, kOptVersion, kOptQuiet,
-};
+// One row per option (OPTION_SPEC): a new option is one more row here, or
+// in a table of its own file given to AddOptions, and a line of the help.
 
-const option kLongOptions[] = {
-    {"font", required_argument, nullptr, kOptFont},
-    {"width", required_argument, nullptr, 'x'},
-    {"height", required_argument, nullptr, 'y'},
-    {"weight", required_argument, nullptr, kOptWeight},
-    {"italic", no_argument, nullptr, kOptItalic},
-    {"no-italic", no_argument, nullptr, kOptNoItalic},
-    {"pitch", required_argument, nullptr, kOptPitch},
-    {"family", required_argument, nullptr, kOptFamily},
-    {"out-precision", required_argument, nullptr, kOptOutPrec},
-    {"quality", required_argument, nullptr, kOptQuality},
-    {"charset", required_argument, nullptr, kOptCharSet},
-    {"alpha-charset", required_argument, nullptr, kOptAlphaCharSet},
-    {"hankaku-charset", required_argument, nullptr, kOptHankakuCharSet},
-    {"zenkaku-charset", required_argument, nullptr, kOptZenkakuCharSet},
-    {"fixed-pitch", optional_argument, nullptr, kOptFixedPitch},
-    {"no-fixed-pitch", no_argument, nullptr, kOptNoFixedPitch},
-    {"my-height", required_argument, nullptr, kOptMyHeight},
-    {"no-my-height", no_argument, nullptr, kOptNoMyHeight},
-    {"resolution-x", required_argument, nullptr, kOptResX},
-    {"resolution-y", required_argument, nullptr, kOptResY},
-    {"back-slash", no_argument, nullptr, kOptBackSlash},
-    {"no-back-slash", no_argument, nullptr, kOptNoBackSlash},
-    {"back-quote", no_argument, nullptr, kOptBackQuote},
-    {"no-back-quote", no_argument, nullptr, kOptNoBackQuote},
-    {"name", required_argument, nullptr, kOptName},
-    {"output-dir", required_argument, nullptr, kOptOutputDir},
-    {"xlfd-alpha", required_argument, nullptr, kOptXlfdAlpha},
-    {"xlfd-hankaku", required_argument, nullptr, kOptXlfdHankaku},
-    {"xlfd-zenkaku", required_argument, nullptr, kOptXlfdZenkaku},
-    {"list-fonts", no_argument, nullptr, kOptListFonts},
-    {"info", no_argument, nullptr, kOptInfo},
-    {"preview", required_argument, nullptr, kOptPreview},
-    {"screenshot", required_argument, nullptr, kOptScreenshot},
-    {"settings", no_argument, nullptr, kOptSettings},
-    {"control-rect", required_argument, nullptr, kOptControlRect},
-    {"startup-only", no_argument, nullptr, kOptStartupOnly},
-    {"quiet", no_argument, nullptr, kOptQuiet},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kOptVersion},
-    {nullptr, 0, nullptr, 0},
+bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight);
+bool ParseControlId(const std::string& s, int& id);
+
+#define OPT(body) [](BATCH_OPTIONS& o, const char* pszArg, std::string& sError) -> bool { body; return true; }
+const OPTION_SPEC kOptions[] = {
+    {"font", required_argument, 0, OPT(o.sFont = pszArg)},
+    {"width", required_argument, 'x', OPT(o.sWidth = pszArg)},
+    {"height", required_argument, 'y', OPT(o.sHeight = pszArg)},
+    {"weight", required_argument, 0, OPT(o.sWeight = pszArg)},
+    {"italic", no_argument, 0, OPT(o.bItalic = true)},
+    {"no-italic", no_argument, 0, OPT(o.bItalic = false)},
+    {"pitch", required_argument, 0, OPT(o.sPitch = pszArg)},
+    {"family", required_argument, 0, OPT(o.sFamily = pszArg)},
+    {"out-precision", required_argument, 0, OPT(o.sOutPrec = pszArg)},
+    {"quality", required_argument, 0, OPT(o.sQuality = pszArg)},
+    {"charset", required_argument, 0, OPT(o.sCharSet = pszArg)},
+    {"alpha-charset", required_argument, 0, OPT(o.sAlphaCharSet = pszArg)},
+    {"hankaku-charset", required_argument, 0, OPT(o.sHankakuCharSet = pszArg)},
+    {"zenkaku-charset", required_argument, 0, OPT(o.sZenkakuCharSet = pszArg)},
+    {"fixed-pitch", optional_argument, 0, OPT(o.bFixedPitch = true; if (pszArg) o.sFixedPitchWidth = pszArg)},
+    {"no-fixed-pitch", no_argument, 0, OPT(o.bFixedPitch = false)},
+    {"my-height", required_argument, 0, OPT(
+        MY_HEIGHT myHeight;
+        if (!ParseMyHeight(pszArg, myHeight)) {
+            sError = std::string("--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '") + pszArg + "'";
+            return false;
+        }
+        o.bMyHeight = true;
+        o.myHeight = myHeight)},
+    {"no-my-height", no_argument, 0, OPT(o.bMyHeight = false)},
+    {"resolution-x", required_argument, 0, OPT(o.sResX = pszArg)},
+    {"resolution-y", required_argument, 0, OPT(o.sResY = pszArg)},
+    {"back-slash", no_argument, 0, OPT(o.bBackSlash = true)},
+    {"no-back-slash", no_argument, 0, OPT(o.bBackSlash = false)},
+    {"back-quote", no_argument, 0, OPT(o.bBackQuote = true)},
+    {"no-back-quote", no_argument, 0, OPT(o.bBackQuote = false)},
+    {"name", required_argument, 0, OPT(o.sName = pszArg)},
+    {"output-dir", required_argument, 0, OPT(o.sOutputDir = pszArg)},
+    {"xlfd-alpha", required_argument, 0, OPT(o.sXlfd[0] = pszArg)},
+    {"xlfd-hankaku", required_argument, 0, OPT(o.sXlfd[1] = pszArg)},
+    {"xlfd-zenkaku", required_argument, 0, OPT(o.sXlfd[2] = pszArg)},
+    {"list-fonts", no_argument, 0, OPT(o.bListFonts = true)},
+    {"info", no_argument, 0, OPT(o.bInfo = true)},
+    {"preview", required_argument, 0, OPT(
+        if (!*pszArg) { sError = "--preview needs a file name"; return false; }
+        o.sPreviewPng = pszArg)},
+    {"screenshot", required_argument, 0, OPT(
+        if (!*pszArg) { sError = "--screenshot needs a file name"; return false; }
+        o.sScreenshotPng = pszArg)},
+    {"settings", no_argument, 0, OPT(o.bSettings = true)},
+    {"control-rect", required_argument, 0, OPT(
+        if (!ParseControlId(pszArg, o.idControlRect)) {
+            sError = std::string("--control-rect needs a control id, not '") + pszArg + "'";
+            return false;
+        })},
+    {"startup-only", no_argument, 0, OPT(o.bStartupOnly = true)},
+    {"quiet", no_argument, 0, OPT(o.bQuiet = true)},
+    {"help", no_argument, 'h', OPT(o.bHelp = true)},
+    {"version", no_argument, 0, OPT(o.bVersion = true)},
 };
+#undef OPT
+
+constexpr int kFirstLongOnly = 1000;  // getopt's value of a row without a short letter: this + its index
+
+std::vector<const OPTION_SPEC*>& ExtraRows() {
+    static std::vector<const OPTION_SPEC*> s_aRows;
+    return s_aRows;
+}
+
+// Every row: this file's, then those added.
+std::vector<const OPTION_SPEC*> AllRows() {
+    std::vector<const OPTION_SPEC*> aRows;
+    for (const OPTION_SPEC& spec : kOptions) aRows.push_back(&spec);
+    aRows.insert(aRows.end(), ExtraRows().begin(), ExtraRows().end());
+    return aRows;
+}
+
+bool ParseControlId(const std::string& s, int& id) {
+    char* pEnd = nullptr;
+    long n = std::strtol(s.c_str(), &pEnd, 10);
+    if (s.empty() || *pEnd || n <= 0 || n > 0xFFFF) return false;
+    id = static_cast<int>(n);
+    return true;
+}
+
+// The rows whose long name begins with the typed one ("--out" of
+// "--out=x"); an exact name alone when there is one.
+std::vector<const OPTION_SPEC*> RowsNamed(const std::string& sTyped) {
+    std::string sName = sTyped.substr(0, sTyped.find('='));
+    std::vector<const OPTION_SPEC*> aRows;
+    for (const OPTION_SPEC* pSpec : AllRows()) {
+        if (sName == pSpec->pszName) return {pSpec};
+        if (std::string(pSpec->pszName).compare(0, sName.size(), sName) == 0) aRows.push_back(pSpec);
+    }
+    return aRows;
+}
 
 // "TOP,ASCENT,DESCENT": three fields, none empty.
 bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight) {
@@ -77,16 +127,19 @@ bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight) {
 
 const char* HelpText() {
     return
-        "Usage: tobaxil-batch [OPTION]...\n"
-        "Converts an installed font into X11 BDF files without a display: runs the\n"
-        "tobaxil dialog on the headless host, sets its controls from the options,\n"
-        "presses CONVERT START/STOP and answers \"Begin conversion ?\" with yes.\n"
+        "Usage: tobaxil-batch [OPTION]... --font=FONT\n"
+        "Converts a font into X11 BDF files without a display: runs the tobaxil\n"
+        "dialog on the headless host, sets its controls from the options by clicks,\n"
+        "keys and typing, presses CONVERT START/STOP and answers \"Begin conversion ?\"\n"
+        "with yes.\n"
         "The files are byte for byte what the dialog writes with the same settings.\n"
         "The dialog's settings file is neither read nor written.\n"
         "\n"
         "Font (controls in the dialog's order):\n"
         "      --font=NAME            font box entry: display name or its beginning, or\n"
         "                             any name fontconfig knows for the family\n"
+        "      --font=FILE            a font file (a value with a '/', or an existing\n"
+        "                             file), taken for the run as an installed font\n"
         "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
         "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
         "                             Fixed Pitch and My Height from them, as P/H does\n"
@@ -103,15 +156,17 @@ const char* HelpText() {
         "      --alpha-charset=C      the alphabet file (iso8859-1), NAME.aHH\n"
         "      --hankaku-charset=C    the half-width kana file (jisx0201), NAME.rHH\n"
         "      --zenkaku-charset=C    the full-width file (jisx0208), NAME.kHH\n"
-        "      --fixed-pitch[=W]      centre every glyph in cells W pixels wide\n"
+        "      --fixed-pitch[=W]      centre every glyph in cells W pixels wide (1-255)\n"
         "      --no-fixed-pitch\n"
         "      --my-height=T,A,D      row window: top, ascent and descent in pixels\n"
+        "                             (A + D from 1 to 255)\n"
         "      --no-my-height\n"
         "      --back-slash, --no-back-slash    synthesise 0x5C as a back-slash\n"
         "      --back-quote, --no-back-quote    synthesise 0x60 as a back-quote\n"
-        "      --resolution-x=DPI, --resolution-y=DPI\n"
-        "      --name=BASE            output base name, at most 8 characters\n"
-        "      --output-dir=DIR       output directory (default: the current one)\n"
+        "      --resolution-x=DPI, --resolution-y=DPI   (1-32767)\n"
+        "      --name=BASE            output base name, 1-8 of a-z 0-9 $&#%'-@_^(){}~!\n"
+        "      --output-dir=DIR       output directory, made when missing (default: the\n"
+        "                             current one)\n"
         "      --xlfd-alpha=XLFD, --xlfd-hankaku=XLFD, --xlfd-zenkaku=XLFD\n"
         "                             replace the dialog's default XLFD names\n"
         "\n"
@@ -124,13 +179,15 @@ const char* HelpText() {
         "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
         "      --startup-only         end once the dialog has painted (start-up timing)\n"
         "\n"
-        "      --quiet                no progress display on a terminal\n"
+        "      --quiet                no progress display and no summary\n"
         "  -h, --help                 this text\n"
         "      --version              the program's version\n"
         "\n"
-        "Messages of the dialog go to standard error. Exit status: 0 when the\n"
-        "conversion (or the query) completed, 1 when the dialog reported a failure,\n"
-        "2 for a bad command line.\n"
+        "On success a summary line goes to standard output (\"wrote ipag.a18, ipag.r18,\n"
+        "ipag.k18 in DIR\"); progress on a terminal, warnings and failures (one line\n"
+        "each, files named as typed) go to standard error. Exit status: 0 when the\n"
+        "conversion (or the query) completed, 1 when it failed, 2 for a bad command\n"
+        "line.\n"
         "\n"
         "Examples:\n"
         "  tobaxil-batch --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir=fonts\n"
@@ -142,90 +199,76 @@ bool IsQuery(const BATCH_OPTIONS& o) {
     return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || o.bStartupOnly || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
 }
 
+void AddOptions(const OPTION_SPEC* pRows, size_t nRows) {
+    for (size_t i = 0; i < nRows; ++i) ExtraRows().push_back(&pRows[i]);
+}
+
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) {
+    const std::vector<const OPTION_SPEC*> aRows = AllRows();
+    std::vector<option> aLong;
+    std::string sShort = ":";
+    for (size_t i = 0; i < aRows.size(); ++i) {
+        const OPTION_SPEC& spec = *aRows[i];
+        int nVal = spec.chShort ? spec.chShort : kFirstLongOnly + static_cast<int>(i);
+        aLong.push_back({spec.pszName, spec.nHasArg, nullptr, nVal});
+        if (spec.chShort) {
+            sShort += spec.chShort;
+            if (spec.nHasArg == required_argument) sShort += ':';
+        }
+    }
+    aLong.push_back({nullptr, 0, nullptr, 0});
+    // getopt moves the operands to the end; the hint for one needs the
+    // argument typed before it.
+    const std::vector<std::string> aTyped(argv, argv + argc);
     opterr = 0;
     optind = 1;
     int c;
-    int iLong = 0;
-    while ((c = getopt_long(argc, argv, ":x:y:h", kLongOptions, &iLong)) != -1) {
-        const std::string sArg = optarg ? optarg : "";
-        switch (c) {
-        case kOptFont: o.sFont = sArg; break;
-        case 'x': o.sWidth = sArg; break;
-        case 'y': o.sHeight = sArg; break;
-        case kOptWeight: o.sWeight = sArg; break;
-        case kOptItalic: o.bItalic = true; break;
-        case kOptNoItalic: o.bItalic = false; break;
-        case kOptPitch: o.sPitch = sArg; break;
-        case kOptFamily: o.sFamily = sArg; break;
-        case kOptOutPrec: o.sOutPrec = sArg; break;
-        case kOptQuality: o.sQuality = sArg; break;
-        case kOptCharSet: o.sCharSet = sArg; break;
-        case kOptAlphaCharSet: o.sAlphaCharSet = sArg; break;
-        case kOptHankakuCharSet: o.sHankakuCharSet = sArg; break;
-        case kOptZenkakuCharSet: o.sZenkakuCharSet = sArg; break;
-        case kOptFixedPitch:
-            o.bFixedPitch = true;
-            if (optarg) o.sFixedPitchWidth = sArg;
-            break;
-        case kOptNoFixedPitch: o.bFixedPitch = false; break;
-        case kOptMyHeight: {
-            MY_HEIGHT myHeight;
-            if (!ParseMyHeight(sArg, myHeight)) {
-                sError = "--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '" + sArg + "'";
-                return false;
-            }
-            o.bMyHeight = true;
-            o.myHeight = myHeight;
-            break;
+    while ((c = getopt_long(argc, argv, sShort.c_str(), aLong.data(), nullptr)) != -1) {
+        const std::string sThis = optind >= 1 && optind <= argc ? argv[optind - 1] : "";
+        const OPTION_SPEC* pSpec = nullptr;
+        if (c >= kFirstLongOnly && c < kFirstLongOnly + static_cast<int>(aRows.size())) {
+            pSpec = aRows[static_cast<size_t>(c - kFirstLongOnly)];
+        } else {
+            for (const OPTION_SPEC* pRow : aRows)
+                if (pRow->chShort && pRow->chShort == c) pSpec = pRow;
         }
-        case kOptNoMyHeight: o.bMyHeight = false; break;
-        case kOptResX: o.sResX = sArg; break;
-        case kOptResY: o.sResY = sArg; break;
-        case kOptBackSlash: o.bBackSlash = true; break;
-        case kOptNoBackSlash: o.bBackSlash = false; break;
-        case kOptBackQuote: o.bBackQuote = true; break;
-        case kOptNoBackQuote: o.bBackQuote = false; break;
-        case kOptName: o.sName = sArg; break;
-        case kOptOutputDir: o.sOutputDir = sArg; break;
-        case kOptXlfdAlpha: o.sXlfd[0] = sArg; break;
-        case kOptXlfdHankaku: o.sXlfd[1] = sArg; break;
-        case kOptXlfdZenkaku: o.sXlfd[2] = sArg; break;
-        case kOptListFonts: o.bListFonts = true; break;
-        case kOptInfo: o.bInfo = true; break;
-        case kOptPreview:
-            if (sArg.empty()) { sError = "--preview needs a file name"; return false; }
-            o.sPreviewPng = sArg;
-            break;
-        case kOptScreenshot:
-            if (sArg.empty()) { sError = "--screenshot needs a file name"; return false; }
-            o.sScreenshotPng = sArg;
-            break;
-        case kOptSettings: o.bSettings = true; break;
-        case kOptStartupOnly: o.bStartupOnly = true; break;
-        case kOptControlRect: {
-            char* pEnd = nullptr;
-            long id = std::strtol(sArg.c_str(), &pEnd, 10);
-            if (sArg.empty() || *pEnd || id <= 0 || id > 0xFFFF) {
-                sError = "--control-rect needs a control id, not '" + sArg + "'";
-                return false;
-            }
-            o.idControlRect = static_cast<int>(id);
-            break;
+        if (pSpec) {
+            if (!pSpec->Apply(o, optarg, sError)) return false;
+            continue;
         }
-        case kOptQuiet: o.bQuiet = true; break;
-        case 'h': o.bHelp = true; break;
-        case kOptVersion: o.bVersion = true; break;
-        case ':':
-            sError = std::string("option '") + argv[optind - 1] + "' needs an argument";
-            return false;
-        default:
-            sError = std::string("unknown option '") + argv[optind - 1] + "'";
+        if (c == ':') {
+            sError = "option '" + sThis + "' needs an argument";
             return false;
         }
+        if (sThis.compare(0, 2, "--") == 0) {
+            std::vector<const OPTION_SPEC*> aRows = RowsNamed(sThis.substr(2));
+            if (aRows.size() > 1) {
+                sError = "option '" + sThis.substr(0, sThis.find('=')) + "' is ambiguous; possibilities:";
+                for (const OPTION_SPEC* p : aRows) sError += std::string(" '--") + p->pszName + "'";
+                return false;
+            }
+            if (aRows.size() == 1 && aRows[0]->nHasArg == no_argument && sThis.find('=') != std::string::npos) {
+                sError = "option '--" + std::string(aRows[0]->pszName) + "' takes no argument";
+                return false;
+            }
+            sError = "unknown option '" + sThis.substr(0, sThis.find('=')) + "'";
+            return false;
+        }
+        sError = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+        return false;
     }
     if (optind < argc) {
-        sError = std::string("unexpected argument '") + argv[optind] + "' (options only)";
+        const std::string sOperand = argv[optind];
+        sError = "unexpected argument '" + sOperand + "' (options only)";
+        // "--fixed-pitch 9": an optional argument must be joined with '='.
+        for (size_t i = 1; i + 1 < aTyped.size(); ++i) {
+            if (aTyped[i + 1] != sOperand || aTyped[i].compare(0, 2, "--") != 0) continue;
+            std::vector<const OPTION_SPEC*> aRows = RowsNamed(aTyped[i].substr(2));
+            if (aRows.size() == 1 && aRows[0]->nHasArg == optional_argument && aTyped[i].find('=') == std::string::npos)
+                sError = "unexpected argument '" + sOperand + "'; did you mean '--" + aRows[0]->pszName + "=" +
+                         sOperand + "'?";
+            break;
+        }
         return false;
     }
     return true;

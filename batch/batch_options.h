@@ -2,8 +2,10 @@
 // control of the dialog. Texts are UTF-8 as typed; they become the dialog's
 // code page 932 when they are put into the controls.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace batch {
 
@@ -15,6 +17,8 @@ struct BATCH_OPTIONS {
     // Values for the controls. An absent value leaves the control as the
     // dialog starts (or as the chosen font's defaults set it).
     std::optional<std::string> sFont;
+    // Set by the front end when --font names a font file: its families.
+    std::vector<std::string> aFontFileFamilies;
     std::optional<std::string> sWidth, sHeight;      // X(dots), Y(dots)
     std::optional<std::string> sWeight, sPitch, sFamily, sOutPrec, sQuality, sCharSet;
     std::optional<bool> bItalic;
@@ -41,9 +45,34 @@ struct BATCH_OPTIONS {
     bool bQuiet = false;       // no progress display
 };
 
+// One row of the command line's table: a long name, its argument
+// (no_argument, required_argument or optional_argument of getopt.h), a short
+// letter or 0, and what it does to the options (pszArg null when there is
+// none); false with a message in sError for a bad argument.
+struct OPTION_SPEC {
+    const char* pszName;
+    int nHasArg;
+    char chShort;
+    bool (*Apply)(BATCH_OPTIONS& o, const char* pszArg, std::string& sError);
+};
+
+// Adds rows of another file to the table (before ParseOptions); the rows
+// must stay alive.
+void AddOptions(const OPTION_SPEC* pRows, size_t nRows);
+
 // Parses argv. False, with a message for the user in sError, on a bad
-// command line (unknown option, missing or malformed argument, operands).
+// command line (unknown or ambiguous option, missing or malformed argument,
+// operands).
 bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& options, std::string& sError);
+
+// Checks the values before the dialog sees them: each number in the range
+// that the dialog takes, the output name one that a file name keeps as it
+// is. False with a message naming the option and what it takes.
+bool CheckValues(const BATCH_OPTIONS& options, std::string& sError);
+
+// True when --font names a font file rather than an installed font: a
+// value with a '/', or the name of an existing file.
+bool IsFontFile(const std::string& sFont);
 
 // The text of --help.
 const char* HelpText();

@@ -12,10 +12,11 @@
 #include "batch/progress.h"
 #include "batch/text.h"
 #include "dialog/dlgwork.h"
-#include "gdi/gdi_surface.h"
+#include "host/headless/frontend.h"
 #include "resources/resource.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -116,12 +117,11 @@ void DialogScript::Plan() {
     if (o.sFont) {
         m_aSteps.push_back([this] { return SelectFont(*m_options.sFont); });
         Settle();
-        // Choosing the font again takes its file character sets from the
-        // rasterizer, which the refresh has just set up with that font.
-        m_aSteps.push_back([this, SetSizes] {
-            headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow);
-            return SetSizes();
-        });
+        // A change of font takes the file character sets from the
+        // rasterizer, which was still set up with the font before; the
+        // refresh has now set it up with the chosen one, so another font
+        // and back again make them follow it, as a user would do.
+        m_aSteps.push_back([this, SetSizes] { return FollowFont() && SetSizes(); });
     } else if (bSizes) {
         m_aSteps.push_back(SetSizes);
     }
@@ -160,6 +160,9 @@ void DialogScript::Plan() {
                 return UsageFail("--output-dir: " + sError);
         }
         if (!SetEdit(IDC_OUTDIR, sDosDir, "--output-dir")) return false;
+        // The dialog's validator ends a directory with a back-slash.
+        m_sDosOutDir = sDosDir;
+        if (!sDosDir.empty() && sDosDir.back() != '\\' && sDosDir.back() != ':') m_sDosOutDir += '\\';
         if (o.sResX && !SetEdit(IDC_RESX, *o.sResX, "--resolution-x")) return false;
         if (o.sResY && !SetEdit(IDC_RESY, *o.sResY, "--resolution-y")) return false;
         return true;
@@ -208,27 +211,128 @@ bool DialogScript::Step() {
 
 bool DialogScript::Close() {
     m_bClosed = true;
-    // END, as a user would press it: the dialog stops, saves (into the
+    // END, as a user presses it: the dialog stops, saves (into the
     // throwaway settings file) and ends the program.
-    if (hWndRoot && IsWindow(hWndRoot)) PostMessage(hWndRoot, WM_COMMAND, IDC_END, 0);
-    return true;
+    return hWndRoot && IsWindow(hWndRoot) && headless::Click(hWndRoot, IDC_END);
 }
 
 int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     if (box.sText == "Begin conversion ?") {
+        if (dlgwork.nAlphaCharSet < 0 && dlgwork.nHankakuCharSet < 0 && dlgwork.nZenkakuCharSet < 0) {
+            m_bNothingToDo = true;
+            Fail("nothing to do: every file is NONE (--alpha-charset, --hankaku-charset, --zenkaku-charset)");
+            return IDNO;
+        }
+        WarnOfCharSets();
         m_bRunAsked = true;
         return IDYES;
     }
-    if (box.sText == "End of font conversion") m_bRunEnded = true;
-    // A message ends the progress line (with the last file's full count
-    // when it is the end of a run that went well).
-    EndProgress(m_bRunEnded && !m_bFailed);
-    std::fprintf(stderr, "%s\n", ToUtf8(box.sText).c_str());
+    if (box.sText == "End of font conversion") {
+        m_bRunEnded = true;
+        // The progress line ends with the last file's full count when the
+        // run went well; the summary follows at the program's end.
+        EndProgress(!m_bFailed);
+        return IDOK;
+    }
+    EndProgress(false);
+    // One failure, one line: what the dialog says next (a write error after
+    // "can't open", the end of the run) follows from it.
+    if (!m_bFailed) std::fprintf(stderr, "tobaxil-batch: %s\n", NativeMessage(ToUtf8(box.sText)).c_str());
     UINT fuIcon = box.fuStyle & MB_ICONMASK;
-    if (fuIcon == MB_ICONSTOP || fuIcon == MB_ICONEXCLAMATION) m_bFailed = true;
+    if (fuIcon == MB_ICONSTOP || fuIcon == MB_ICONEXCLAMATION || fuIcon == 0) m_bFailed = true;
     UINT fuType = box.fuStyle & MB_TYPEMASK;
     // No question but the first one is expected; a yes keeps a run going.
     return (fuType == MB_YESNO || fuType == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+std::string DialogScript::NativeFile(const std::string& sDos) const {
+    // The directory part as the user typed it, when the path lies in the
+    // output directory put into the dialog.
+    if (!m_sDosOutDir.empty() && sDos.size() > m_sDosOutDir.size() &&
+        EqualNoCase(sDos.substr(0, m_sDosOutDir.size()), m_sDosOutDir) &&
+        sDos.find('\\', m_sDosOutDir.size()) == std::string::npos) {
+        std::string sDir = *m_options.sOutputDir;
+        if (sDir.back() != '/') sDir += '/';
+        return sDir + sDos.substr(m_sDosOutDir.size());
+    }
+    if (m_sDosOutDir.empty() && sDos.find_first_of(":\\") == std::string::npos) return sDos;
+    std::string sNative;
+    return headless::DosToNativePath(sDos.c_str(), sNative) ? sNative : sDos;
+}
+
+std::string DialogScript::NativeMessage(const std::string& sText) const {
+    // "can't open 'c:\\fonts\\ipag.a18'", "Write error on FILE '...'".
+    size_t iOpen = sText.find(" '"), iClose = sText.rfind('\'');
+    if (iOpen == std::string::npos || iClose <= iOpen + 2) return sText;
+    ++iOpen;
+    const std::string sDos = sText.substr(iOpen + 1, iClose - iOpen - 1);
+    const std::string sNative = NativeFile(sDos);
+    std::string sOut = sText.substr(0, iOpen + 1) + sNative + sText.substr(iClose);
+    if (sNative != sDos) sOut += " (" + sDos + ")";
+    return sOut;
+}
+
+// The character set the font is realised in for a file of that choice, as
+// the run sets the font up for the file (the dialog's font, the file's set).
+static int RealisedCharSet(short nCharSet) {
+    LOGFONT lf = dlgwork.lf;
+    lf.lfCharSet = LOBYTE(nCharSet);
+    HFONT hFont = CreateFontIndirect(&lf);
+    HDC hdc = GetDC(0);
+    TEXTMETRIC tm;
+    tm.tmCharSet = ANSI_CHARSET;
+    if (hFont && hdc) {
+        HGDIOBJ hOld = SelectObject(hdc, hFont);
+        if (!GetTextMetrics(hdc, &tm)) tm.tmCharSet = ANSI_CHARSET;
+        SelectObject(hdc, hOld);
+    }
+    if (hdc) ReleaseDC(0, hdc);
+    if (hFont) DeleteObject(hFont);
+    return tm.tmCharSet;
+}
+
+void DialogScript::WarnOfCharSets() const {
+    struct FILE_CHOICE { short nCharSet; int iFile; const char* pszWhat; } aFiles[] = {
+        {dlgwork.nHankakuCharSet, 1, "half-width kana"},
+        {dlgwork.nZenkakuCharSet, 2, "JIS X 0208"},
+    };
+    for (const FILE_CHOICE& f : aFiles) {
+        if (f.nCharSet < 0) continue;
+        const int nRealised = RealisedCharSet(f.nCharSet);
+        if (nRealised == SHIFTJIS_CHARSET) continue;
+        std::fprintf(stderr,
+                     "tobaxil-batch: warning: %s: the font is realised in character set %s, not SHIFTJIS, so its "
+                     "glyphs are not %s characters\n",
+                     ToUtf8(dlgwork.aszFileName[f.iFile]).c_str(), CharSetName(nRealised).c_str(), f.pszWhat);
+    }
+}
+
+std::string DialogScript::CharSetName(int nCharSet) {
+    switch (nCharSet) {
+    case ANSI_CHARSET: return "ANSI";
+    case DEFAULT_CHARSET: return "DEFAULT";
+    case SYMBOL_CHARSET: return "SYMBOL";
+    case SHIFTJIS_CHARSET: return "SHIFTJIS";
+    case OEM_CHARSET: return "OEM";
+    default: return std::to_string(nCharSet);
+    }
+}
+
+std::string DialogScript::Summary() const {
+    std::string sFiles;
+    const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
+    for (int i = 0; i < 3; ++i) {
+        if (anCharSet[i] < 0) continue;
+        if (!sFiles.empty()) sFiles += ", ";
+        sFiles += ToUtf8(dlgwork.aszFileName[i]);
+    }
+    const std::string sDir = m_options.sOutputDir && !m_options.sOutputDir->empty() ? *m_options.sOutputDir : ".";
+    return "wrote " + sFiles + " in " + sDir;
+}
+
+bool DialogScript::Flushed(const char* pszWhat) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    return Fail(std::string("cannot write ") + pszWhat + " to standard output: " + std::strerror(errno));
 }
 
 bool DialogScript::Fail(const std::string& sMessage) {
@@ -255,7 +359,13 @@ bool DialogScript::SetEdit(int idCtrl, const std::string& sUtf8, const char* psz
     if (cchLimit && sCp932.size() > cchLimit)
         return UsageFail(std::string(pszOption) + ": at most " + std::to_string(cchLimit) + " characters, not '" +
                          sUtf8 + "'");
-    SetDlgItemText(hWndRoot, idCtrl, sCp932.c_str());
+    // Typed over the edit's text, as a user replaces it; a text that is
+    // already there is left alone, as a user would leave it.
+    char szNow[512] = "";
+    GetDlgItemText(hWndRoot, idCtrl, szNow, sizeof szNow);
+    if (sCp932 == szNow) return true;
+    if (!headless::Retype(hWndRoot, idCtrl, sUtf8.c_str()))
+        return Fail(std::string(pszOption) + ": cannot type into the dialog's edit");
     return true;
 }
 
@@ -273,22 +383,41 @@ bool DialogScript::SelectRow(int idCtrl, const std::string& sValue, const char* 
     int iRow = ToCp932(sValue, sCp932) ? MatchOptionRow(aRows, sCp932) : -1;
     if (iRow < 0)
         return UsageFail(std::string(pszOption) + ": '" + sValue + "' is none of: " + JoinChoices(aRows));
+    if (SendDlgItemMessage(hWndRoot, idCtrl, CB_GETCURSEL, 0, 0) == iRow) return true;
     if (!headless::SelectComboRow(hWndRoot, idCtrl, iRow)) return Fail("cannot choose in a list of the dialog");
     return true;
 }
 
 bool DialogScript::SelectFont(const std::string& sName) {
     std::vector<std::string> aRows = ComboRows(hWndRoot, IDC_FONT);
-    m_iFontRow = FindFontRow(aRows, sName);
-    if (m_iFontRow < 0)
-        return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
+    m_iStartRow = static_cast<int>(SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETCURSEL, 0, 0));
+    if (!m_options.aFontFileFamilies.empty()) {
+        m_iFontRow = FindFamilyRow(aRows, m_options.aFontFileFamilies);
+        if (m_iFontRow < 0) return UsageFail("--font: the font box does not list the font of '" + sName + "'");
+    } else {
+        m_iFontRow = FindFontRow(aRows, sName);
+        if (m_iFontRow < 0)
+            return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
+    }
+    if (m_iFontRow == m_iStartRow) return true;
     if (!headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow)) return Fail("cannot choose the font");
+    return true;
+}
+
+bool DialogScript::FollowFont() {
+    // The font the dialog started with was set up at its start already.
+    if (m_iFontRow == m_iStartRow) return true;
+    const int nCount = static_cast<int>(SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETCOUNT, 0, 0));
+    const int iOther = m_iFontRow + 1 < nCount ? m_iFontRow + 1 : m_iFontRow - 1;
+    if (iOther < 0 || !headless::SelectComboRow(hWndRoot, IDC_FONT, iOther) ||
+        !headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow))
+        return Fail("cannot choose the font");
     return true;
 }
 
 bool DialogScript::ListFonts() {
     for (const std::string& sRow : ComboRows(hWndRoot, IDC_FONT)) std::printf("%s\n", ToUtf8(sRow).c_str());
-    std::fflush(stdout);
+    Flushed("the font list");
     return false;  // nothing more to do: close
 }
 
@@ -304,8 +433,7 @@ bool DialogScript::PrintInfo() {
     sOut = ToUtf8(sOut);
     if (!sOut.empty() && sOut.back() != '\n') sOut += '\n';
     std::fputs(sOut.c_str(), stdout);
-    std::fflush(stdout);
-    return true;
+    return Flushed("the font information");
 }
 
 // One line per control in the template's order: its id, the label that
@@ -347,8 +475,7 @@ bool DialogScript::PrintSettings() {
         }
         std::printf("%d %s=%s\n", control.id, control.pszName, sValue.c_str());
     }
-    std::fflush(stdout);
-    return true;
+    return Flushed("the settings");
 }
 
 bool DialogScript::PrintControlRect(int idCtrl) {
@@ -359,24 +486,13 @@ bool DialogScript::PrintControlRect(int idCtrl) {
     POINT pt = {rc.left, rc.top};
     ScreenToClient(hWndRoot, &pt);
     std::printf("%d %d %d %d\n", pt.x, pt.y, rc.right - rc.left, rc.bottom - rc.top);
-    std::fflush(stdout);
-    return true;
+    return Flushed("the control's place");
 }
 
 bool DialogScript::SavePreview(const std::string& sPath) {
-    const gdi::Surface* pSurface = headless::Surface(hWndRoot);
-    if (!pSurface) return Fail("the dialog has no picture");
     RECT rc = dlgwork.rcInvalid;
-    int x0 = std::max<int>(rc.left, 0), y0 = std::max<int>(rc.top, 0);
-    int x1 = std::min<int>(rc.right, pSurface->nWidth), y1 = std::min<int>(rc.bottom, pSurface->nHeight);
-    if (x1 <= x0 || y1 <= y0) return Fail("the dialog shows no preview (are the settings valid?)");
-    gdi::Surface preview;
-    preview.Resize(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            preview.aPixels[static_cast<size_t>(y - y0) * preview.nWidth + (x - x0)] =
-                pSurface->aPixels[static_cast<size_t>(y) * pSurface->nWidth + x];
-    if (!gdi::SavePng(preview, sPath)) return Fail("cannot write '" + sPath + "'");
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return Fail("the dialog shows no preview (are the settings valid?)");
+    if (!headless::SavePngRect(hWndRoot, rc, sPath)) return Fail("cannot write '" + sPath + "'");
     return true;
 }
 

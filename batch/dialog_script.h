@@ -5,6 +5,7 @@
 #pragma once
 #include "batch/batch_options.h"
 #include "host/headless/headless.h"
+#include "win16.h"
 
 #include <functional>
 #include <string>
@@ -29,6 +30,13 @@ public:
     bool Failed() const { return m_bFailed; }
     // "Begin conversion ?" was answered and "End of font conversion" seen.
     bool RunCompleted() const { return m_bRunAsked && m_bRunEnded; }
+    // Every file was NONE: the run was not begun.
+    bool NothingToDo() const { return m_bNothingToDo; }
+    // A file of the dialog (its DOS path) named as the user typed its directory.
+    std::string NativeFile(const std::string& sDos) const;
+    // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run.
+    std::string Summary() const;
+
 
 private:
     using STEP = std::function<bool()>;  // false: stop and close the dialog
@@ -40,6 +48,13 @@ private:
     bool SetCheck(int idCtrl, bool bOn);
     bool SelectRow(int idCtrl, const std::string& sValue, const char* pszOption);
     bool SelectFont(const std::string& sName);
+    bool FollowFont();
+    void WarnOfCharSets() const;
+    static std::string CharSetName(int nCharSet);
+    // A dialog's message with its file named as the user typed it.
+    std::string NativeMessage(const std::string& sText) const;
+    // False (and a failure) when standard output could not take what was printed.
+    bool Flushed(const char* pszWhat);
     bool ListFonts();
     bool PrintInfo();
     bool PrintSettings();
@@ -53,6 +68,9 @@ private:
     size_t m_iNext = 0;
     bool m_bClosed = false;
     int m_iFontRow = -1;
+    int m_iStartRow = -1;
+    std::string m_sDosOutDir;
+    bool m_bNothingToDo = false;
     std::string m_sUsageError;
     bool m_bFailed = false;
     bool m_bRunAsked = false;

@@ -3,7 +3,7 @@
 
 #include "batch/text.h"
 
-#include <fontconfig/fontconfig.h>
+#include "host/headless/frontend.h"
 
 namespace batch {
 
@@ -27,28 +27,6 @@ int FindByDisplayName(const std::vector<std::string>& aRows, const std::string& 
     return -1;
 }
 
-// Every family name (all languages) of the fonts that fontconfig lists
-// under sUtf8Name.
-std::vector<std::string> OtherFamilyNames(const std::string& sUtf8Name) {
-    std::vector<std::string> aNames;
-    FcPattern* pPattern = FcPatternCreate();
-    FcObjectSet* pObjects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    if (pPattern && pObjects) {
-        FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(sUtf8Name.c_str()));
-        if (FcFontSet* pSet = FcFontList(nullptr, pPattern, pObjects)) {
-            for (int i = 0; i < pSet->nfont; ++i) {
-                FcChar8* psz = nullptr;
-                for (int n = 0; FcPatternGetString(pSet->fonts[i], FC_FAMILY, n, &psz) == FcResultMatch; ++n)
-                    aNames.emplace_back(reinterpret_cast<const char*>(psz));
-            }
-            FcFontSetDestroy(pSet);
-        }
-    }
-    if (pObjects) FcObjectSetDestroy(pObjects);
-    if (pPattern) FcPatternDestroy(pPattern);
-    return aNames;
-}
-
 }  // namespace
 
 int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8Name) {
@@ -57,7 +35,11 @@ int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8N
         int iRow = FindByDisplayName(aRows, sCp932);
         if (iRow >= 0) return iRow;
     }
-    for (const std::string& sOther : OtherFamilyNames(sUtf8Name)) {
+    return FindFamilyRow(aRows, headless::FamilyNames(sUtf8Name));
+}
+
+int FindFamilyRow(const std::vector<std::string>& aRows, const std::vector<std::string>& aFamilies) {
+    for (const std::string& sOther : aFamilies) {
         std::string sOtherCp932;
         if (!ToCp932(sOther, sOtherCp932)) continue;
         for (size_t i = 0; i < aRows.size(); ++i)

@@ -12,5 +12,7 @@ namespace batch {
 // language ("IPA Gothic" for the entry "IPAゴシック (TrueType)").
 // -1 when none does.
 int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8Name);
+// The row of the first of the family names (UTF-8) that has one; -1 when none.
+int FindFamilyRow(const std::vector<std::string>& aRows, const std::vector<std::string>& aFamilies);
 
 }  // namespace batch

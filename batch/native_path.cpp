@@ -1,7 +1,7 @@
 // The output directory of the command line (native_path.h).
 #include "batch/native_path.h"
 
-#include "kernel/dospath.h"
+#include "host/headless/frontend.h"
 
 #include <unistd.h>
 
@@ -43,7 +43,7 @@ bool ReachesSameDirectory(const std::string& sDos, const std::string& sAbsolute)
     for (char& c : sLower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     std::string sBack;
-    if (!DosToNative(sLower.c_str(), sBack)) return false;
+    if (!headless::DosToNativePath(sLower.c_str(), sBack)) return false;
     char szA[PATH_MAX], szB[PATH_MAX];
     if (realpath(sBack.c_str(), szA) && realpath(sAbsolute.c_str(), szB)) return std::strcmp(szA, szB) == 0;
     return sBack == sAbsolute;
@@ -54,11 +54,11 @@ bool ReachesSameDirectory(const std::string& sDos, const std::string& sAbsolute)
 bool NativeToDosDirectory(const std::string& sNative, std::string& sDos, std::string& sError) {
     const std::string sAbsolute = Absolute(sNative);
     std::string sMapped;
-    if (NativeToDos(sAbsolute, sMapped) && EntryTakes(sMapped) && ReachesSameDirectory(sMapped, sAbsolute)) {
+    if (headless::NativeToDosPath(sAbsolute, sMapped) && EntryTakes(sMapped) && ReachesSameDirectory(sMapped, sAbsolute)) {
         sDos = sMapped;
         return true;
     }
-    char cDrive = DosAssignDrive(sAbsolute);
+    char cDrive = headless::AssignDrive(sAbsolute);
     if (!cDrive) {
         sError = "no drive letter is free for '" + sNative + "'";
         return false;

@@ -1,13 +1,12 @@
 // The progress display of a conversion run (progress.h). The message loop
-// never waits during a run, so no idle handler runs then; instead the host
-// driver is wrapped, and the display is updated from its clock reads and
-// polls, at most a few times per second of real time.
+// never waits during a run, so no idle handler runs then; the display is
+// updated from the host's polls instead, which the loop makes between the
+// run's steps, at most a few times per second of real time.
 #include "batch/progress.h"
 
 #include "app/winmain.h"
 #include "dialog/dlgwork.h"
-#include "host/host.h"
-#include "kernel/dospath.h"
+#include "host/headless/headless.h"
 
 #include <unistd.h>
 
@@ -21,19 +20,13 @@ namespace {
 
 constexpr auto kInterval = std::chrono::milliseconds(100);
 
-host::Driver s_wrapped{};
-const host::Driver* s_pInner = nullptr;
 std::chrono::steady_clock::time_point s_lastShown{};
 bool s_bShowing = false;
 int s_nLastFile = -1;
 int s_nLastTotal = 0;
 std::string s_sLastPath;
 
-// The file as the user named it: the native form of the dialog's DOS path.
-std::string NativeName(const char* pszDos) {
-    std::string sNative;
-    return DosToNative(pszDos, sNative) ? sNative : std::string(pszDos);
-}
+std::function<std::string(const std::string&)> s_nameOf;
 
 void ShowLine(const std::string& sPath, int nDone, int nTotal) {
     std::fprintf(stderr, "\r%s: %d/%d glyphs", sPath.c_str(), nDone, nTotal);
@@ -54,7 +47,7 @@ void Show() {
             std::fputc('\n', stderr);
         }
         s_nLastFile = nFile;
-        s_sLastPath = NativeName(dlgwork.szPath);
+        s_sLastPath = s_nameOf ? s_nameOf(dlgwork.szPath) : std::string(dlgwork.szPath);
     }
     const int nCols = dlgwork.wColLast - dlgwork.wColFirst + 1;
     const int nTotal = nCols * (dlgwork.wRowLast - dlgwork.wRowFirst + 1);
@@ -63,26 +56,12 @@ void Show() {
     ShowLine(s_sLastPath, nDone, nTotal);
 }
 
-uint64_t NowMs() {
-    Show();
-    return s_pInner->NowMs();
-}
-
-void Pump(int nTimeoutMs) {
-    Show();
-    s_pInner->Pump(nTimeoutMs);
-}
-
 }  // namespace
 
-void StartProgress(bool bOn) {
+void StartProgress(bool bOn, std::function<std::string(const std::string&)> nameOf) {
     if (!bOn || !isatty(STDERR_FILENO)) return;
-    s_pInner = host::GetDriver();
-    if (!s_pInner) return;
-    s_wrapped = *s_pInner;
-    if (s_pInner->NowMs) s_wrapped.NowMs = NowMs;
-    if (s_pInner->Pump) s_wrapped.Pump = Pump;
-    host::SetDriver(&s_wrapped);
+    s_nameOf = std::move(nameOf);
+    headless::SetPollHandler(Show);
 }
 
 void EndProgress(bool bCompleted) {

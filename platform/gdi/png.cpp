@@ -2,6 +2,11 @@
 #include "gdi/gdi_surface.h"
 
 #include <png.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace gdi {
@@ -23,8 +28,22 @@ bool SavePng(const Surface& surface, const std::string& sPath) {
     img.width = (png_uint_32)surface.nWidth;
     img.height = (png_uint_32)surface.nHeight;
     img.format = PNG_FORMAT_RGB;
-    bool bOk = png_image_write_to_file(&img, sPath.c_str(), 0, aRgb.data(), 0, nullptr) != 0;
+    // Through a stream of our own: libpng's own file writer removes the
+    // path when a write fails, whatever it named (a device such as
+    // /dev/full included). Only a regular file this call made is removed.
+    struct stat st;
+    const bool bExisted = stat(sPath.c_str(), &st) == 0;
+    int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    FILE* fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!fp) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    bool bOk = png_image_write_to_stdio(&img, fp, 0, aRgb.data(), 0, nullptr) != 0;
     png_image_free(&img);
+    bOk = std::fflush(fp) == 0 && !std::ferror(fp) && bOk;
+    bOk = std::fclose(fp) == 0 && bOk;
+    if (!bOk && !bExisted && stat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(sPath.c_str());
     return bOk;
 }
 

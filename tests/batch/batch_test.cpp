@@ -1,8 +1,8 @@
 // tobaxil-batch against the dialog: the batch front end's files equal those
-// that the dialog writes when a user sets the same controls (driven here on
-// the headless host by control id), every option reaches its control, bad
-// values are reported, and a full disk ends the run with an error while the
-// files written before stay complete.
+// that the dialog writes when a user sets the same controls by clicks, keys
+// and typing (driven here on the headless host by control id), every option
+// reaches its control, bad values are reported, and a full disk ends the
+// run with an error while the files written before stay complete.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/winmain.h"
+#include "batch_support.h"
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless.h"
 #include "kernel/dospath.h"
@@ -30,14 +32,7 @@
 
 extern char** environ;
 
-namespace {
-
-namespace fs = std::filesystem;
-
-struct RESULT {
-    int nExit = -1;
-    std::string sOut, sErr;
-};
+namespace batchtest {
 
 std::string BinaryDir() {
     const char* psz = std::getenv("TOBAXIL_BINARY_DIR");
@@ -71,7 +66,7 @@ std::string ReadFd(int fd) {
 }
 
 // Runs tobaxil-batch with the arguments (and extra environment entries).
-RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv = {}) {
+RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv) {
     RESULT result;
     std::vector<std::string> aArgv = {UsesTestHooks(aEnv) ? HookedBatchPath() : BatchPath()};
     aArgv.insert(aArgv.end(), aArgs.begin(), aArgs.end());
@@ -79,7 +74,13 @@ RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::st
     for (std::string& s : aArgv) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::vector<std::string> aEnvAll;
-    for (char** p = environ; *p; ++p) aEnvAll.emplace_back(*p);
+    for (char** p = environ; *p; ++p) {
+        const std::string sEntry = *p;
+        bool bReplaced = false;
+        for (const std::string& sExtra : aEnv)
+            bReplaced = bReplaced || sEntry.compare(0, sEntry.find('=') + 1, sExtra, 0, sExtra.find('=') + 1) == 0;
+        if (!bReplaced) aEnvAll.push_back(sEntry);
+    }
     aEnvAll.insert(aEnvAll.end(), aEnv.begin(), aEnv.end());
     std::vector<char*> envp;
     for (std::string& s : aEnvAll) envp.push_back(s.data());
@@ -120,38 +121,51 @@ std::string Cp932(const std::string& sUtf8) {
     return s;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char sz[] = "/tmp/tobaxil-batch-test.XXXXXX";
-        m_path = mkdtemp(sz);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
+TempDir::TempDir() {
+    char sz[] = "/tmp/tobaxil-batch-test.XXXXXX";
+    m_path = mkdtemp(sz);
+}
 
-private:
-    fs::path m_path;
-};
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+}  // namespace batchtest
+
+namespace {
+
+using namespace batchtest;
 
 // --- The dialog, driven by control id in a child process -------------------
 
-// A user's session on the dialog, one action per wait of the message loop.
+// How the user makes the file character sets follow the chosen font (a
+// change of font takes them from the font the preview was set up with,
+// which is the one before until the refresh).
+enum class FOLLOW { kAnotherFontAndBack, kDefaultValue };
+
+// A user's session on the dialog, one action per wait of the message loop;
+// each action checks that it took effect.
 class UserSession {
 public:
-    explicit UserSession(std::string sDosOutDir) : m_sDosOutDir(std::move(sDosOutDir)) {}
+    UserSession(std::string sDosOutDir, FOLLOW follow) : m_sDosOutDir(std::move(sDosOutDir)), m_follow(follow) {}
 
     bool Step() {
         HWND h = hWndRoot;
         if (!h) return false;
         switch (m_nStep++) {
         case 0: return Settle();
-        case 1: return SelectFont();
+        case 1: return ChooseFont(kIpaGothic);
         case 2: return Settle();
-        case 3: return SelectFont();  // again: the file character sets follow the font
-        case 4: return Settle();
+        case 3:
+            // Still the file character sets of the font the dialog began with.
+            if (SelectedText(IDC_HANKAKU_CHARSET) != "(NONE)") return Fail("the kana file already follows the font");
+            if (m_follow == FOLLOW::kDefaultValue) return headless::Click(h, IDC_DEFAULT);
+            return ChooseFont("IPA Pゴシック (TrueType)") && ChooseFont(kIpaGothic);
+        case 4:
+            if (SelectedText(IDC_HANKAKU_CHARSET) != "SHIFTJIS" || SelectedText(IDC_ZENKAKU_CHARSET) != "SHIFTJIS")
+                return Fail("the file character sets do not follow the font");
+            return Settle();
         case 5: return TypeInto(IDC_XDOTS, "9") && TypeInto(IDC_YDOTS, "18");
         case 6: return Settle();
         case 7: return headless::Click(h, IDC_PH);
@@ -166,39 +180,49 @@ public:
     }
 
 private:
+    static constexpr const char* kIpaGothic = "IPAゴシック (TrueType)";
+
     static bool Settle() {
         headless::AdvanceClock(1100);
         return true;
     }
-    static bool SelectFont() {
-        const std::string sWanted = Cp932("IPAゴシック (TrueType)");
+    static bool Fail(const char* pszWhy) {
+        std::fprintf(stderr, "session: %s\n", pszWhy);
+        return false;
+    }
+    static std::string SelectedText(int idCtrl) {
+        char sz[64] = "";
+        LRESULT n = SendDlgItemMessage(hWndRoot, idCtrl, CB_GETCURSEL, 0, 0);
+        if (n >= 0) SendDlgItemMessage(hWndRoot, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(sz));
+        return sz;
+    }
+    // The font box's entry, chosen with the mouse or the keys.
+    static bool ChooseFont(const std::string& sUtf8) {
+        const std::string sWanted = Cp932(sUtf8);
         LRESULT n = SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETCOUNT, 0, 0);
         for (int i = 0; i < n; ++i) {
             char sz[64] = "";
             SendDlgItemMessage(hWndRoot, IDC_FONT, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sz));
             if (sWanted == sz) return headless::SelectComboRow(hWndRoot, IDC_FONT, i);
         }
-        return false;
+        return Fail("no such font");
     }
     // Selects the edit's text, as a user does, and types over it.
-    static bool TypeInto(int idCtrl, const std::string& sText) {
-        SetFocus(GetDlgItem(hWndRoot, idCtrl));
-        SendDlgItemMessage(hWndRoot, idCtrl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-        if (sText.empty()) {
-            SendDlgItemMessage(hWndRoot, idCtrl, WM_CHAR, VK_BACK, 0);
-            return true;
-        }
-        return headless::Type(hWndRoot, idCtrl, sText.c_str());
-    }
+    static bool TypeInto(int idCtrl, const std::string& sText) { return headless::Retype(hWndRoot, idCtrl, sText.c_str()); }
 
     std::string m_sDosOutDir;
+    FOLLOW m_follow;
     int m_nStep = 0;
+
+public:
+    // Every action was taken (the session did not stop on a failed one).
+    bool Done() const { return m_nStep > 13; }
 };
 
 // Runs the dialog in a child process (the program's globals serve one run)
 // with a throwaway settings file; the child's exit status tells whether the
 // session ran to its end with the run completed.
-int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
+int RunDialogSession(const fs::path& outDir, const fs::path& configDir, FOLLOW follow) {
     pid_t pid = fork();
     if (pid == 0) {
         // The settings file of this program's directory is left alone: its
@@ -216,7 +240,7 @@ int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
         if (!NativeToDos(outDir.string(), sDos)) _exit(3);
         headless::Install();
         headless::SetFastForward(true);
-        UserSession session(sDos);
+        UserSession session(sDos, follow);
         headless::SetIdleHandler([&session] { return session.Step(); });
         char szCmdLine[] = "";
         int nResult = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);
@@ -224,7 +248,7 @@ int RunDialogSession(const fs::path& outDir, const fs::path& configDir) {
         for (const auto& box : headless::MessageBoxes())
             if (box.sText == "End of font conversion") bEnded = true;
         std::fflush(nullptr);
-        _exit(nResult == 0 && bEnded && !headless::IdleEnded() ? 0 : 4);
+        _exit(nResult == 0 && bEnded && !headless::IdleEnded() && session.Done() ? 0 : 4);
     }
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
@@ -240,29 +264,36 @@ protected:
     }
 };
 
+// The same files, whichever way the user made the file character sets
+// follow the chosen font.
 TEST_F(BatchTest, WritesTheDialogsFilesByteForByte) {
-    TempDir dialogDir, batchDir, configDir;
+    TempDir batchDir;
     const fs::path settings = fs::path(BinaryDir()) / "TOBAXIL.INI";
     const bool bHadSettings = fs::exists(settings);
     const auto timeBefore = bHadSettings ? fs::last_write_time(settings) : fs::file_time_type();
-
-    const fs::path testSettings = fs::read_symlink("/proc/self/exe").parent_path() / "TOBAXIL.INI";
-    const bool bHadTestSettings = fs::exists(testSettings);
-    ASSERT_EQ(RunDialogSession(dialogDir.Path(), configDir.Path()), 0);
-    EXPECT_EQ(fs::exists(testSettings), bHadTestSettings);
-    EXPECT_TRUE(fs::exists(configDir.Path() / "tobaxil" / "TOBAXIL.INI"));
     RESULT r = RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag",
                          "--output-dir=" + batchDir.Path().string()});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
-    EXPECT_EQ(r.sErr, "End of font conversion\n");
-    for (const char* pszFile : kFiles) {
-        std::string sDialog = ReadAll(dialogDir.Path() / pszFile);
-        std::string sBatch = ReadAll(batchDir.Path() / pszFile);
-        ASSERT_FALSE(sDialog.empty()) << pszFile;
-        EXPECT_TRUE(sDialog == sBatch) << pszFile << " differs: dialog " << sDialog.size() << " bytes, batch "
-                                       << sBatch.size();
-    }
+    EXPECT_EQ(r.sErr, "");
+    EXPECT_EQ(r.sOut, "wrote ipag.a18, ipag.r18, ipag.k18 in " + batchDir.Path().string() + "\n");
     EXPECT_NE(ReadAll(batchDir.Path() / "ipag.k18").find("\r\nCHARS 8836\r\n"), std::string::npos);
+
+    const fs::path testSettings = fs::read_symlink("/proc/self/exe").parent_path() / "TOBAXIL.INI";
+    const bool bHadTestSettings = fs::exists(testSettings);
+    for (FOLLOW follow : {FOLLOW::kAnotherFontAndBack, FOLLOW::kDefaultValue}) {
+        SCOPED_TRACE(follow == FOLLOW::kDefaultValue ? "DEFAULT VALUE" : "another font and back");
+        TempDir dialogDir, configDir;
+        ASSERT_EQ(RunDialogSession(dialogDir.Path(), configDir.Path(), follow), 0);
+        EXPECT_EQ(fs::exists(testSettings), bHadTestSettings);
+        EXPECT_TRUE(fs::exists(configDir.Path() / "tobaxil" / "TOBAXIL.INI"));
+        for (const char* pszFile : kFiles) {
+            std::string sDialog = ReadAll(dialogDir.Path() / pszFile);
+            std::string sBatch = ReadAll(batchDir.Path() / pszFile);
+            ASSERT_FALSE(sDialog.empty()) << pszFile;
+            EXPECT_TRUE(sDialog == sBatch) << pszFile << " differs: dialog " << sDialog.size() << " bytes, batch "
+                                           << sBatch.size();
+        }
+    }
     // The batch run neither made nor changed the dialog's settings file.
     EXPECT_EQ(fs::exists(settings), bHadSettings);
     if (bHadSettings) {
@@ -288,7 +319,7 @@ TEST_F(BatchTest, EveryOptionReachesItsControl) {
                          "--family=MODERN", "--out-precision=TT_ONLY", "--quality=PROOF", "--charset=ANSI",
                          "--alpha-charset=NONE", "--hankaku-charset=OEM", "--zenkaku-charset=DEFAULT",
                          "--fixed-pitch=7", "--my-height=-1,14,3", "--resolution-x=100", "--resolution-y=96",
-                         "--no-back-slash", "--no-back-quote", "--name=Lcd16",
+                         "--no-back-slash", "--no-back-quote", "--name=lcd16",
                          "--output-dir=" + outDir.Path().string(), "--xlfd-alpha=-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1",
                          "--xlfd-hankaku=-x-y-bold-i-normal--17-120-100-96-c-70-jisx0201.1976-0",
                          "--xlfd-zenkaku=-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0", "--settings"});
@@ -327,38 +358,78 @@ TEST_F(BatchTest, EveryOptionReachesItsControl) {
 struct BAD_CASE {
     std::vector<std::string> aArgs;
     int nExit;
-    const char* pszMessage;
+    std::string sFirstLine;  // of standard error
 };
 
-TEST_F(BatchTest, BadValuesGiveTheirMessageAndFail) {
+std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+// Bad command lines: each is refused before anything is written, with one
+// line that names the option and what it takes (the usage line and a hint
+// may follow a bad command line); what only the dialog can judge keeps the
+// dialog's message, and a failure of a run is one line.
+TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
     TempDir outDir;
     const std::string sOut = "--output-dir=" + outDir.Path().string();
+    const std::string sFont = "--font=IPA Gothic";
+    const fs::path file = outDir.Path() / "afile";
+    std::ofstream(file).flush();
+    const std::string kBad = "tobaxil-batch: ";
+    const std::string kName = "which a file name here cannot hold (use a-z, 0-9 and $&#%'-@_^(){}~!)";
     const BAD_CASE kCases[] = {
-        {{"-x", "300", sOut}, 1, "Font parameters are not valid\n"},
-        {{"-y", "0", sOut}, 1, "Font parameters are not valid\n"},
-        {{"--my-height=0,0,0", sOut}, 1, "Font parameters are not valid\n"},
-        {{"--fixed-pitch=abc", sOut}, 1, "Font parameters are not valid\n"},
-        {{"--name=a*b", sOut}, 1, "Font name is not valid\n"},
-        {{"--xlfd-alpha=bogus", sOut}, 1, "XLFD for alphabet font is not valid\n"},
-        {{"--output-dir=" + (outDir.Path() / "missing").string()}, 1, "can't open '"},
-        {{"--weight=HEAVY"}, 2, "--weight: 'HEAVY' is none of: DEFAULT(0)"},
-        {{"--zenkaku-charset=S"}, 2, "--zenkaku-charset: 'S' is none of"},
-        {{"--font=No Such Font"}, 2, "--font: no installed font matches 'No Such Font'"},
-        {{"--my-height=1,2"}, 2, "--my-height needs TOP,ASCENT,DESCENT"},
-        {{"--name=abcdefghi"}, 2, "--name: at most 8 characters"},
-        {{"--xlfd-zenkaku=" + std::string(256, 'x')}, 2, "--xlfd-zenkaku: at most 255 characters"},
-        {{"--bogus"}, 2, "unknown option '--bogus'"},
-        {{"extra"}, 2, "unexpected argument 'extra'"},
-        {{"--width"}, 2, "needs an argument"},
+        {{}, 2, kBad + "no font given: --font=NAME (see --list-fonts) or --font=FILE"},
+        {{sOut, "--name=x"}, 2, kBad + "no font given: --font=NAME (see --list-fonts) or --font=FILE"},
+        {{sFont, "-x", "300"}, 2, kBad + "--width: '300' is not a number from 1 to 255"},
+        {{sFont, "-x", "0"}, 2, kBad + "--width: '0' is not a number from 1 to 255"},
+        {{sFont, "-y", "1x"}, 2, kBad + "--height: '1x' is not a number from 1 to 255"},
+        {{sFont, "--fixed-pitch=abc"}, 2, kBad + "--fixed-pitch: 'abc' is not a number from 1 to 255"},
+        {{sFont, "--fixed-pitch", "9"}, 2, kBad + "unexpected argument '9'; did you mean '--fixed-pitch=9'?"},
+        {{sFont, "--my-height=0,0,0"}, 2, kBad + "--my-height: ascent + descent is 0, not a height from 1 to 255"},
+        {{sFont, "--my-height=0,200,100"}, 2, kBad + "--my-height: ascent + descent is 300, not a height from 1 to 255"},
+        {{sFont, "--my-height=x,18,0"}, 2, kBad + "--my-height: the top 'x' is not a number from -32768 to 32767"},
+        {{sFont, "--my-height=1,2"}, 2, kBad + "--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '1,2'"},
+        {{sFont, "--resolution-y=0"}, 2, kBad + "--resolution-y: '0' is not a number from 1 to 32767"},
+        {{sFont, "--name=a b"}, 2, kBad + "--name: 'a b' has a blank, " + kName},
+        {{sFont, "--name=a*b"}, 2, kBad + "--name: 'a*b' has '*', " + kName},
+        {{sFont, "--name=IPAG"}, 2, kBad + "--name: 'IPAG' has capitals, which the file name would not keep (the "
+                                           "dialog makes them lower case): write 'ipag'"},
+        {{sFont, "--name=abcdefghi"}, 2, kBad + "--name: at most 8 characters, not 'abcdefghi'"},
+        {{sFont, "--name="}, 2, kBad + "--name: the output name is empty"},
+        {{sFont, "--xlfd-zenkaku=" + std::string(256, 'x')}, 2,
+         kBad + "--xlfd-zenkaku: at most 255 characters, not '" + std::string(256, 'x') + "'"},
+        {{sFont, "--weight=HEAVY"}, 2, kBad + "--weight: 'HEAVY' is none of: DEFAULT(0), THIN(100), EXTRALIGHT(200), "
+                                              "LIGHT(300), NORMAL(400), MEDIUM(500), SEMIBOLD(600), BOLD(700), "
+                                              "EXTRABOLD(800), BLACK(900)"},
+        {{sFont, "--zenkaku-charset=S"}, 2,
+         kBad + "--zenkaku-charset: 'S' is none of: ANSI, DEFAULT, SYMBOL, SHIFTJIS, OEM, (NONE)"},
+        {{"--font=No Such Font"}, 2, kBad + "--font: no installed font matches 'No Such Font' (see --list-fonts)"},
+        {{"--font=/no/such/font.ttf"}, 2,
+         kBad + "--font: cannot use the font file '/no/such/font.ttf': No such file or directory"},
+        {{"--font=" + file.string()}, 2,
+         kBad + "--font: cannot use the font file '" + file.string() + "': not a font file that fontconfig can read"},
+        {{"--bogus"}, 2, kBad + "unknown option '--bogus'"},
+        {{"--out=x"}, 2, kBad + "option '--out' is ambiguous; possibilities: '--out-precision' '--output-dir'"},
+        {{"--italic=yes"}, 2, kBad + "option '--italic' takes no argument"},
+        {{"-q"}, 2, kBad + "unknown option '-q'"},
+        {{"extra"}, 2, kBad + "unexpected argument 'extra' (options only)"},
+        {{"--width"}, 2, kBad + "option '--width' needs an argument"},
+        // What the dialog judges, and failures of the run: one line each.
+        {{sFont, sOut, "--xlfd-alpha=bogus"}, 1, kBad + "XLFD for alphabet font is not valid"},
+        {{sFont, sOut, "--alpha-charset=NONE", "--hankaku-charset=NONE", "--zenkaku-charset=NONE"}, 1,
+         kBad + "nothing to do: every file is NONE (--alpha-charset, --hankaku-charset, --zenkaku-charset)"},
+        {{sFont, "--output-dir=" + file.string()}, 1, kBad + "--output-dir: '" + file.string() + "' is not a directory"},
+        {{sFont, "--output-dir=" + file.string() + "/sub"}, 1,
+         kBad + "--output-dir: cannot make the directory '" + file.string() + "/sub': Not a directory"},
     };
     for (const BAD_CASE& c : kCases) {
         RESULT r = RunBatch(c.aArgs);
         std::string sCmd;
         for (const std::string& s : c.aArgs) sCmd += s + " ";
         EXPECT_EQ(r.nExit, c.nExit) << sCmd << "\n" << r.sErr;
-        EXPECT_NE(r.sErr.find(c.pszMessage), std::string::npos) << sCmd << "\n" << r.sErr;
+        EXPECT_EQ(FirstLine(r.sErr), c.sFirstLine) << sCmd;
+        if (c.nExit == 1) EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
+        EXPECT_EQ(r.sOut, "") << sCmd;
     }
-    EXPECT_TRUE(fs::is_empty(outDir.Path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outDir.Path()), fs::directory_iterator()), 1);  // the file alone
 }
 
 TEST_F(BatchTest, ListsFontsAndShowsFontInformation) {
@@ -422,6 +493,8 @@ TEST_F(BatchTest, FullDiskFailsAndKeepsTheEarlierFilesComplete) {
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.sErr.find("Write error on FILE '"), std::string::npos) << r.sErr;
     EXPECT_NE(r.sErr.find("ipag.k18'"), std::string::npos) << r.sErr;
+    EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << "one failure, one line:\n" << r.sErr;
+    EXPECT_EQ(r.sErr.compare(0, 15, "tobaxil-batch: "), 0) << r.sErr;
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(ReadAll(fullDir.Path() / kFiles[i]) == ReadAll(cutDir.Path() / kFiles[i])) << kFiles[i];
     // The file that failed is not left half written, nor its temporary file.

@@ -1,7 +1,6 @@
 // Test harness of the main dialog (harness.h).
 #include "harness.h"
 
-#include "user/input.h"
 #include "kernel/codepage.h"
 
 #include <fcntl.h>
@@ -186,12 +185,7 @@ std::string SelectedText(int idControl) {
     return Utf8(sz);
 }
 
-bool Retype(int idControl, const char* pszUtf8) {
-    HWND h = GetDlgItem(dlgwork.hDlg, idControl);
-    SetFocus(h);
-    SendMessage(h, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-    return headless::Type(dlgwork.hDlg, idControl, pszUtf8);
-}
+bool Retype(int idControl, const char* pszUtf8) { return headless::Retype(dlgwork.hDlg, idControl, pszUtf8); }
 
 int RunProgram(const std::vector<std::function<void()>>& aSteps) {
     headless::Install();
@@ -209,46 +203,24 @@ int RunProgram(const std::vector<std::function<void()>>& aSteps) {
 
 HWND OpenDialog() {
     headless::Install();
-    hInstance = (HINSTANCE)(uintptr_t)1;
-    MakeIniFileName();
-    hMainIcon = LoadIcon(hInstance, "MainIcon");
-    hCursorWait = LoadCursor(0, IDC_WAIT);
-    hWndRoot = CreateDialog(hInstance, "RootWndDlg", 0, ROOTWNDPROC);
-    if (!hWndRoot) return nullptr;
-    HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
-    AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
-    AppendMenu(hMenu, MF_STRING, IDM_ABOUT, "&About...");
-    RECT rc;
-    GetWindowRect(hWndRoot, &rc);
-    int x = (short)GetPrivateProfileInt("MAIN", "xWinPos", 0, szIniFileName);
-    int y = (short)GetPrivateProfileInt("MAIN", "yWinPos", 0, szIniFileName);
-    MoveWindow(hWndRoot, x, y, rc.right - rc.left, rc.bottom - rc.top, FALSE);
-    ShowWindow(hWndRoot, SW_SHOWNORMAL);
+    if (!InitInstance((HINSTANCE)(uintptr_t)1, SW_SHOWNORMAL)) return nullptr;
     Pump();
     return hWndRoot;
 }
 
 int Pump(int nMaxSteps, bool* pbQuit) {
     int nSteps = 0;
-    MSG msg;
     if (pbQuit) *pbQuit = false;
     for (;;) {
-        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                if (pbQuit) *pbQuit = true;
-                return nSteps;
-            }
-            if (hWndRoot == 0 || !IsDialogMessage(hWndRoot, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-        } else if (bConvert) {
-            if (nSteps >= nMaxSteps) return nSteps;
-            nSteps++;
-            if (!dlgwork.FontConvLoop() && hWndRoot != 0)
-                PostMessage(hWndRoot, WM_COMMAND, IDM_CONVERT_END, 0);
-        } else {
+        UINT fuFlags = LOOP_NOWAIT | (nSteps >= nMaxSteps ? LOOP_NOCONVERT : 0);
+        int nExitCode = 0;
+        switch (MessageLoopStep(fuFlags, &nExitCode)) {
+        case LOOP_QUIT:
+            if (pbQuit) *pbQuit = true;
             return nSteps;
+        case LOOP_CONVERT: nSteps++; break;
+        case LOOP_IDLE: return nSteps;
+        default: break;
         }
     }
 }

@@ -3,9 +3,9 @@
 // that the settings file next to the executable (TOBAXIL.INI) is the test's
 // own and the program's globals start at zero, also when ctest runs tests
 // in parallel. The program is driven headless by control identifier: either
-// through its real WinMain with a script of idle steps, or as a dialog
-// created the way WinMain creates it with a copy of WinMain's loop that can
-// stop between two conversion steps.
+// through its real WinMain with a script of idle steps, or through WinMain's
+// own pieces (InitInstance and MessageLoopStep) in a loop that can stop
+// between two conversion steps.
 #pragma once
 #include "win16.h"
 #include "app/winmain.h"
@@ -53,7 +53,8 @@ void SetItemText(int idControl, const char* pszUtf8);
 int FindComboRow(int idControl, const char* pszUtf8);
 // The text of the selected row of a combo box (UTF-8), "" when none.
 std::string SelectedText(int idControl);
-// Replaces an edit's text by typing: selects everything, then types.
+// Replaces an edit's text as a user does (headless::Retype): a click into
+// it, everything selected, the text typed over it; handled at once.
 bool Retype(int idControl, const char* pszUtf8);
 
 // The display name of IPA Gothic in the font box, UTF-8.
@@ -69,11 +70,10 @@ int RunProgram(const std::vector<std::function<void()>>& aSteps);
 
 // --- The dialog with a loop of the test's own --------------------------------
 
-// Installs the headless host, then does what WinMain does up to showing the
-// dialog: settings path, icon, cursor, the dialog, its system menu, its
-// position. Returns hWndRoot (null on failure).
+// Installs the headless host, then starts the program as WinMain does
+// (InitInstance) and handles what waits. Returns hWndRoot (null on failure).
 HWND OpenDialog();
-// WinMain's loop, until no message waits and no run is in progress, or
+// WinMain's loop step (MessageLoopStep), until no message waits and no run is in progress, or
 // until nMaxSteps conversion steps were taken, or WM_QUIT (then *pbQuit).
 // Returns the number of conversion steps taken.
 int Pump(int nMaxSteps = 1 << 30, bool* pbQuit = nullptr);

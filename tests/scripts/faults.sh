@@ -61,10 +61,9 @@ expect_only() {
   [ "$listing" = "$* " ] || fail "$case: the directory holds '$listing', expected '$* '"
 }
 expect_message() {
-  grep -qiF "$1" "$work/err.txt" || { echo "FAIL: $case: no message '$1':"; cat "$work/err.txt"; exit 1; }
+  grep -qiF -- "$1" "$work/err.txt" || { echo "FAIL: $case: no message '$1':"; cat "$work/err.txt"; exit 1; }
 }
 d="$work/out"
-dos_dir() { echo "z:$(echo "$1" | tr / '\\')\\"; }
 
 # --- A full disk: a small file system, else the write-failure hook.
 case="disk full"
@@ -81,7 +80,7 @@ else
   how="the write-failure hook (no tmpfs here)"
 fi
 [ "$status" -eq 1 ] || fail "$case: exit status $status"
-expect_message "Write error on FILE '$(dos_dir "$d")$name'"
+expect_message "Write error on FILE '$d/$name'"
 cmp -s "$d/$name" "$work/earlier" || fail "$case: the earlier file changed"
 expect_only "$d" "$name"
 if [ -n "$mounted" ]; then umount "$mounted"; mounted=; fi
@@ -151,28 +150,43 @@ case="FIFO"
 rm -rf "$d" && mkdir -p "$d" && mkfifo "$d/$name"
 run "$d"
 [ "$status" -eq 1 ] || fail "$case: exit status $status"
-expect_message "can't open '$(dos_dir "$d")$name'"
+expect_message "can't open '$d/$name'"
 [ -p "$d/$name" ] || fail "$case: the FIFO was replaced"
 expect_only "$d" "$name"
 echo "ok: $case"
 
-# --- Names and numbers that no file can carry: refused before the run.
-while IFS='|' read -r label arg message; do
+# --- Names and numbers that no file can carry: refused before the run
+# (by the dialog, 1, or by the command line's checks, 2).
+while IFS='|' read -r label arg expected message; do
   case="$label"
   fresh "$d"
-  arg=${arg//\\n/$'\n'}
   run "$d" "$arg"
-  [ "$status" -eq 1 ] || fail "$case: exit status $status"
+  [ "$status" -eq "$expected" ] || fail "$case: exit status $status"
   expect_message "$message"
   cmp -s "$d/$name" "$work/earlier" || fail "$case: the earlier file changed"
   expect_only "$d" "$name"
   echo "ok: $case"
 done <<'CASES'
-line end in the XLFD|--xlfd-zenkaku=-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0\n|XLFD for ZENKAKU font is not valid
-SIZE 0|--xlfd-zenkaku=-ms-gothic-medium-r-normal--18-5-75-75-c-180-jisx0208.1983-0|XLFD for ZENKAKU font is not valid
-twenty hyphens|--xlfd-zenkaku=--------------------|XLFD for ZENKAKU font is not valid
-zero resolution|--resolution-y=0|XLFD for ZENKAKU font is not valid
+SIZE 0|--xlfd-zenkaku=-ms-gothic-medium-r-normal--18-5-75-75-c-180-jisx0208.1983-0|1|XLFD for ZENKAKU font is not valid
+pixel size 0|--xlfd-zenkaku=-ms-gothic-medium-r-normal--0-180-75-75-c-180-jisx0208.1983-0|1|XLFD for ZENKAKU font is not valid
+twenty hyphens|--xlfd-zenkaku=--------------------|1|XLFD for ZENKAKU font is not valid
+zero resolution|--resolution-y=0|2|--resolution-y
 CASES
+
+# --- A line end typed into the XLFD edit never reaches the file: the edit
+# takes no control character, so the FONT line stays one line.
+case="line end in the XLFD"
+fresh "$d"
+xlfd=-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0
+run "$d" "--xlfd-zenkaku=$xlfd"$'\n'
+[ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+[ "$(tr -d '\r' <"$d/$name" | grep -c "^FONT $xlfd\$")" -eq 1 ] || fail "$case: the FONT line is not the name"
+tail -c 9 "$d/$name" | grep -q ENDFONT || fail "$case: the file is not complete"
+if command -v bdftopcf >/dev/null; then
+  bdftopcf -o "$work/check.pcf" "$d/$name" || fail "$case: bdftopcf refuses the file"
+fi
+expect_only "$d" "$name"
+echo "ok: $case"
 
 # --- Twenty runs of one name into one directory at once, upright and
 # italic in turn: whole files, each the output of one of the runs.

@@ -145,6 +145,28 @@ TEST_F(Input, SelectComboRowNotifiesAsAChoice) {
     EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1);
 }
 
+// The choice is made by input only: the box itself notifies, once per
+// change of selection, and not at all for the row already selected.
+TEST_F(Input, SelectComboRowIsInputOnly) {
+    HWND hDlg = MakeTestDialog();
+    for (int i = 0; i < 40; ++i) {
+        std::string s = "row" + std::to_string(100 + i);
+        SendDlgItemMessage(hDlg, IDC_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    }
+    ASSERT_TRUE(headless::SelectComboRow(hDlg, IDC_LIST, 2));  // shown in the open list: one click
+    EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1);
+    ASSERT_TRUE(headless::SelectComboRow(hDlg, IDC_LIST, 2));  // the same row again
+    EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1);
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_GETDROPPEDSTATE, 0, 0), 0);
+    ASSERT_TRUE(headless::SelectComboRow(hDlg, IDC_LIST, 36));  // far below: End, then arrows up
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_GETCURSEL, 0, 0), 36);
+    EXPECT_EQ(CountCommand(IDC_LIST, CBN_SELCHANGE), 1 + 1 + 3);
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_GETDROPPEDSTATE, 0, 0), 0);
+    EnableWindow(GetDlgItem(hDlg, IDC_LIST), FALSE);
+    EXPECT_FALSE(headless::SelectComboRow(hDlg, IDC_LIST, 3));
+    EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_GETCURSEL, 0, 0), 36);
+}
+
 TEST_F(Input, SystemMenuEntryChosenWithTheMouse) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();

@@ -1,10 +1,14 @@
-// The headless host driver: surfaces stay in USER's memory, time is a
-// virtual clock, input comes from tests and the batch front end.
+// The headless host's control API (headless.h): message boxes answered by a
+// policy, the queue processed as a dialog's loop does, and real input
+// (mouse, keys, text) addressed by control.
 #include "host/headless/headless.h"
-#include "host/host.h"
+
+#include "gdi/gdi_surface.h"
+#include "host/headless/headless_driver.h"
+#include "kernel/codepage.h"
+#include "user/controls/combo.h"
 #include "user/input.h"
 #include "user/wm.h"
-#include "kernel/codepage.h"
 
 #include <algorithm>
 
@@ -12,18 +16,8 @@ namespace headless {
 
 namespace {
 
-uint64_t s_tNow = 0;
-bool s_bFastForward = false;
-bool s_bIdleEnded = false;
-IdleHandler s_idle;
 MessageBoxPolicy s_policy;
 std::vector<MESSAGE_BOX_RECORD> s_boxes;
-STATS s_stats;
-std::string s_sClipboard;
-bool s_bInIdle = false;
-std::vector<int> s_aCursors;
-bool s_bTextInput = false;
-std::vector<host::ScreenRect> s_aScreens;
 
 int DefaultAnswer(const MESSAGE_BOX_RECORD& r) {
     switch (r.fuStyle & MB_TYPEMASK) {
@@ -32,63 +26,6 @@ int DefaultAnswer(const MESSAGE_BOX_RECORD& r) {
     default: return IDOK;
     }
 }
-
-bool DriverInit() { return true; }
-void DriverQuit() {}
-bool DriverCreateWindow(uint32_t, int, int, int, int, const char*) { return true; }
-void DriverDestroyWindow(uint32_t) {}
-void DriverMoveWindow(uint32_t, int, int, int, int) {}
-void DriverShowWindow(uint32_t, bool, bool) {}
-void DriverSetTitle(uint32_t, const char*) {}
-void DriverSetIcon(uint32_t, const uint32_t*, int, int) {}
-void DriverPresent(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_stats.nPresents; }
-void DriverWake() {}
-uint64_t DriverNowMs() { return s_tNow; }
-void DriverSetCursor(int nCursor) { s_aCursors.push_back(nCursor); }
-bool DriverSetClipboard(const std::string& s) {
-    s_sClipboard = s;
-    return true;
-}
-bool DriverGetClipboard(std::string& s) {
-    s = s_sClipboard;
-    return true;
-}
-RECT s_rcTextInput{};
-void DriverTextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
-    s_bTextInput = bOn;
-    if (bOn) s_rcTextInput = user::MakeRect(x, y, x + w, y + h);
-}
-
-int DriverGetScreens(host::ScreenRect* pScreens, int nMax) {
-    int n = std::min<int>(nMax, (int)s_aScreens.size());
-    std::copy(s_aScreens.begin(), s_aScreens.begin() + n, pScreens);
-    return n;
-}
-
-// A wait: the script acts, or the clock jumps to a timer, or the run ends.
-void DriverPump(int nTimeoutMs) {
-    if (nTimeoutMs == 0) return;
-    if (s_idle && !s_bInIdle) {
-        ++s_stats.nIdleCalls;
-        s_bInIdle = true;
-        bool bActed = s_idle();
-        s_bInIdle = false;
-        if (bActed) return;
-    }
-    if (nTimeoutMs > 0 && s_bFastForward) {
-        s_tNow += (uint64_t)nTimeoutMs;
-        return;
-    }
-    s_bIdleEnded = true;
-    PostQuitMessage(kExitIdleNothingScripted);
-}
-
-const host::Driver s_driver = {
-    "headless",         DriverInit,        DriverQuit,          DriverCreateWindow, DriverDestroyWindow,
-    DriverMoveWindow,   DriverShowWindow,  DriverSetTitle,      DriverSetIcon,      DriverPresent,
-    DriverPump,         DriverWake,        DriverNowMs,         DriverSetCursor,    DriverSetClipboard,
-    DriverGetClipboard, DriverTextInput,   nullptr /* SetWindowRole */, DriverGetScreens,
-};
 
 int AskPolicy(const user::MessageBoxInfo& info) {
     MESSAGE_BOX_RECORD r;
@@ -113,28 +50,28 @@ void BoxClosed(HWND hwndBox, int nAnswer) {
         }
 }
 
-uint32_t IdOfWindow(HWND hwnd) { return user::IdOf(hwnd); }
-
 user::Window* Top(HWND hwnd) {
     user::Window* p = user::LiveWindow(hwnd);
     return p ? user::TopLevelOf(p) : nullptr;
 }
 
-// The centre of a control's part that its top-level surface shows.
-bool ControlCentre(HWND hDlg, int idCtrl, HWND& hTop, int& x, int& y) {
-    HWND h = GetDlgItem(hDlg, idCtrl);
-    if (!h || !IsWindowVisible(h)) return false;
-    RECT rc = user::SurfaceRect(h);
-    hTop = user::GetTopLevel(h);
-    x = (rc.left + rc.right) / 2;
-    y = (rc.top + rc.bottom) / 2;
+// A visible control of the dialog and its top-level window.
+bool FindControl(HWND hDlg, int idCtrl, HWND& hCtrl, HWND& hTop) {
+    hCtrl = GetDlgItem(hDlg, idCtrl);
+    if (!hCtrl || !IsWindowVisible(hCtrl)) return false;
+    hTop = user::GetTopLevel(hCtrl);
     return hTop != nullptr;
+}
+
+void KeyTo(HWND hwndTop, int vk, unsigned fMods = 0) {
+    user::InputKey(user::IdOf(hwndTop), vk, true, fMods);
+    user::InputKey(user::IdOf(hwndTop), vk, false, fMods);
 }
 
 }  // namespace
 
 void Install() {
-    host::SetDriver(&s_driver);
+    host::SetDriver(driver::Record());
     user::SetMessageBoxHook(AskPolicy);
     user::SetMessageBoxClosedHook(BoxClosed);
 }
@@ -142,37 +79,14 @@ void Install() {
 void Reset() {
     Install();
     user::ResetAll();
-    s_tNow = 0;
-    s_bFastForward = false;
-    s_bIdleEnded = false;
-    s_idle = nullptr;
+    driver::Reset();
     s_policy = nullptr;
     s_boxes.clear();
-    s_stats = STATS{};
-    s_sClipboard.clear();
-    s_aCursors.clear();
-    s_bTextInput = false;
-    s_rcTextInput = RECT{};
-    s_aScreens.clear();
 }
-
-const std::vector<int>& CursorsSet() { return s_aCursors; }
-bool TextInputOn() { return s_bTextInput; }
-RECT TextInputRect() { return s_rcTextInput; }
-
-void SetScreens(const std::vector<RECT>& aScreens) {
-    s_aScreens.clear();
-    for (const RECT& rc : aScreens) s_aScreens.push_back({rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top});
-}
-std::string ClipboardText() { return s_sClipboard; }
 
 void SetMessageBoxPolicy(MessageBoxPolicy policy) { s_policy = std::move(policy); }
 const std::vector<MESSAGE_BOX_RECORD>& MessageBoxes() { return s_boxes; }
 void ClearMessageBoxes() { s_boxes.clear(); }
-
-uint64_t Now() { return s_tNow; }
-void AdvanceClock(uint32_t nMs) { s_tNow += nMs; }
-void SetFastForward(bool bOn) { s_bFastForward = bOn; }
 
 int DispatchPending() {
     int n = 0;
@@ -190,51 +104,66 @@ int DispatchPending() {
 }
 
 void RunFor(uint32_t nMs) {
-    uint64_t tEnd = s_tNow + nMs;
+    uint64_t& tNow = driver::Clock();
+    uint64_t tEnd = tNow + nMs;
     DispatchPending();
     for (;;) {
         int64_t nNext = user::MsToNextTimer();
-        if (nNext < 0 || s_tNow + (uint64_t)nNext > tEnd) break;
-        s_tNow += (uint64_t)nNext;
+        if (nNext < 0 || tNow + static_cast<uint64_t>(nNext) > tEnd) break;
+        tNow += static_cast<uint64_t>(nNext);
         if (DispatchPending() == 0 && nNext == 0) break;  // a timer that nobody takes
     }
-    s_tNow = tEnd;
+    tNow = tEnd;
     DispatchPending();
 }
 
-bool QuitPosted(int* pnExitCode) { return user::QuitPending(pnExitCode); }
-
-void SetIdleHandler(IdleHandler handler) { s_idle = std::move(handler); }
-bool IdleEnded() { return s_bIdleEnded; }
-
 STATS Stats() {
-    STATS s = s_stats;
+    STATS s;
     user::QueueCounters q = user::QueueStats();
     s.nWaits = q.nWaits;
     s.nEmptyPolls = q.nEmptyPolls;
+    s.nIdleCalls = driver::IdleCalls();
+    s.nPresents = driver::Presents();
     return s;
 }
 
 void ResetStats() {
-    s_stats = STATS{};
+    driver::IdleCalls() = 0;
+    driver::Presents() = 0;
     user::ResetQueueStats();
 }
 
+bool QuitPosted(int* pnExitCode) { return user::QuitPending(pnExitCode); }
+
 bool Click(HWND hDlg, int idCtrl) {
-    HWND hTop;
-    int x, y;
-    if (!ControlCentre(hDlg, idCtrl, hTop, x, y)) return false;
-    return ClickAt(hTop, x, y, 1);
+    HWND hCtrl, hTop;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop)) return false;
+    RECT rc = user::SurfaceRect(hCtrl);
+    return ClickAt(hTop, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, 1);
 }
 
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
-    HWND h = GetDlgItem(hDlg, idCtrl);
+    HWND hCtrl, hTop;
     std::string sCp932;
-    if (!h || !IsWindowVisible(h) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
-    SetFocus(h);
-    HWND hTop = user::GetTopLevel(h);
-    if (!hTop) return false;
-    user::InputText(IdOfWindow(hTop), pszUtf8);
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    SetFocus(hCtrl);
+    user::InputText(user::IdOf(hTop), pszUtf8);
+    return true;
+}
+
+bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
+    HWND hCtrl, hTop;
+    std::string sCp932;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    // Keys go to the window that has the focus when they arrive: the click
+    // is handled first.
+    if (!Click(hDlg, idCtrl)) return false;
+    DispatchPending();
+    KeyTo(hTop, VK_HOME);
+    KeyTo(hTop, VK_END, user::MOD_SHIFT);
+    if (*pszUtf8) user::InputText(user::IdOf(hTop), pszUtf8);
+    else KeyTo(hTop, VK_DELETE);
+    DispatchPending();
     return true;
 }
 
@@ -242,40 +171,68 @@ bool Compose(const char* pszUtf8) {
     HWND hTop = GetActiveWindow();
     if (!hTop) hTop = user::NewestTopLevel();
     if (!hTop || !pszUtf8) return false;
-    user::InputComposition(IdOfWindow(hTop), pszUtf8, 0);
+    user::InputComposition(user::IdOf(hTop), pszUtf8, 0);
     return true;
 }
 
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow) {
-    HWND h = GetDlgItem(hDlg, idCtrl);
-    if (!h || !IsWindowVisible(h)) return false;
-    LRESULT nCount = SendMessage(h, CB_GETCOUNT, 0, 0);
+    HWND hCtrl, hTop;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl)) return false;
+    const int nCount = static_cast<int>(SendMessage(hCtrl, CB_GETCOUNT, 0, 0));
     if (nRow < 0 || nRow >= nCount) return false;
-    SetFocus(h);
-    if (!IsWindow(h)) return false;
-    SendMessage(h, CB_SETCURSEL, (WPARAM)nRow, 0);
-    if (IsWindow(h)) user::NotifyParent(h, CBN_SELCHANGE);
-    return true;
+    const int nCur = static_cast<int>(SendMessage(hCtrl, CB_GETCURSEL, 0, 0));
+    const user::Window* pCtrl = user::LiveWindow(hCtrl);
+    const bool bList = pCtrl && (pCtrl->dwStyle & 0x0F) == CBS_DROPDOWNLIST;
+    // The drop-down button at the right end of the box's field opens the list.
+    RECT rc = user::SurfaceRect(hCtrl);
+    if (!ClickAt(hTop, rc.right - 3, (rc.top + rc.bottom) / 2, 1)) return false;
+    DispatchPending();  // keys go to the focus they find when they arrive
+    // A row the open list shows is clicked; the list chooses it and closes.
+    if (const user::controls::ComboState* pst = user::controls::ComboStateOf(hCtrl);
+        pst && pst->bDropped && pst->hwndList && nRow >= pst->nListTop &&
+        nRow < pst->nListTop + user::controls::ComboListRows(hCtrl)) {
+        RECT rcList = user::SurfaceRect(pst->hwndList);
+        const int nItem = std::max(1, user::controls::ComboItemHeight(hCtrl));
+        ClickAt(hTop, rcList.left + 4, rcList.top + 1 + (nRow - pst->nListTop) * nItem + nItem / 2, 1);
+        DispatchPending();
+        return IsWindow(hCtrl) && SendMessage(hCtrl, CB_GETCURSEL, 0, 0) == nRow;
+    }
+    // The fewest keys: arrows from the selection, or (in a drop-down list)
+    // Home or End and arrows from there.
+    int vkStart = 0, nFrom = nCur < 0 ? -1 : nCur;
+    if (bList && nRow + 1 < std::abs(nRow - nFrom)) {
+        vkStart = VK_HOME;
+        nFrom = 0;
+    }
+    if (bList && nCount - nRow < std::abs(nRow - nFrom)) {
+        vkStart = VK_END;
+        nFrom = nCount - 1;
+    }
+    if (vkStart) KeyTo(hTop, vkStart);
+    for (int i = nFrom; i < nRow; ++i) KeyTo(hTop, VK_DOWN);
+    for (int i = nFrom; i > nRow; --i) KeyTo(hTop, VK_UP);
+    KeyTo(hTop, VK_RETURN);
+    DispatchPending();
+    return IsWindow(hCtrl) && SendMessage(hCtrl, CB_GETCURSEL, 0, 0) == nRow;
 }
 
 bool Key(int vk, unsigned fMods) {
     HWND hTop = GetActiveWindow();
     if (!hTop) hTop = user::NewestTopLevel();
     if (!hTop) return false;
-    user::InputKey(IdOfWindow(hTop), vk, true, fMods);
-    user::InputKey(IdOfWindow(hTop), vk, false, fMods);
+    KeyTo(hTop, vk, fMods);
     return true;
 }
 
 bool MouseMove(HWND hwndTop, int x, int y) {
     if (!IsWindowVisible(hwndTop) || user::GetTopLevel(hwndTop) != hwndTop) return false;
-    user::InputMouseMove(IdOfWindow(hwndTop), x, y);
+    user::InputMouseMove(user::IdOf(hwndTop), x, y);
     return true;
 }
 
 bool MouseButton(HWND hwndTop, int x, int y, int nButton, bool bDown, int nClicks) {
     if (!IsWindowVisible(hwndTop) || user::GetTopLevel(hwndTop) != hwndTop) return false;
-    user::InputMouseButton(IdOfWindow(hwndTop), x, y, nButton, bDown, nClicks);
+    user::InputMouseButton(user::IdOf(hwndTop), x, y, nButton, bDown, nClicks);
     return true;
 }
 
@@ -286,7 +243,7 @@ bool ClickAt(HWND hwndTop, int x, int y, int nButton) {
 
 bool CloseWindow(HWND hwndTop) {
     if (!IsWindowVisible(hwndTop) || user::GetTopLevel(hwndTop) != hwndTop) return false;
-    user::InputClose(IdOfWindow(hwndTop));
+    user::InputClose(user::IdOf(hwndTop));
     return true;
 }
 
@@ -298,6 +255,20 @@ const gdi::Surface* Surface(HWND hwndTop) {
 bool SavePng(HWND hwnd, const std::string& sPath) {
     const gdi::Surface* s = Surface(hwnd);
     return s && gdi::SavePng(*s, sPath);
+}
+
+bool SavePngRect(HWND hwndTop, const RECT& rc, const std::string& sPath) {
+    const gdi::Surface* s = Surface(hwndTop);
+    if (!s) return false;
+    const int x0 = std::max<int>(rc.left, 0), y0 = std::max<int>(rc.top, 0);
+    const int x1 = std::min<int>(rc.right, s->nWidth), y1 = std::min<int>(rc.bottom, s->nHeight);
+    if (x1 <= x0 || y1 <= y0) return false;
+    gdi::Surface part;
+    part.Resize(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        std::copy_n(s->aPixels.begin() + static_cast<ptrdiff_t>(y) * s->nWidth + x0, x1 - x0,
+                    part.aPixels.begin() + static_cast<ptrdiff_t>(y - y0) * part.nWidth);
+    return gdi::SavePng(part, sPath);
 }
 
 std::vector<HWND> TopLevelWindows() { return user::TopLevelWindows(); }

@@ -1,5 +1,9 @@
 // The headless host: surfaces in memory, input injected by tests and the
 // batch front end, message boxes answered by a policy, a virtual clock.
+// Its driver (driver.cpp) holds mechanism only; this control API turns a
+// caller's wishes into real input (keys, mouse, text, time), never into a
+// notification that no user could cause. Services for front ends (text,
+// paths, settings, fonts) are in host/headless/frontend.h.
 //
 // Two ways to drive a program:
 //  - Directly (tests of USER): create dialogs, inject input, then call
@@ -94,6 +98,12 @@ void SetIdleHandler(IdleHandler handler);
 // True once the host ended a wait with kExitIdleNothingScripted.
 bool IdleEnded();
 
+// Called at every poll and wait of the queue (the message loop polls
+// between the steps of a conversion run, which never waits), for example
+// to show the progress of a run.
+using PollHandler = std::function<void()>;
+void SetPollHandler(PollHandler handler);
+
 // Counters, to show that an idle program waits instead of spinning.
 struct STATS {
     uint64_t nWaits = 0;       // WaitMessage calls (GetMessage waits included)
@@ -119,9 +129,18 @@ bool Click(HWND hDlg, int idCtrl);
 // byte (a double-byte character as lead then trail). False when the text
 // cannot be held by code page 932 (nothing is typed then).
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8);
-// Focuses the combo box and selects the row as a user's choice would:
-// CB_SETCURSEL, then CBN_SELCHANGE to the dialog. Done at once. False for
-// a bad row.
+// Replaces the text of an edit as a user does: a click into it, Home and
+// Shift+End to select everything, then the text typed over the selection
+// (Delete for an empty text). The input is handled before the call returns
+// (DispatchPending). False as for Type; nothing is typed then.
+bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8);
+// Chooses the row of a combo box as a user does with mouse and keys: a
+// click on its drop-down button (which focuses the box and opens its list),
+// then a click on the row when the list shows it, else arrow keys (or Home
+// and End) to the row and Enter to close the list. The box notifies its
+// dialog of each change of selection (one for the click, one per key), and
+// of none when the row was already selected. The input is handled before the call
+// returns (DispatchPending). False for a bad row or a disabled box.
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow);
 // A key press and release (user::MOD_* modifiers) to the active top-level
 // window (the one holding the focus, else the newest visible one).
@@ -152,6 +171,10 @@ std::string ClipboardText();
 const gdi::Surface* Surface(HWND hwndTop);
 // Writes the surface of a top-level window (or a child's top-level) as PNG.
 bool SavePng(HWND hwnd, const std::string& sPath);
+// Writes the part rc (client coordinates of the top-level window, clipped
+// to its surface) as PNG. False when nothing of rc is on the surface or the
+// file cannot be written.
+bool SavePngRect(HWND hwndTop, const RECT& rc, const std::string& sPath);
 // Top-level windows the host knows, in creation order.
 std::vector<HWND> TopLevelWindows();
 

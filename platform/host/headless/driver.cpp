@@ -1,0 +1,134 @@
+// The headless host driver: no screen, a virtual clock, the clipboard and
+// the input method's place in memory, and waits that hand over to an idle
+// handler (headless.h). The
+// surfaces stay in USER's memory, where the control API reads them.
+#include "host/headless/headless_driver.h"
+
+#include "host/headless/headless.h"
+
+#include <algorithm>
+
+namespace headless {
+
+namespace {
+
+uint64_t s_tNow = 0;
+bool s_bFastForward = false;
+bool s_bIdleEnded = false;
+bool s_bInIdle = false;
+IdleHandler s_idle;
+PollHandler s_poll;
+uint64_t s_nIdleCalls = 0;
+uint64_t s_nPresents = 0;
+std::string s_sClipboard;
+std::vector<int> s_aCursors;
+bool s_bTextInput = false;
+RECT s_rcTextInput{};
+std::vector<host::ScreenRect> s_aScreens;
+
+bool Init() { return true; }
+void Present(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_nPresents; }
+uint64_t NowMs() { return s_tNow; }
+void SetCursor(int nCursor) { s_aCursors.push_back(nCursor); }
+
+bool SetClipboardText(const std::string& s) {
+    s_sClipboard = s;
+    return true;
+}
+
+bool GetClipboardText(std::string& s) {
+    s = s_sClipboard;
+    return true;
+}
+
+void TextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
+    s_bTextInput = bOn;
+    if (bOn) s_rcTextInput = RECT{static_cast<short>(x), static_cast<short>(y), static_cast<short>(x + w),
+                                  static_cast<short>(y + h)};
+}
+
+int GetScreens(host::ScreenRect* pScreens, int nMax) {
+    int n = std::min<int>(nMax, static_cast<int>(s_aScreens.size()));
+    std::copy(s_aScreens.begin(), s_aScreens.begin() + n, pScreens);
+    return n;
+}
+
+// A poll or a wait. A wait lets the idle handler act; without an action the
+// clock jumps to the timer the wait is for (fast forward), or the run ends.
+void Pump(int nTimeoutMs) {
+    if (s_poll) s_poll();
+    if (nTimeoutMs == 0) return;
+    if (s_idle && !s_bInIdle) {
+        ++s_nIdleCalls;
+        s_bInIdle = true;
+        bool bActed = s_idle();
+        s_bInIdle = false;
+        if (bActed) return;
+    }
+    if (nTimeoutMs > 0 && s_bFastForward) {
+        s_tNow += static_cast<uint64_t>(nTimeoutMs);
+        return;
+    }
+    s_bIdleEnded = true;
+    PostQuitMessage(kExitIdleNothingScripted);
+}
+
+const host::Driver s_driver = {
+    .pszName = "headless",
+    .Init = Init,
+    .Present = Present,
+    .Pump = Pump,
+    .NowMs = NowMs,
+    .SetCursor = SetCursor,
+    .SetClipboardText = SetClipboardText,
+    .GetClipboardText = GetClipboardText,
+    .TextInput = TextInput,
+    .GetScreens = GetScreens,
+};
+
+}  // namespace
+
+namespace driver {
+
+const host::Driver* Record() { return &s_driver; }
+
+void Reset() {
+    s_tNow = 0;
+    s_bFastForward = false;
+    s_bIdleEnded = false;
+    s_idle = nullptr;
+    s_poll = nullptr;
+    s_nIdleCalls = 0;
+    s_nPresents = 0;
+    s_sClipboard.clear();
+    s_aCursors.clear();
+    s_bTextInput = false;
+    s_rcTextInput = RECT{};
+    s_aScreens.clear();
+}
+
+uint64_t& Clock() { return s_tNow; }
+uint64_t& IdleCalls() { return s_nIdleCalls; }
+uint64_t& Presents() { return s_nPresents; }
+
+}  // namespace driver
+
+uint64_t Now() { return s_tNow; }
+void AdvanceClock(uint32_t nMs) { s_tNow += nMs; }
+void SetFastForward(bool bOn) { s_bFastForward = bOn; }
+
+void SetIdleHandler(IdleHandler handler) { s_idle = std::move(handler); }
+void SetPollHandler(PollHandler handler) { s_poll = std::move(handler); }
+bool IdleEnded() { return s_bIdleEnded; }
+
+const std::vector<int>& CursorsSet() { return s_aCursors; }
+bool TextInputOn() { return s_bTextInput; }
+RECT TextInputRect() { return s_rcTextInput; }
+std::string ClipboardText() { return s_sClipboard; }
+
+void SetScreens(const std::vector<RECT>& aScreens) {
+    s_aScreens.clear();
+    for (const RECT& rc : aScreens) s_aScreens.push_back({rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top});
+}
+
+}  // namespace headless
