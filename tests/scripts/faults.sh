@@ -208,4 +208,13 @@ cmp -s "$d/ipag.a18" "$work/a-upright" || cmp -s "$d/ipag.a18" "$work/a-italic" 
   fail "$case: the file is the output of no run"
 expect_only "$d" ipag.a18
 echo "ok: $case"
+
+# --- A drives file that is a FIFO is read as absent, at once.
+case="drives.ini FIFO"
+rm -rf "$d" && mkdir -p "$d" "$XDG_CONFIG_HOME/tobaxil" && mkfifo "$XDG_CONFIG_HOME/tobaxil/drives.ini"
+run "$d"
+[ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+cmp -s "$d/$name" "$work/new" || fail "$case: the file is not whole"
+rm "$XDG_CONFIG_HOME/tobaxil/drives.ini"
+echo "ok: $case"
 echo "PASS"
