@@ -73,6 +73,16 @@ bool IsUnwritableDir(const std::string& sDir) {
     return access(sDir.c_str(), W_OK | X_OK) != 0 && IsPermissionError(errno);
 }
 
+// A directory whose relative marker exists holds an installed program
+// (cmake --install writes the marker into the program's data directory):
+// its settings belong in the user's configuration, whoever may write there.
+bool IsInstalledProgramDir(const std::string& sDir) {
+    return Exists(sDir + "/" + ProfileInstallMarker());
+}
+
+// Whether the settings files of sDir go to their per-user copies.
+bool UsesUserCopy(const std::string& sDir) { return IsInstalledProgramDir(sDir) || IsUnwritableDir(sDir); }
+
 struct Location {
     std::string sNative;
     std::string sUserCopy;
@@ -85,6 +95,8 @@ bool Locate(const char* pszDosFile, Location& loc) {
 }
 
 }  // namespace
+
+const char* ProfileInstallMarker() { return TOBAXIL_INSTALL_MARKER; }
 
 bool WriteFileAtomically(const std::string& sNativeName, const std::string& sText) {
     // A settings file that is a symbolic link is replaced at its target.
@@ -132,7 +144,7 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
 bool ProfileReadFile(const char* pszDosFile, std::string& sText) {
     Location loc;
     if (!Locate(pszDosFile, loc)) return false;
-    if (IsUnwritableDir(DirOf(loc.sNative)) && Exists(loc.sUserCopy)) return ReadNative(loc.sUserCopy, sText);
+    if (UsesUserCopy(DirOf(loc.sNative)) && Exists(loc.sUserCopy)) return ReadNative(loc.sUserCopy, sText);
     return ReadNative(loc.sNative, sText);
 }
 
@@ -142,7 +154,7 @@ bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
         errno = ENOENT;
         return false;
     }
-    if (!IsUnwritableDir(DirOf(loc.sNative))) return WriteFileAtomically(loc.sNative, sText);
+    if (!UsesUserCopy(DirOf(loc.sNative))) return WriteFileAtomically(loc.sNative, sText);
     if (!MakeDirs(DosUserConfigDir())) return false;
     return WriteFileAtomically(loc.sUserCopy, sText);
 }

@@ -1,12 +1,13 @@
 // Where a settings file is read and written, and how it is written.
 //
 // A settings file named by a DOS path lives at its mapped native path. When
-// that file's directory is not writable (an installed build), it is written
-// to a per-user copy, ($XDG_CONFIG_HOME or ~/.config)/tobaxil/<file name>,
+// that file's directory holds an installed program (the install marker,
+// ProfileInstallMarker, exists relative to it) or is not writable, it is
+// written to a per-user copy, ($XDG_CONFIG_HOME or ~/.config)/tobaxil/<file name>,
 // which starts from the installed file's content; while the directory stays
-// unwritable, reads prefer that copy when it exists. A writable directory
-// always uses its own file, so a build in a writable place never shares the
-// per-user copy of an installed one. Every write replaces the whole file
+// so, reads prefer that copy when it exists. A writable directory without
+// the marker always uses its own file, so a build or unpacked copy in a
+// writable place never shares the per-user copy of an installed one. Every write replaces the whole file
 // through a temporary file in the same directory and a rename, so a crash
 // never leaves it half written.
 #pragma once
@@ -20,6 +21,10 @@ bool ProfileReadFile(const char* pszDosFile, std::string& sText);
 // Replaces the settings file's text (see above). False when it cannot be
 // written anywhere; errno tells why.
 bool ProfileWriteFile(const char* pszDosFile, const std::string& sText);
+
+// The install marker's path relative to the installed program's directory
+// ("../share/tobaxil/installed" for the usual layout).
+const char* ProfileInstallMarker();
 
 // Writes the whole of sText to sNativePath through a temporary file in the
 // same directory and a rename. False on any failure (the old file, if any,

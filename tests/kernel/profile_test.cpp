@@ -191,6 +191,28 @@ TEST_F(Profile, ReadOnlyDirectoryUsesThePerUserCopy) {
     EXPECT_STREQ(sz, "c:\\out\\");
 }
 
+// An installed program (its data directory holds the install marker) keeps
+// its settings in the user's configuration, writable directory or not; a
+// build or unpacked directory beside it without the marker keeps its own.
+TEST_F(Profile, InstalledProgramKeepsItsSettingsInTheUserConfiguration) {
+    const std::string sBin = m_sHome + "/prefix/bin";
+    fs::create_directories(sBin);
+    const std::string sMarker = sBin + "/" + kernel::ProfileInstallMarker();
+    fs::create_directories(fs::path(sMarker).parent_path());
+    WriteNative(sMarker, "installed\n");
+    const char* pszIni = "c:\\prefix\\bin\\TOBAXIL.INI";
+    const std::string sCopy = m_sConfig + "/tobaxil/TOBAXIL.INI";
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, pszIni), 9u);
+    EXPECT_TRUE(WritePrivateProfileString("FONT", "X(dots)", "12", pszIni));
+    EXPECT_FALSE(NativeExists(sBin + "/TOBAXIL.INI"));
+    EXPECT_EQ(ReadNative(sCopy), "[FONT]\r\nX(dots)=12\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, pszIni), 12u);
+    // The build directory (no marker) keeps the file next to the program.
+    EXPECT_TRUE(WritePrivateProfileString("FONT", "X(dots)", "7", kIni));
+    EXPECT_EQ(ReadNative(m_sIni), "[FONT]\r\nX(dots)=7\r\n");
+    EXPECT_EQ(ReadNative(sCopy), "[FONT]\r\nX(dots)=12\r\n");
+}
+
 TEST_F(Profile, FileNamesFollowTheDriveMapping) {
     fs::create_directories(m_sHome + "/Mixed/Dir");
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "C:\\MIXED\\DIR\\A.INI"));
