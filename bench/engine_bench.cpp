@@ -1,91 +1,78 @@
-// engine_bench: the three-file conversion of IPA Gothic (X 9, Y 18, fixed
-// pitch 9, My Height 0/18/0; ANSI, SHIFTJIS, SHIFTJIS: 9348 glyph records)
-// against otf2bdf converting the same repertoires of the same font at the
-// em size the conversion realised. Prints one "name: value" a line.
+// engine_bench: conversion runs of IPA Gothic at one size (the engine
+// tests' fixture: X, Y, fixed pitch X, My Height 0/Y/0; ANSI, SHIFTJIS,
+// SHIFTJIS), stepped as the message loop steps them, one glyph record a
+// step. Prints one "name: value" a line:
+//   first_run_s          the first run (every glyph new to the process)
+//   best_run_s           the best of --runs runs
+//   cpu_s                CPU time of the first run, all threads
+//   longest_step_ms      the longest step of the first run (longest_step_at:
+//                        which step, from 0)
+//   peak_rss_mb          the process's peak after the first run, after the
+//   second_peak_rss_mb   second and after the last (--runs runs in a row)
+//   last_peak_rss_mb
+//   idle_rss_mb          resident memory before the first run and
+//   after_rss_mb         after the last
+//   em_y, ascent, height   the realised font (for ft_limit)
+// and writes otf2bdf mapping files of the three repertoires into --out.
 //
-//   engine_bench --out DIR [--reps N] [--font PATH] [--engine-only]
-#include "dialog/dlgwork.h"
-#include "app/winmain.h"
+//   engine_bench --out DIR [--size X Y] [--files ahk] [--runs N] [--workers N]
+#include "engine/engine_fixture.h"
 #include "gdi/codepage.h"
 #include "kernel/codepage.h"
 #include "gdi/gdi_surface.h"
+#include "gdi/glyph_lookahead.h"
 #include "host/headless/headless.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <memory>
 #include <string>
+
+#undef fopen  // the bench's own files are POSIX paths
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double CpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-std::string DosPath(const std::string& sPosix)
-{
-    std::string s = "z:";
-    for (char c : sPosix)
-        s += c == '/' ? '\\' : c;
-    return s + "\\";
+double PeakRssMb() {
+    rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
 }
 
-std::unique_ptr<DLGWORK> MakeWork(const std::string& sDosDir)
-{
-    std::unique_ptr<DLGWORK> p(new DLGWORK());
-    DLGWORK& w = *p;
-    w.nWidth = 9;
-    w.nHeight = 18;
-    w.lf.lfHeight = 18;
-    w.lf.lfWidth = 9;
-    w.lf.lfWeight = 400;
-    w.lf.lfCharSet = SHIFTJIS_CHARSET;
-    strcpy(w.lf.lfFaceName, "IPA\x83\x53\x83\x56\x83\x62\x83\x4E");
-    w.bFixedPitch = 1;
-    w.nFixedPitch = 9;
-    w.bMyHeight = 1;
-    w.nMyAscent = 18;
-    w.nMyHeight = 18;
-    w.bBackSlash = w.bBackQuote = 1;
-    w.nAlphaCharSet = ANSI_CHARSET;
-    w.nHankakuCharSet = w.nZenkakuCharSet = SHIFTJIS_CHARSET;
-    snprintf(w.szOutDir, sizeof(w.szOutDir), "%s", sDosDir.c_str());
-    strcpy(w.aszFileName[0], "ipag.a18");
-    strcpy(w.aszFileName[1], "ipag.r18");
-    strcpy(w.aszFileName[2], "ipag.k18");
-    const char* apszName[3] = {"-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso8859-1",
-                               "-ms-gothic-medium-r-normal--18-180-75-75-c-90-jisx0201.1976-0",
-                               "-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0"};
-    for (int i = 0; i < 3; i++) {
-        strcpy(w.xlfd[i].szXlfd, apszName[i]);
-        w.xlfd[i].Split();
+double RssMb() {
+    FILE* fp = ::fopen("/proc/self/statm", "r");
+    long nPages = 0, nResident = 0;
+    if (fp) {
+        if (fscanf(fp, "%ld %ld", &nPages, &nResident) != 2) nResident = 0;
+        fclose(fp);
     }
-    return p;
+    return nResident * 4096.0 / (1024 * 1024);
 }
 
 // otf2bdf mapping files (-m): BDF code, then the font's Unicode code.
-void WriteMaps(const std::string& sDir)
-{
+void WriteMaps(const std::string& sDir) {
     FILE* fp = ::fopen((sDir + "/alpha.map").c_str(), "w");
     fprintf(fp, "REGISTRY ISO8859\nENCODING 1\n");
     for (int c = 0; c < 256; c++)
-        if (uint32_t u; gdi::DecodeByte(ANSI_CHARSET, (uint8_t)c, u))
-            fprintf(fp, "0x%02X 0x%04X\n", c, u);
+        if (uint32_t u; gdi::DecodeByte(ANSI_CHARSET, (uint8_t)c, u)) fprintf(fp, "0x%02X 0x%04X\n", c, u);
     fclose(fp);
     fp = ::fopen((sDir + "/hankaku.map").c_str(), "w");
     fprintf(fp, "REGISTRY JISX0201.1976\nENCODING 0\n");
     for (int c = 0; c < 256; c++)
-        if (uint32_t u; gdi::DecodeByte(SHIFTJIS_CHARSET, (uint8_t)c, u))
-            fprintf(fp, "0x%02X 0x%04X\n", c, u);
+        if (uint32_t u; gdi::DecodeByte(SHIFTJIS_CHARSET, (uint8_t)c, u)) fprintf(fp, "0x%02X 0x%04X\n", c, u);
     fclose(fp);
     fp = ::fopen((sDir + "/zenkaku.map").c_str(), "w");
     fprintf(fp, "REGISTRY JISX0208.1983\nENCODING 0\n");
@@ -99,133 +86,78 @@ void WriteMaps(const std::string& sDir)
     fclose(fp);
 }
 
-long CountGlyphRecords(const std::string& sPath)
-{
-    FILE* fp = ::fopen(sPath.c_str(), "r");
-    if (!fp)
-        return 0;
-    char sz[512];
-    long n = 0;
-    while (fgets(sz, sizeof(sz), fp))
-        if (strncmp(sz, "STARTCHAR", 9) == 0)
-            n++;
-    fclose(fp);
-    return n;
-}
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string sOut = "/tmp/tobaxil-bench";
-    std::string sFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-    int nReps = 3;
-    bool bEngineOnly = false;  // for profiling: no otf2bdf
+    std::string sFiles = "ahk";
+    int nX = 9, nY = 18, nRuns = 1, nWorkers = -1;
     for (int i = 1; i < argc; i++) {
         std::string sArg = argv[i];
-        if (sArg == "--engine-only") {
-            bEngineOnly = true;
-            continue;
+        if (sArg == "--size" && i + 2 < argc) {
+            nX = atoi(argv[++i]);
+            nY = atoi(argv[++i]);
+        } else if (i + 1 < argc) {
+            if (sArg == "--out") sOut = argv[i + 1];
+            else if (sArg == "--runs") nRuns = std::max(1, atoi(argv[i + 1]));
+            else if (sArg == "--files") sFiles = argv[i + 1];
+            else if (sArg == "--workers") nWorkers = atoi(argv[i + 1]);
+            i++;
         }
-        if (i + 1 >= argc)
-            break;
-        if (sArg == "--out") sOut = argv[i + 1];
-        else if (sArg == "--reps") nReps = atoi(argv[i + 1]);
-        else if (sArg == "--font") sFont = argv[i + 1];
-        i++;
     }
-    if (nReps < 1)
-        nReps = 1;
-    std::filesystem::create_directories(sOut + "/tobaxil");
-    std::filesystem::create_directories(sOut + "/otf2bdf");
+    std::filesystem::create_directories(sOut);
     headless::Install();
+    gdi::SetLookAheadWorkers(nWorkers);
 
-    // tobaxil: the run as the message loop drives it, one glyph per step.
-    double dFirst = 0, dBest = 1e30;
-    long nRecords = 0;
-    int nEmY = 0;
-    std::unique_ptr<DLGWORK> pWork = MakeWork(DosPath(sOut + "/tobaxil"));
-    for (int r = 0; r < nReps; r++) {
+    std::string sDos = "z:";
+    for (char c : std::filesystem::absolute(sOut).string()) sDos += c == '/' ? '\\' : c;
+    std::unique_ptr<DLGWORK> pWork = engine_test::MakeIpaWork(sDos + "\\", nX, nY);
+    if (!pWork) return 1;
+    if (sFiles.find('a') == std::string::npos) pWork->nAlphaCharSet = -1;
+    if (sFiles.find('h') == std::string::npos) pWork->nHankakuCharSet = -1;
+    if (sFiles.find('k') == std::string::npos) pWork->nZenkakuCharSet = -1;
+
+    double dIdle = RssMb(), dFirst = 0, dBest = 1e30, dCpu = 0, dLongest = 0, dPeakFirst = 0;
+    long nStep = 0, nLongestAt = 0;
+    double dPeakSecond = 0;
+    for (int r = 0; r < nRuns; r++) {
+        double dCpu0 = CpuSeconds();
         auto t0 = Clock::now();
         pWork->FontConvBegin();
-        long nSteps = 0;
-        while (pWork->FontConvLoop())
-            nSteps++;
-        double d = Seconds(t0);
-        if (r == 0)
+        for (;;) {
+            auto tStep = Clock::now();
+            int bMore = pWork->FontConvLoop();
+            double dStep = Seconds(Clock::now() - tStep) * 1000;
+            if (r == 0 && dStep > dLongest) {
+                dLongest = dStep;
+                nLongestAt = nStep;
+            }
+            ++nStep;
+            if (!bMore) break;
+        }
+        double d = Seconds(Clock::now() - t0);
+        if (r == 0) {
             dFirst = d;
-        if (d < dBest)
-            dBest = d;
-        nRecords = nSteps;
-        nEmY = gdi::RealisedEmPixels(pWork->fcwork.hDC);
+            dCpu = CpuSeconds() - dCpu0;
+            dPeakFirst = PeakRssMb();
+        }
+        dBest = std::min(dBest, d);
+        if (r == 1) dPeakSecond = PeakRssMb();
     }
     if (!headless::MessageBoxes().empty()) {
         fprintf(stderr, "engine_bench: the run reported: %s\n", headless::MessageBoxes()[0].sText.c_str());
         return 1;
     }
-
-    if (bEngineOnly) {
-        printf("engine_first_run_s: %.3f\nengine_best_run_s: %.3f\n", dFirst, dBest);
-        pWork->fcwork.Cleanup();
-        return 0;
-    }
-
-    // The horizontal em that makes the average width 9 pixels.
-    FT_Library ft;
-    FT_Face face;
-    if (FT_Init_FreeType(&ft) || FT_New_Face(ft, sFont.c_str(), 0, &face)) {
-        fprintf(stderr, "engine_bench: cannot open %s\n", sFont.c_str());
-        return 1;
-    }
-    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
-    double dEmX = os2 ? 9.0 * face->units_per_EM / os2->xAvgCharWidth : nEmY;
-    FT_Done_Face(face);
-    FT_Done_FreeType(ft);
-    int nResX = (int)(72.0 * dEmX / nEmY + 0.5);
-
-    // otf2bdf: the same three repertoires at that em size.
     WriteMaps(sOut);
-    const char* apszMap[3] = {"alpha", "hankaku", "zenkaku"};
-    double dOtfBest = 1e30;
-    long nOtfRecords = 0;
-    for (int r = 0; r < nReps; r++) {
-        auto t0 = Clock::now();
-        nOtfRecords = 0;
-        for (const char* pszMap : apszMap) {
-            std::string sBdf = sOut + "/otf2bdf/" + pszMap + ".bdf";
-            std::string sCommand = "otf2bdf -p " + std::to_string(nEmY) + " -rv 72 -rh " +
-                                   std::to_string(nResX) + " -m '" + sOut + "/" + pszMap +
-                                   ".map' -o '" + sBdf + "' '" + sFont + "' >/dev/null 2>&1";
-            // otf2bdf's status is not 0 when a mapped code has no glyph; the
-            // file is written all the same.
-            std::filesystem::remove(sBdf);
-            int nStatus = system(sCommand.c_str());
-            if (!std::filesystem::exists(sBdf)) {
-                fprintf(stderr, "engine_bench: failed (%d): %s\n", nStatus, sCommand.c_str());
-                return 1;
-            }
-        }
-        double d = Seconds(t0);
-        if (d < dOtfBest)
-            dOtfBest = d;
-    }
-    for (const char* pszMap : apszMap)
-        nOtfRecords += CountGlyphRecords(sOut + "/otf2bdf/" + pszMap + ".bdf");
-
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    printf("glyph_records: %ld\n", nRecords);
-    printf("realised_em_px: %d x %.2f\n", nEmY, dEmX);
-    printf("engine_first_run_s: %.3f\n", dFirst);
-    printf("engine_best_run_s: %.3f\n", dBest);
-    printf("otf2bdf_glyph_records: %ld\n", nOtfRecords);
-    printf("otf2bdf_best_run_s: %.3f\n", dOtfBest);
-    // The first run renders every glyph, as each otf2bdf run does; later
-    // runs find them in the platform's glyph cache, so the ratio that counts
-    // is the first run's.
-    printf("engine_vs_otf2bdf_ratio: %.3f\n", dFirst / dOtfBest);
-    printf("engine_cached_run_vs_otf2bdf_ratio: %.3f\n", dBest / dOtfBest);
-    printf("peak_rss_mb: %.1f\n", ru.ru_maxrss / 1024.0);
+    const TEXTMETRIC& tm = pWork->fcwork.tm;
+    // The font of the last file is still realised in the rasterizer's DC.
+    printf("em_y: %d\n", gdi::RealisedEmPixels(pWork->fcwork.hDC));
+    printf("ascent: %d\nheight: %d\n", tm.tmAscent, tm.tmHeight);
+    printf("first_run_s: %.3f\nbest_run_s: %.3f\ncpu_s: %.3f\n", dFirst, dBest, dCpu);
+    printf("longest_step_ms: %.1f\nlongest_step_at: %ld\n", dLongest, nLongestAt);
+    printf("idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nsecond_peak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n",
+           dIdle, dPeakFirst, dPeakSecond, PeakRssMb(), RssMb());
     pWork->fcwork.Cleanup();
-    return 0;
+    fflush(nullptr);
+    std::_Exit(0);
 }

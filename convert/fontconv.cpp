@@ -142,6 +142,49 @@ int DLGWORK::FontConvHeader()
     return nResult < 0 ? 0 : 1;
 }
 
+// The record is built in one buffer and written with one call (or in pieces
+// of a full buffer): two hexadecimal digits per byte from a table, the rows
+// read straight from the pattern buffer. The same bytes as a "%02x" per
+// byte, at a fraction of the cost.
+static char achRecord[16384];
+static char achHexPairs[512];
+
+static void FillHexPairs(void)
+{
+    static const char achHex[] = "0123456789abcdef";
+    if (achHexPairs[0] != 0)
+        return;
+    for (int i = 0; i < 256; i++) {
+        achHexPairs[2 * i] = achHex[i >> 4];
+        achHexPairs[2 * i + 1] = achHex[i & 0x0F];
+    }
+}
+
+// Appends a decimal number (as "%d" writes it).
+static int PutDecimal(char* pch, long lValue)
+{
+    char szDigits[24];
+    int n = 0;
+    unsigned long ul = lValue < 0 ? 0UL - (unsigned long)lValue : (unsigned long)lValue;
+    do {
+        szDigits[n++] = (char)('0' + ul % 10);
+        ul /= 10;
+    } while (ul != 0);
+    int cch = 0;
+    if (lValue < 0)
+        pch[cch++] = '-';
+    while (n > 0)
+        pch[cch++] = szDigits[--n];
+    return cch;
+}
+
+static int PutText(char* pch, const char* psz)
+{
+    int cch = (int)strlen(psz);
+    memcpy(pch, psz, cch);
+    return cch;
+}
+
 int DLGWORK::OneFontConv()
 {
     const unsigned int uCode = (unsigned int)wRow * 256 + wCol;
@@ -160,43 +203,55 @@ int DLGWORK::OneFontConv()
     unsigned char byLastMask =
         (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
 
-    if (fprintf(fp,
-                "STARTCHAR 0x%04x\n"
-                "ENCODING %u\n"
-                "SWIDTH %d 0\n"
-                "DWIDTH %d 0\n"
-                "BBX %d %d %d %d\n"
-                "BITMAP\n",
-                uCode, uCode, ScalableWidth(nAdvance, pXlfd), nAdvance, nBoxWidth, nBoxHeight,
-                0, -nBoxDescent) < 0)
-        return 0;
-
-    // Each bitmap line is formatted by hand and written in one piece (or in
-    // pieces of a full buffer): the same bytes as a "%02x" per byte, at a
-    // fraction of the cost.
+    // "STARTCHAR 0x%04x\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n"
     static const char achHex[] = "0123456789abcdef";
-    char szLine[512 + 2];
+    char* pch = achRecord;
+    pch += PutText(pch, "STARTCHAR 0x");
+    for (int nShift = 12; nShift >= 0; nShift -= 4)
+        *pch++ = achHex[(uCode >> nShift) & 0x0F];
+    pch += PutText(pch, "\nENCODING ");
+    pch += PutDecimal(pch, (long)uCode);
+    pch += PutText(pch, "\nSWIDTH ");
+    pch += PutDecimal(pch, ScalableWidth(nAdvance, pXlfd));
+    pch += PutText(pch, " 0\nDWIDTH ");
+    pch += PutDecimal(pch, nAdvance);
+    pch += PutText(pch, " 0\nBBX ");
+    pch += PutDecimal(pch, nBoxWidth);
+    *pch++ = ' ';
+    pch += PutDecimal(pch, nBoxHeight);
+    pch += PutText(pch, " 0 ");
+    pch += PutDecimal(pch, -nBoxDescent);
+    pch += PutText(pch, "\nBITMAP\n");
+
+    FillHexPairs();
+    char* pchEnd = achRecord + sizeof(achRecord) - 16;  // room for ENDCHAR
+    const int cbBits = fcwork.lpbyPatBuf ? fcwork.bm.bmWidthBytes : 0;
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
-        char* pch = szLine;
+        // Rows and bytes outside the pattern buffer are 0.
+        const unsigned char* lpbyRow = 0;
+        if (fcwork.lpbyPatBuf != 0 && r >= 0 && r < fcwork.bm.bmHeight)
+            lpbyRow = fcwork.lpbyPatBuf + (long)r * fcwork.bm.bmWidthBytes;
         for (int b = 0; b < cbRow; b++) {
-            unsigned char by = fcwork.GetByte(b, r, 0);
+            unsigned char by = (lpbyRow != 0 && b < cbBits) ? lpbyRow[b] : 0;
             if (b == cbRow - 1)
                 by &= byLastMask;
-            *pch++ = achHex[by >> 4];
-            *pch++ = achHex[by & 0x0F];
-            if (pch == szLine + 512) {
-                *pch = '\0';
-                if (fputs(szLine, fp) == EOF)
+            if (pch + 2 > pchEnd) {
+                if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
                     return 0;
-                pch = szLine;
+                pch = achRecord;
             }
+            memcpy(pch, achHexPairs + 2 * by, 2);
+            pch += 2;
+        }
+        if (pch + 1 > pchEnd) {
+            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
+                return 0;
+            pch = achRecord;
         }
         *pch++ = '\n';
-        *pch = '\0';
-        if (fputs(szLine, fp) == EOF)
-            return 0;
     }
-    if (fprintf(fp, "ENDCHAR\n") < 0)
+    pch += PutText(pch, "ENDCHAR\n");
+    if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
         return 0;
     return 1;
 }

@@ -14,7 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,31 +83,50 @@ size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
     return nDone;
 }
 
+// Text mode: the bytes with each "\n" as CR LF, translated a run of bytes
+// at a time into a buffer of the stream's size and written in pieces.
+ssize_t WriteTranslated(DosStream* s, const char* buf, size_t size) {
+    char aOut[16384];
+    size_t nIn = 0;
+    while (nIn < size) {
+        // Input taken into this piece: its translation fits aOut.
+        size_t nOut = 0, nFrom = nIn;
+        while (nIn < size && nOut + 2 <= sizeof aOut) {
+            size_t nRoom = sizeof aOut - nOut - 1;  // a "\n" needs two bytes
+            size_t nSpan = std::min(size - nIn, nRoom);
+            const char* pLf = static_cast<const char*>(memchr(buf + nIn, '\n', nSpan));
+            size_t nPlain = pLf ? (size_t)(pLf - (buf + nIn)) : nSpan;
+            memcpy(aOut + nOut, buf + nIn, nPlain);
+            nOut += nPlain;
+            nIn += nPlain;
+            if (pLf) {
+                aOut[nOut++] = '\r';
+                aOut[nOut++] = '\n';
+                ++nIn;
+            }
+        }
+        size_t nWritten = WriteFileBytes(s, aOut, nOut);
+        if (nWritten < nOut) {
+            // Short: report the input bytes whose whole translation reached the file.
+            s->bWriteFailed = true;
+            size_t nCovered = 0;
+            for (nIn = nFrom; nIn < size; ++nIn) {
+                size_t nThis = buf[nIn] == '\n' ? 2 : 1;
+                if (nCovered + nThis > nWritten) break;
+                nCovered += nThis;
+            }
+            return (ssize_t)nIn;
+        }
+    }
+    return (ssize_t)size;
+}
+
 ssize_t CookieWrite(void* pCookie, const char* buf, size_t size) {
     DosStream* s = static_cast<DosStream*>(pCookie);
-    if (!s->bText) {
-        size_t n = WriteFileBytes(s, buf, size);
-        if (n < size) s->bWriteFailed = true;
-        return (ssize_t)n;
-    }
-    std::string out;
-    out.reserve(size + size / 8 + 2);
-    for (size_t i = 0; i < size; ++i) {
-        if (buf[i] == '\n') out += '\r';
-        out += buf[i];
-    }
-    size_t nOut = WriteFileBytes(s, out.data(), out.size());
-    if (nOut == out.size()) return (ssize_t)size;
-    // Short: report the input bytes whose whole translation reached the file.
-    s->bWriteFailed = true;
-    size_t nIn = 0, nCovered = 0;
-    while (nIn < size) {
-        size_t nThis = buf[nIn] == '\n' ? 2 : 1;
-        if (nCovered + nThis > nOut) break;
-        nCovered += nThis;
-        ++nIn;
-    }
-    return (ssize_t)nIn;
+    if (s->bText) return WriteTranslated(s, buf, size);
+    size_t n = WriteFileBytes(s, buf, size);
+    if (n < size) s->bWriteFailed = true;
+    return (ssize_t)n;
 }
 
 ssize_t ReadRaw(DosStream* s, char* buf, size_t size) {

@@ -2,12 +2,13 @@
 // reads what fontconfig does not tell (OS/2 code pages, PANOSE, class).
 #include "gdi/font_catalog.h"
 #include "kernel/codepage.h"
+#include "gdi/face_tables.h"
 #include "gdi/freetype_glue.h"
 #include "gdi/gdi_surface.h"
 
-#include FT_TRUETYPE_TABLES_H
-#include FT_BDF_H
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -43,75 +44,20 @@ GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) { return 
 
 namespace {
 
-bool Contains(const std::string& s, const char* pszPart) {
-    std::string a = s, b = pszPart;
-    for (auto& c : a) c = (char)tolower((unsigned char)c);
-    for (auto& c : b) c = (char)tolower((unsigned char)c);
-    return a.find(b) != std::string::npos;
-}
-
-bool HasChar(FT_Face f, FT_ULong u) { return FT_Get_Char_Index(f, u) != 0; }
-
-bool HasSymbolCmap(FT_Face f) {
-    for (int i = 0; i < f->num_charmaps; ++i)
-        if (f->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) return true;
-    return false;
-}
-
-// Character sets of a scalable or sfnt face.
-uint32_t SfntCharSets(FT_Face f) {
-    uint32_t n = 0;
-    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
-    if (os2 && os2->version >= 1 && os2->version != 0xFFFF &&
-        (os2->ulCodePageRange1 != 0 || os2->ulCodePageRange2 != 0)) {
-        if (os2->ulCodePageRange1 & (1u << 0)) n |= CSB_ANSI;
-        if (os2->ulCodePageRange1 & (1u << 17)) n |= CSB_SHIFTJIS;
-        if (os2->ulCodePageRange1 & (1u << 31)) n |= CSB_SYMBOL;
-        if (os2->ulCodePageRange2 & (1u << 31)) n |= CSB_OEM;
-        return n;
-    }
-    // No code-page bits: judge by the characters the cmap covers.
-    if (HasSymbolCmap(f)) n |= CSB_SYMBOL;
-    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) {
-        if (HasChar(f, 'A') && HasChar(f, 0xE9)) n |= CSB_ANSI;
-        if (HasChar(f, 0x3042) && HasChar(f, 0x4E00)) n |= CSB_SHIFTJIS;
-        if (HasChar(f, 0x2591) && HasChar(f, 0xC7)) n |= CSB_OEM;
-    }
-    return n;
-}
-
-// Character sets of a bitmap font from its registry and encoding.
-uint32_t BitmapCharSets(FT_Face f) {
-    const char* pszEnc = nullptr;
-    const char* pszReg = nullptr;
-    if (FT_Get_BDF_Charset_ID(f, &pszEnc, &pszReg) != 0 || !pszReg) return SfntCharSets(f);
-    std::string reg = pszReg;
-    if (Contains(reg, "jisx0201") || Contains(reg, "jisx0208")) return CSB_SHIFTJIS;
-    if (Contains(reg, "iso10646")) {
-        uint32_t n = CSB_ANSI;
-        if (HasChar(f, 0x3042)) n |= CSB_SHIFTJIS;
-        return n;
-    }
-    if (Contains(reg, "ibm") || Contains(reg, "cp437")) return CSB_OEM;
-    if (Contains(reg, "adobe") && pszEnc && Contains(pszEnc, "fontspecific")) return CSB_SYMBOL;
-    return CSB_ANSI;
-}
-
-void Classify(FT_Face f, const std::string& sName, FaceInfo& face) {
-    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
-    int nClass = os2 ? (os2->sFamilyClass >> 8) : 0;
-    int nPanoseType = os2 ? os2->panose[0] : 0;
-    int nSerif = os2 ? os2->panose[1] : 0;
+void Classify(const FaceTables& t, const std::string& sName, FaceInfo& face) {
+    int nClass = t.bHasOs2 ? t.nFamilyClass : 0;
+    int nPanoseType = t.bHasOs2 ? t.nPanoseType : 0;
+    int nSerif = t.bHasOs2 ? t.nPanoseSerif : 0;
     bool bSans = false;
     face.bSerif = false;
     if ((nClass >= 1 && nClass <= 5) || nClass == 7) face.bSerif = true;
     else if (nClass == 8) bSans = true;
     else if (nPanoseType == 2 && nSerif >= 2 && nSerif <= 10) face.bSerif = true;
     else if (nPanoseType == 2 && nSerif >= 11 && nSerif <= 15) bSans = true;
-    else if (Contains(sName, "mincho") || Contains(sName, "serif") || Contains(sName, "明朝")) face.bSerif = true;
-    else if (Contains(sName, "gothic") || Contains(sName, "sans") || Contains(sName, "ゴシック")) bSans = true;
-    if (os2 && os2->panose[3] == 9) face.bFixed = true;
-    if (FT_IS_FIXED_WIDTH(f)) face.bFixed = true;
+    else if (ContainsNoCase(sName, "mincho") || ContainsNoCase(sName, "serif") || ContainsNoCase(sName, "明朝")) face.bSerif = true;
+    else if (ContainsNoCase(sName, "gothic") || ContainsNoCase(sName, "sans") || ContainsNoCase(sName, "ゴシック")) bSans = true;
+    if (t.bHasOs2 && t.nPanoseProportion == 9) face.bFixed = true;
+    if (t.bFixedWidth) face.bFixed = true;
     if (face.bFixed) face.nFamily = FF_MODERN;
     else if (face.bSerif) face.nFamily = FF_ROMAN;
     else if (bSans) face.nFamily = FF_SWISS;
@@ -130,7 +76,10 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
     return s;
 }
 
-std::vector<FamilyInfo> BuildCatalog() {
+using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
+using FilesAhead = std::function<void(const std::vector<std::string>& aFiles)>;
+
+std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead& filesAhead = nullptr) {
     std::vector<FamilyInfo> aFamilies;
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) return aFamilies;
@@ -140,6 +89,18 @@ std::vector<FamilyInfo> BuildCatalog() {
     if (!pat || !os) return aFamilies;
     FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
     if (!fs) return aFamilies;
+    std::unordered_map<std::string, size_t> familyIndex;
+    if (filesAhead) {
+        std::vector<std::string> aFiles;
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcChar8* pszFile = nullptr;
+            if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch)
+                aFiles.push_back((const char*)pszFile);
+        }
+        std::sort(aFiles.begin(), aFiles.end());
+        aFiles.erase(std::unique(aFiles.begin(), aFiles.end()), aFiles.end());
+        filesAhead(aFiles);
+    }
     for (int i = 0; i < fs->nfont; ++i) {
         FcPattern* p = fs->fonts[i];
         FcChar8* pszFile = nullptr;
@@ -162,18 +123,17 @@ std::vector<FamilyInfo> BuildCatalog() {
         if (aNames.empty()) continue;
         if (sDefault.empty()) sDefault = aNames[0];
 
-        FacePtr ft;
-        if (OpenFace((const char*)pszFile, nIndex, ft) != GdiError::Ok) continue;
+        FaceTables t;
+        if (!tablesOf((const char*)pszFile, nIndex, t)) continue;
         FaceInfo face;
         face.sFile = (const char*)pszFile;
         face.nIndex = nIndex;
-        face.bScalable = FT_IS_SCALABLE(ft.get());
+        face.bScalable = t.bScalable;
         int nSpacing = 0;
         if (FcPatternGetInteger(p, FC_SPACING, 0, &nSpacing) == FcResultMatch && nSpacing >= FC_DUAL)
             face.bFixed = true;
-        auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(ft.get(), FT_SFNT_OS2);
-        if (os2 && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000) {
-            face.nWeight = os2->usWeightClass;
+        if (t.nOs2Weight > 0) {
+            face.nWeight = t.nOs2Weight;
         } else {
             int nFcWeight = FC_WEIGHT_REGULAR;
             FcPatternGetInteger(p, FC_WEIGHT, 0, &nFcWeight);
@@ -183,31 +143,27 @@ std::vector<FamilyInfo> BuildCatalog() {
         int nSlant = 0;
         FcPatternGetInteger(p, FC_SLANT, 0, &nSlant);
         FcPatternGetInteger(p, FC_WIDTH, 0, &face.nStretch);
-        face.bItalic = nSlant > 0 || (ft->style_flags & FT_STYLE_FLAG_ITALIC);
-        face.nCharSets = face.bScalable ? SfntCharSets(ft.get()) : BitmapCharSets(ft.get());
-        if (HasSymbolCmap(ft.get()) && !(face.nCharSets & (CSB_ANSI | CSB_SHIFTJIS)))
-            face.nCharSets |= CSB_SYMBOL;
+        face.bItalic = nSlant > 0 || t.bItalicStyle;
+        face.nCharSets = t.nCharSets;
         if (face.nCharSets & CSB_SHIFTJIS) face.nPrimaryCharSet = SHIFTJIS_CHARSET;
         else if (face.nCharSets & CSB_ANSI) face.nPrimaryCharSet = ANSI_CHARSET;
         else if (face.nCharSets & CSB_SYMBOL) face.nPrimaryCharSet = SYMBOL_CHARSET;
         else if (face.nCharSets & CSB_OEM) face.nPrimaryCharSet = OEM_CHARSET;
         else { face.nPrimaryCharSet = ANSI_CHARSET; face.nCharSets = CSB_ANSI; }
-        Classify(ft.get(), sDefault + " " + sJapanese, face);
-        if (!face.bScalable)
-            for (int s = 0; s < ft->num_fixed_sizes; ++s) face.aStrikes.push_back(ft->available_sizes[s].height);
+        Classify(t, sDefault + " " + sJapanese, face);
+        if (!face.bScalable) face.aStrikes = t.aStrikes;
 
-        auto it = std::find_if(aFamilies.begin(), aFamilies.end(),
-                               [&](const FamilyInfo& f) {
-                                   return f.sDefaultName == sDefault && f.bScalable == face.bScalable;
-                               });
-        if (it == aFamilies.end()) {
+        // Families by default name and kind, in the order first seen.
+        std::string sFamilyKey = sDefault + (face.bScalable ? '\1' : '\0');
+        auto [itIndex, bNew] = familyIndex.try_emplace(sFamilyKey, aFamilies.size());
+        if (bNew) {
             FamilyInfo fam;
             fam.sDefaultName = sDefault;
             fam.sDisplayName = DisplayName(sDefault, sJapanese);
             fam.bScalable = face.bScalable;
             aFamilies.push_back(std::move(fam));
-            it = aFamilies.end() - 1;
         }
+        FamilyInfo* it = &aFamilies[itIndex->second];
         for (auto& n : aNames)
             if (std::find(it->aNames.begin(), it->aNames.end(), n) == it->aNames.end()) it->aNames.push_back(n);
         it->aFaces.push_back(std::move(face));
@@ -230,26 +186,65 @@ std::vector<FamilyInfo> BuildCatalog() {
 
 }  // namespace
 
-const std::vector<FamilyInfo>& Families() {
-    static const std::vector<FamilyInfo> aFamilies = BuildCatalog();
+std::vector<FamilyInfo> BuildCatalogOpeningEveryFace() { return BuildCatalog(ReadFaceTables); }
+
+namespace {
+
+std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
+    std::vector<FamilyInfo> aFamilies = BuildCatalog(
+        [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); },
+        [&cache](const std::vector<std::string>& aFiles) { cache.StampAhead(aFiles); });
+    cache.Save();
     return aFamilies;
 }
 
-bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
-    if (!pszCp932Name || !*pszCp932Name) return false;
-    std::string sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE));
-    if (strcasecmp(fam.sDisplayName.c_str(), sRaw.c_str()) == 0) return true;
-    std::string sUtf8;
-    if (!kernel::Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+}  // namespace
+
+std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath) {
+    FaceTableCache cache(sCachePath);
+    return BuildWith(cache);
+}
+
+FaceTableCache& ProcessFaceCache() {
+    static FaceTableCache& cache = *new FaceTableCache(FaceTableCache::DefaultPath());
+    return cache;
+}
+
+const std::vector<FamilyInfo>& Families() {
+    static const std::vector<FamilyInfo> aFamilies = BuildWith(ProcessFaceCache());
+    return aFamilies;
+}
+
+namespace {
+
+// The name as given (code page 932) and in UTF-8, made once per look-up.
+struct WantedName {
+    std::string sRaw, sUtf8;
+    explicit WantedName(const char* pszCp932Name) : sRaw(pszCp932Name, strnlen(pszCp932Name, LF_FACESIZE)) {
+        if (!kernel::Cp932ToUtf8(sRaw, sUtf8)) sUtf8 = sRaw;
+    }
+};
+
+bool HasName(const FamilyInfo& fam, const WantedName& name) {
+    if (strcasecmp(fam.sDisplayName.c_str(), name.sRaw.c_str()) == 0) return true;
     for (const auto& n : fam.aNames)
-        if (strcasecmp(n.c_str(), sUtf8.c_str()) == 0) return true;
+        if (strcasecmp(n.c_str(), name.sUtf8.c_str()) == 0) return true;
     return false;
 }
 
+}  // namespace
+
+bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
+    if (!pszCp932Name || !*pszCp932Name) return false;
+    return HasName(fam, WantedName(pszCp932Name));
+}
+
 const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
+    if (!pszCp932Name || !*pszCp932Name) return nullptr;
+    const WantedName name(pszCp932Name);
     const FamilyInfo* pFirst = nullptr;
     for (const auto& fam : Families()) {
-        if (!FamilyHasName(fam, pszCp932Name)) continue;
+        if (!HasName(fam, name)) continue;
         if (fam.bScalable != bPreferRaster) return &fam;
         if (!pFirst) pFirst = &fam;
     }

@@ -25,6 +25,7 @@ struct FaceInfo {
     uint32_t nCharSets = 0;        // CSB_ bits
     BYTE nPrimaryCharSet = ANSI_CHARSET;
     std::vector<int> aStrikes;     // bitmap-only faces: strike heights in pixels
+    bool operator==(const FaceInfo&) const = default;
 };
 
 // Scalable and bitmap faces of one name are two families, as the platform
@@ -35,10 +36,20 @@ struct FamilyInfo {
     std::string sDisplayName;          // code page 932, at most 31 bytes
     std::vector<FaceInfo> aFaces;
     bool bScalable = false;
+    bool operator==(const FamilyInfo&) const = default;
 };
 
-// All families, sorted by default name; built once on first use.
+// All families, sorted by default name; built once on first use, with the
+// face tables cached in FaceTableCache::DefaultPath().
 const std::vector<FamilyInfo>& Families();
+// The families as Families() builds them: opening every face, or taking a
+// face's tables from the cache file when its entry is valid for the file
+// (and saving what was read anew).
+std::vector<FamilyInfo> BuildCatalogOpeningEveryFace();
+std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath);
+// The cache Families() was built with, kept for what else is made from faces.
+class FaceTableCache;
+FaceTableCache& ProcessFaceCache();
 // True when one of the family's names equals the code-page-932 name, ASCII
 // case ignored.
 bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name);

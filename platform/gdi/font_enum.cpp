@@ -1,6 +1,8 @@
 // Font enumeration: one callback per installed family (or per style of one
 // family), and the faces USER falls back on.
+#include "gdi/face_tables.h"
 #include "gdi/font_catalog.h"
+#include "gdi/font_mapper.h"
 #include "gdi/gdi_internal.h"
 #include "gdi/realised_font.h"
 
@@ -16,9 +18,23 @@ bool Describe(const FamilyInfo& fam, const FaceInfo& face, LOGFONT& lf, NEWTEXTM
     lf.lfWeight = (short)face.nWeight;
     lf.lfItalic = face.bItalic ? 1 : 0;
     lf.lfCharSet = face.nPrimaryCharSet;
-    auto p = RealisedFont::Realise(lf);
-    if (!p) return false;
-    ntm = p->NewMetrics();
+    // The metrics of the face the LOGFONT maps to, as realised once while
+    // its file stays as it was: listing the fonts opens no face.
+    FontChoice choice = MapFont(lf);
+    if (!choice.pFace) return false;
+    std::string sKey(reinterpret_cast<const char*>(&lf), sizeof lf);
+    sKey += {(char)choice.nCharSet, (char)choice.bSynthBold, (char)choice.bSynthItalic};
+    std::string sBytes;
+    FaceTableCache& cache = ProcessFaceCache();
+    if (cache.GetMade(choice.pFace->sFile, choice.pFace->nIndex, sKey, sBytes) && sBytes.size() == sizeof ntm) {
+        memcpy(&ntm, sBytes.data(), sizeof ntm);
+    } else {
+        auto p = RealisedFont::Realise(lf);
+        if (!p) return false;
+        ntm = p->NewMetrics();
+        cache.PutMade(choice.pFace->sFile, choice.pFace->nIndex, sKey,
+                      std::string(reinterpret_cast<const char*>(&ntm), sizeof ntm));
+    }
     const TEXTMETRIC& tm = ntm.tm;
     lf.lfHeight = tm.tmHeight;
     lf.lfWidth = tm.tmAveCharWidth;
@@ -84,8 +100,10 @@ int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumProc, LPARAM
             if (!Describe(fam, *pFace, lf, ntm)) continue;
             int nType = pFace->bScalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
             nResult = lpEnumProc(&lf, &ntm.tm, nType, lParam);
-            if (nResult == 0) return 0;
+            if (nResult == 0) break;
         }
+        if (nResult == 0) break;
     }
+    ProcessFaceCache().Save();
     return nResult;
 }

@@ -48,6 +48,9 @@ bool FillRectWithBrush(HDC hdc, const RECT& rc, HBRUSH hbr);
 // FT_RENDER_MODE_MONO; each lies at pen.x + bitmap_left, row tmAscent -
 // bitmap_top of the cell. Ink outside the cell is clipped.
 int RealisedEmPixels(HDC hdc);
+// Forgets the fonts realised so far with their glyph caches (fonts that
+// handles hold stay with them), so that the next run renders anew.
+void DropRealisedFonts();
 
 // A Japanese gothic face for dialogs whose template names a missing face.
 const char* DialogFallbackFace();

@@ -139,7 +139,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 BOOL DeleteObject(HGDIOBJ h) {
     if (IsStock(h)) return TRUE;  // stock objects stay
     switch (TypeOf(h)) {
-    case ObjType::Font: if (GetFontObj((HFONT)h)->nSelected > 0) return FALSE; break;
+    case ObjType::Font: {
+        FontObj* f = GetFontObj((HFONT)h);
+        if (f->nSelected > 0) return FALSE;
+        // The last handle of a realised font (the font cache holds one more).
+        if (f->pFont && f->pFont.use_count() <= 2) f->pFont->Release();
+        break;
+    }
     case ObjType::Pen: if (GetPen((HPEN)h)->nSelected > 0) return FALSE; break;
     case ObjType::Brush: if (GetBrush((HBRUSH)h)->nSelected > 0) return FALSE; break;
     case ObjType::Bitmap: if (GetBitmap((HBITMAP)h)->hdcSelected) return FALSE; break;

@@ -168,36 +168,64 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
     int c0 = std::max(0, td->cl - dx0), c1 = std::min(nWidth, td->cr - dx0);
     int r0 = std::max(0, td->ct - dy0), r1 = std::min(nHeight, td->cb - dy0);
     if (c0 >= c1 || r0 >= r1) return TRUE;
-    int w = c1 - c0;
-    // Read the source first, so that overlapping copies in one DC work.
-    std::vector<COLORREF> aSrc((size_t)w * (r1 - r0), 0);
-    std::vector<uint8_t> aHave((size_t)w * (r1 - r0), 0);
     int sx0 = nXSrc + ts->xOrigin, sy0 = nYSrc + ts->yOrigin;
-    for (int r = r0; r < r1; ++r)
-        for (int c = c0; c < c1; ++c) {
-            int sx = sx0 + c, sy = sy0 + r;
-            // The source is read within its bitmap or surface, not its clip.
-            if (sx < 0 || sy < 0 || sx >= ts->nWidth || sy >= ts->nHeight) continue;
+    // The source is read within its bitmap or surface, not its clip; what
+    // lies outside it is skipped. Row by row, the columns that it covers:
+    int ca = std::max(c0, -sx0), cb = std::min(c1, ts->nWidth - sx0);
+    int ra = std::max(r0, -sy0), rb = std::min(r1, ts->nHeight - sy0);
+    if (ca >= cb || ra >= rb) return TRUE;
+    if (ts->bMono && !td->bMono) {
+        // Monochrome to colour (a glyph shown on a window): two targets that
+        // cannot overlap, written row by row, eight pixels per source byte.
+        // 1 bits take the destination's background colour, 0 bits its text colour.
+        COLORREF crOne = bInvert ? ~dcDest->crBk & 0xFFFFFF : dcDest->crBk;
+        COLORREF crZero = bInvert ? ~dcDest->crText & 0xFFFFFF : dcDest->crText;
+        // The eight pixels of each byte value, made again when the colours change.
+        static uint32_t aPixels[256][8];
+        static COLORREF crTableOne = 0xFFFFFFFF, crTableZero = 0xFFFFFFFF;  // not made yet
+        if (crOne != crTableOne || crZero != crTableZero) {
+            for (int v = 0; v < 256; ++v)
+                for (int k = 0; k < 8; ++k) aPixels[v][k] = ToPixel((v & (0x80 >> k)) ? crOne : crZero);
+            crTableOne = crOne;
+            crTableZero = crZero;
+        }
+        for (int r = ra; r < rb; ++r) {
+            const uint8_t* pRow = ts->pBits + (sy0 + r) * ts->nWidthBytes;
+            uint32_t* pDst = td->pPixels + (size_t)(dy0 + r) * td->nWidth + dx0;
+            int c = ca;
+            for (; c < cb && ((sx0 + c) & 7); ++c) pDst[c] = aPixels[pRow[(sx0 + c) >> 3]][(sx0 + c) & 7];
+            for (; c + 8 <= cb; c += 8) memcpy(pDst + c, aPixels[pRow[(sx0 + c) >> 3]], sizeof aPixels[0]);
+            for (; c < cb; ++c) pDst[c] = aPixels[pRow[(sx0 + c) >> 3]][(sx0 + c) & 7];
+        }
+        return TRUE;
+    }
+    // Read the source first, so that overlapping copies in one DC work.
+    std::vector<COLORREF> aSrc((size_t)(cb - ca) * (rb - ra));
+    for (int r = ra; r < rb; ++r) {
+        COLORREF* pOut = aSrc.data() + (size_t)(r - ra) * (cb - ca);
+        int sy = sy0 + r;
+        for (int c = ca; c < cb; ++c) {
+            int sx = sx0 + c;
             COLORREF cr;
-            if (ts->bMono && !td->bMono) {
-                // Monochrome to colour: 1 bits take the destination's
-                // background colour, 0 bits its text colour.
-                cr = GetBit(*ts, sx, sy) ? dcDest->crBk : dcDest->crText;
-            } else if (!ts->bMono && td->bMono) {
+            if (!ts->bMono && td->bMono) {
                 // Colour to monochrome: the source's background colour is white.
                 cr = ReadPixel(*ts, sx, sy) == dcSrc->crBk ? 0xFFFFFF : 0;
             } else {
                 cr = ReadPixel(*ts, sx, sy);
             }
-            if (bInvert) cr = ~cr & 0xFFFFFF;
-            size_t i = (size_t)(r - r0) * w + (c - c0);
-            aSrc[i] = cr;
-            aHave[i] = 1;
+            *pOut++ = bInvert ? ~cr & 0xFFFFFF : cr;
         }
-    for (int r = r0; r < r1; ++r)
-        for (int c = c0; c < c1; ++c) {
-            size_t i = (size_t)(r - r0) * w + (c - c0);
-            if (aHave[i]) PutPixel(*td, dx0 + c, dy0 + r, aSrc[i]);
+    }
+    // The rectangle lies inside the destination's clip: no test per pixel.
+    for (int r = ra; r < rb; ++r) {
+        const COLORREF* pIn = aSrc.data() + (size_t)(r - ra) * (cb - ca);
+        int y = dy0 + r;
+        if (td->bMono) {
+            for (int c = ca; c < cb; ++c) SetBit(*td, dx0 + c, y, MonoBit(*pIn++));
+        } else {
+            uint32_t* pDst = td->pPixels + (size_t)y * td->nWidth + dx0 + ca;
+            for (int c = ca; c < cb; ++c) *pDst++ = ToPixel(*pIn++);
         }
+    }
     return TRUE;
 }

@@ -1,10 +1,9 @@
 // Realised fonts. Sizes follow Windows: a positive height is the cell
 // (usWinAscent + usWinDescent), a negative one the em; a width scales the
 // face horizontally so that the OS/2 average width equals it. Glyphs are
-// kept in a per-font cache, so a character is rasterised once per realised
-// font; once a run over the Shift-JIS range shows (kPrefetchAfter
-// double-byte glyphs made one at a time), the rest of the JIS X 0208 range
-// is rendered at once on worker threads.
+// kept in a per-font cache of bounded size, so a character is rasterised
+// once per realised font; once misses show a run going through the codes in
+// order, worker threads render the next codes ahead of it (glyph_lookahead.h).
 //
 // Hinting: normal hinting rendered to 1 bit (FT_LOAD_TARGET_NORMAL with
 // FT_RENDER_MODE_MONO), embedded bitmaps used where the size has them.
@@ -32,8 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <system_error>
-#include <thread>
+#include <malloc.h>
 
 namespace gdi {
 namespace {
@@ -42,8 +40,10 @@ constexpr int kDefaultCellHeight = 16;
 constexpr int kMaxPixels = 2048;
 constexpr FT_Fixed kSlant = 0x0366A;  // tan 12 degrees, 16.16
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
-// Double-byte glyphs rendered one by one before the rest are prefetched.
-constexpr int kPrefetchAfter = 48;
+// Glyph images kept per font (a 9 x 18 run's 9348 glyphs take 0.4 MB), and
+// what a font no handle uses keeps of them.
+constexpr size_t kCacheBytes = 4u << 20;
+constexpr size_t kKeptCacheBytes = 1u << 20;
 
 int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
 
@@ -61,12 +61,24 @@ struct CacheEntry {
     std::shared_ptr<RealisedFont> pFont;
 };
 
+// Recently realised fonts stay alive, so that a font created again for the
+// same LOGFONT (probes, refreshes) keeps its glyph cache.
+std::deque<CacheEntry>& RealisedFonts() {
+    static std::deque<CacheEntry>& aCache = *new std::deque<CacheEntry>;
+    return aCache;
+}
+
 }  // namespace
 
+void DropRealisedFonts() { RealisedFonts().clear(); }
+
 std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
-    // Recently realised fonts stay alive, so that a font created again for
-    // the same LOGFONT (probes, refreshes) keeps its glyph cache.
-    static std::deque<CacheEntry>& aCache = *new std::deque<CacheEntry>;
+    // Large blocks (image caches of large sizes) are mapped and unmapped by
+    // themselves: with glibc's moving threshold they would stay in the heap
+    // once one was freed, and every later run would hold more.
+    static const bool bFixedMmapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+    (void)bFixedMmapThreshold;
+    std::deque<CacheEntry>& aCache = RealisedFonts();
     LOGFONT lf = Canonical(lfIn);
     for (auto it = aCache.begin(); it != aCache.end(); ++it) {
         if (memcmp(&it->lf, &lf, sizeof lf) == 0) {
@@ -116,6 +128,8 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     // Blank characters advance like the font's default glyph.
     m_nBlankAdvance = 0;
     if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
+    m_spec = RenderSpec{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY, m_nEmX64,
+                        m_nBold, m_nItalicShift, m_nBlankAdvance, tm.tmAscent, tm.tmDescent, tm.tmHeight};
     FillCharRange();
 
     m_ntm.tm = m_tm;
@@ -256,158 +270,93 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
-void RealisedFont::StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
-                               std::vector<uint8_t>& aPool) const {
-    int nExtra = nBold + nItalicShift;
-    g.nWidth = (int)bm.width + nExtra;
-    g.nRows = (int)bm.rows;
-    int nPitch = (g.nWidth + 7) / 8;
-    g.nOffset = (uint32_t)aPool.size();
-    aPool.resize(aPool.size() + (size_t)nPitch * g.nRows, 0);
-    uint8_t* pDst = aPool.data() + g.nOffset;
-    if (nExtra == 0 && bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-        // Rows as they are, with the bits past the width cleared.
-        uint8_t nLastMask = (uint8_t)(0xFF00 >> (((g.nWidth - 1) & 7) + 1));
-        for (int y = 0; y < g.nRows && nPitch > 0; ++y) {
-            const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
-            memcpy(pDst + y * nPitch, pSrc, nPitch);
-            pDst[y * nPitch + nPitch - 1] &= nLastMask;
-        }
-        return;
-    }
-    for (int y = 0; y < g.nRows; ++y) {
-        const uint8_t* pSrc = bm.buffer + (bm.pitch >= 0 ? y * bm.pitch : (g.nRows - 1 - y) * -bm.pitch);
-        // Slant of a bitmap glyph: rows shift right by their height above the cell bottom.
-        int nShift = 0;
-        if (nItalicShift) {
-            int yCell = m_tm.tmAscent - (g.nTop - y);  // row in the cell
-            nShift = (int)(((long long)(m_tm.tmHeight - 1 - yCell) * kSlant) >> 16);
-            nShift = std::clamp(nShift, 0, nItalicShift);
-        }
-        for (int x = 0; x < (int)bm.width; ++x) {
-            bool bInk = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (pSrc[x >> 3] & (0x80 >> (x & 7))) != 0
-                        : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? pSrc[x] >= 128 : false;
-            if (!bInk) continue;
-            for (int k = 0; k <= nBold; ++k) {
-                int xx = x + nShift + k;
-                pDst[y * nPitch + (xx >> 3)] |= (uint8_t)(0x80 >> (xx & 7));
-            }
-        }
-    }
-}
-
-GdiError RealisedFont::Render(FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) const {
-    g.nAdvance = m_nBlankAdvance;
-    FT_Int32 nFlags = kLoadFlags | (m_nItalicShift && m_bScalable ? FT_LOAD_NO_BITMAP : 0);
-    if (FT_Load_Glyph(f, nGlyphIndex, nFlags) != 0) return GdiError::LoadGlyph;
-    FT_GlyphSlot slot = f->glyph;
-    g.nAdvance = (int)((slot->advance.x + 32) >> 6);
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        // Synthesis on the hinted outline, before it is rendered.
-        if (m_nItalicShift) {
-            // Shear about the cell bottom, so that nothing leans left of the pen.
-            FT_Matrix m = {0x10000, kSlant, 0, 0x10000};
-            FT_Outline_Transform(&slot->outline, &m);
-            FT_Outline_Translate(&slot->outline, (FT_Pos)(((long long)m_tm.tmDescent * 64 * kSlant) >> 16), 0);
-        }
-        if (m_nBold) {
-            // The outline grows to the right: its left edge stays.
-            FT_Outline_EmboldenXY(&slot->outline, m_nBold * 64, 0);
-        }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return GdiError::RenderGlyph;
-        g.nLeft = slot->bitmap_left;
-        g.nTop = slot->bitmap_top;
-        StoreBitmap(slot->bitmap, 0, 0, g, aPool);
-        return GdiError::Ok;
-    }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP) return GdiError::RenderGlyph;
-    // Embedded and bitmap-font glyphs: synthesis on the bitmap.
-    g.nLeft = slot->bitmap_left;
-    g.nTop = slot->bitmap_top;
-    StoreBitmap(slot->bitmap, m_nBold, m_nItalicShift, g, aPool);
-    return GdiError::Ok;
-}
-
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
     if (m_aIndex[nCode] < 0) {
-        // A run over the double-byte range (a zenkaku conversion) is seen
-        // coming: the rest of it is rendered at once, in parallel.
-        if (nCode > 0xFF && !m_bPrefetched && ++m_nDoubleMisses >= kPrefetchAfter) PrefetchDoubleBytes();
-        if (m_aIndex[nCode] < 0) {
-            Glyph g;
-            g.nAdvance = m_nBlankAdvance;
-            // A glyph that fails to load or render stays blank, like a missing one.
-            uint32_t gi = GlyphIndex(nCode);
-            if (gi != 0 && Render(m_face.get(), gi, g, m_aPool) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
-            m_aGlyphs.push_back(g);
-            m_aIndex[nCode] = (int32_t)m_aGlyphs.size() - 1;
+        int nOrdinal = m_bScalable ? RunOrdinal(nCode) : -1;
+        Glyph g = MakeGlyph(nCode, nOrdinal);
+        // A bounded cache: when the images outgrow it, it starts again (a
+        // run takes each code once; drawing a text again costs a render).
+        if (m_aPool.size() + (size_t)((g.nWidth + 7) / 8) * g.nRows > kCacheBytes) {
+            std::vector<uint8_t> aBits(Bits(g), Bits(g) + (size_t)((g.nWidth + 7) / 8) * g.nRows);
+            ClearCache();
+            g.nOffset = (uint32_t)m_aPool.size();
+            m_aPool.insert(m_aPool.end(), aBits.begin(), aBits.end());
         }
+        m_aGlyphs.push_back(g);
+        m_aIndex[nCode] = (int32_t)m_aGlyphs.size() - 1;
+        if (nOrdinal >= 0) LookAheadFrom(nOrdinal);
     }
     return m_aGlyphs[m_aIndex[nCode]];
 }
 
-void RealisedFont::PrefetchDoubleBytes() {
-    m_bPrefetched = true;
-    if (!m_bScalable || m_choice.nCharSet != SHIFTJIS_CHARSET) return;
-    // The codes still to render and their glyph indices (cmap look-ups stay
-    // on this thread, with this font's face).
-    std::vector<std::pair<uint16_t, uint32_t>> aTodo;
-    for (int lead = 0x81; lead <= 0xEF; ++lead) {
-        if (!kernel::IsLeadByte((uint8_t)lead)) continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            uint16_t nCode = (uint16_t)(lead << 8 | trail);
-            if (!kernel::IsTrailByte((uint8_t)trail) || m_aIndex[nCode] >= 0) continue;
-            if (uint32_t gi = GlyphIndex(nCode)) aTodo.push_back({nCode, gi});
-        }
+Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
+    Glyph g;
+    if (m_pLookAhead && nOrdinal >= 0 && m_pLookAhead->Take(nOrdinal, g, m_aPool)) return g;
+    g.nAdvance = m_nBlankAdvance;
+    // A glyph that fails to load or render stays blank, like a missing one.
+    uint32_t gi = GlyphIndex(nCode);
+    size_t nPool = m_aPool.size();
+    if (gi != 0 && RenderGlyph(m_spec, m_face.get(), gi, g, m_aPool) != GdiError::Ok) {
+        g = Glyph{m_nBlankAdvance};
+        m_aPool.resize(nPool);
     }
-    unsigned nThreads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    if (aTodo.size() < 256 || nThreads < 2) return;
-    struct Part {
-        std::vector<Glyph> aGlyphs;
-        std::vector<uint8_t> aPool;
-        bool bOk = false;
-    };
-    std::vector<Part> aParts(nThreads);
-    // Each worker has its own library and face at this font's size; the
-    // glyphs are the same as this thread would make.
-    auto work = [&](unsigned k) {
-        LibraryPtr lib;
-        FacePtr face;  // done before the library it was opened in
-        if (NewLibrary(lib) != GdiError::Ok ||
-            OpenFace(lib.get(), m_choice.pFace->sFile, m_choice.pFace->nIndex, face) != GdiError::Ok)
-            return;
-        FT_Face f = face.get();
-        if (FT_Set_Char_Size(f, m_nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) == 0) {
-            Part& part = aParts[k];
-            for (size_t i = k; i < aTodo.size(); i += nThreads) {
-                Glyph g;
-                g.nAdvance = m_nBlankAdvance;
-                if (Render(f, aTodo[i].second, g, part.aPool) != GdiError::Ok) g = Glyph{m_nBlankAdvance};
-                part.aGlyphs.push_back(g);
-            }
-            part.bOk = true;
-        }
-    };
-    std::vector<std::thread> aThreads;
-    try {
-        for (unsigned k = 1; k < nThreads; ++k) aThreads.emplace_back(work, k);
-    } catch (const std::system_error&) {
-        // No more threads: the ones started and this one share the work.
+    return g;
+}
+
+void RealisedFont::LookAheadFrom(int nOrdinal) {
+    // A run skips lead bytes among the single bytes: gaps that short still
+    // follow the run order. Text drawn in the dialog seldom holds sixteen
+    // codes in a row.
+    constexpr int kGap = 40;
+    constexpr int kStreakToStart = 16;
+    bool bInOrder = m_nLastMiss >= 0 && nOrdinal > m_nLastMiss && nOrdinal <= m_nLastMiss + kGap;
+    m_nStreak = bInOrder ? m_nStreak + 1 : 0;
+    m_nLastMiss = nOrdinal;
+    if (m_nStreak < kStreakToStart) return;
+    int nWorkers = LookAheadWorkers();
+    if (nWorkers == 0) return;
+    if (!m_pLookAhead) {
+        m_pLookAhead = std::make_unique<LookAhead>(m_spec);
+        m_nRequested = 0;
     }
-    work(0);
-    for (auto& t : aThreads) t.join();
-    for (unsigned k = 0; k < nThreads; ++k) {
-        const Part& part = aParts[k];
-        if (!part.bOk) continue;  // its codes are rendered on demand
-        uint32_t nBase = (uint32_t)m_aPool.size();
-        m_aPool.insert(m_aPool.end(), part.aPool.begin(), part.aPool.end());
-        for (size_t j = 0; j < part.aGlyphs.size(); ++j) {
-            Glyph g = part.aGlyphs[j];
-            g.nOffset += nBase;
-            m_aGlyphs.push_back(g);
-            m_aIndex[aTodo[k + j * nThreads].first] = (int32_t)m_aGlyphs.size() - 1;
+    // Small batches (a few milliseconds of rendering each), two per worker
+    // ahead of the run, never past the end of the block the run is in.
+    int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
+    int nEnd = nOrdinal < 256 ? 256 : kRunOrdinals;
+    int nAhead = std::min(nEnd, nOrdinal + 1 + 2 * nWorkers * nBatch);
+    int nNext = std::max(m_nRequested, nOrdinal + 1);
+    while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
+        std::vector<std::pair<int, uint32_t>> aCodes;
+        int nStop = std::min(nNext + nBatch, nEnd);
+        for (; nNext < nStop; ++nNext) {
+            uint16_t nCode = CodeOfRunOrdinal(nNext);
+            if (m_aIndex[nCode] >= 0) continue;
+            if (uint32_t gi = GlyphIndex(nCode)) aCodes.push_back({nNext, gi});
         }
+        m_pLookAhead->Request(std::move(aCodes));
     }
+    m_nRequested = std::max(m_nRequested, nNext);
+}
+
+void RealisedFont::ClearCache() {
+    std::fill(m_aIndex.begin(), m_aIndex.end(), -1);
+    m_aGlyphs.clear();
+    m_aPool.clear();
+}
+
+void RealisedFont::Release() {
+    bool bGiveBack = m_pLookAhead || m_aPool.capacity() > kKeptCacheBytes;
+    m_pLookAhead.reset();
+    m_nLastMiss = -1;
+    m_nStreak = 0;
+    if (m_aPool.capacity() > kKeptCacheBytes) {
+        ClearCache();
+        std::vector<uint8_t>().swap(m_aPool);
+        std::vector<Glyph>().swap(m_aGlyphs);
+    }
+    // What the run's images and the workers' buffers held goes back to the
+    // system, so that runs one after another do not grow the process.
+    if (bGiveBack) malloc_trim(0);
 }
 
 int RealisedFont::Extent(const uint8_t* p, int cb) {

@@ -4,6 +4,7 @@
 #include "win16.h"
 #include "gdi/font_mapper.h"
 #include "gdi/freetype_glue.h"
+#include "gdi/glyph_lookahead.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace gdi {
-
-// One glyph as drawn: a 1-bit image (rows of (nWidth + 7) / 8 bytes, MSB
-// leftmost) placed at pen.x + nLeft, baseline - nTop, and the pen advance.
-struct Glyph {
-    int nAdvance = 0;
-    int nLeft = 0;
-    int nTop = 0;
-    int nWidth = 0;
-    int nRows = 0;
-    uint32_t nOffset = 0;  // into the font's image pool
-};
 
 class RealisedFont {
 public:
@@ -48,6 +38,9 @@ public:
     // The width of bytes as drawn: advances plus the overhang. A lone lead
     // byte (also the last one) advances as a missing glyph, as TextOut does.
     int Extent(const uint8_t* p, int cb);
+    // No handle uses the font any more: its run's look-ahead ends and a
+    // large image cache is given back.
+    void Release();
 
     RealisedFont() = default;
     RealisedFont(const RealisedFont&) = delete;
@@ -59,15 +52,12 @@ private:
     GdiError SizeBitmap(const LOGFONT& lf);
     void FillCharRange();
     uint32_t GlyphIndex(uint16_t nCode) const;
-    // Renders a glyph with face f (this font's, or a worker's at the same
-    // size) into aPool; reads the font's members only.
-    GdiError Render(FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) const;
-    // Keeps a 1-bit copy of a rendered bitmap, widened by nBold pixels and
-    // slanted by up to nItalicShift (synthesis of bitmap glyphs).
-    void StoreBitmap(const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
-                     std::vector<uint8_t>& aPool) const;
-    // Renders every double-byte glyph not yet cached, on several threads.
-    void PrefetchDoubleBytes();
+    // Makes the glyph of a code that is not cached: from the look-ahead, or
+    // rendered here.
+    Glyph MakeGlyph(uint16_t nCode, int nOrdinal);
+    // A miss in run order: workers render the next codes of the run.
+    void LookAheadFrom(int nOrdinal);
+    void ClearCache();
 
     FacePtr m_face;
     FontChoice m_choice;
@@ -79,8 +69,13 @@ private:
     bool m_bSymbolCmap = false;
     int m_nEmY = 0;
     long m_nEmX64 = 0;            // horizontal em, 26.6 pixels (scalable fonts)
-    bool m_bPrefetched = false;
-    int m_nDoubleMisses = 0;
+    RenderSpec m_spec;
+    // The run seen through the misses: the last missed ordinal, how many in
+    // a row followed in run order, and the first ordinal not yet requested.
+    int m_nLastMiss = -1;
+    int m_nStreak = 0;
+    int m_nRequested = 0;
+    std::unique_ptr<LookAhead> m_pLookAhead;
     int m_nBold = 0;              // synthesised emboldening, pixels
     int m_nItalicShift = 0;       // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;

@@ -18,6 +18,11 @@ struct LIVE_DC {
 };
 std::vector<LIVE_DC> s_dcs;
 int s_nPaintDepth = 0;
+// Update areas added since a search of the windows last found none to
+// paint: while it is 0 nothing can be due (a window becomes due only
+// through AddUpdate, which showing and restoring windows call), so the
+// message loop's every turn does not search the window tree.
+uint32_t s_nUpdatesSinceSearch = 0;
 
 // The part of the window's surface rectangle that its ancestors leave visible.
 RECT VisibleSurfaceRect(Window* p) {
@@ -70,17 +75,20 @@ void user::AddUpdate(Window* p, const RECT& rc, bool bErase) {
     p->bUpdate = true;
     p->bErase = p->bErase || bErase;
     ++p->nUpdates;
+    ++s_nUpdatesSinceSearch;
     if (const host::Driver* d = host::GetDriver())
         if (d->Wake) d->Wake();
 }
 
 HWND user::FindWindowToPaint() {
+    if (s_nUpdatesSinceSearch == 0) return nullptr;
     for (HWND hTop : TopLevelWindows()) {
         Window* pTop = LiveWindow(hTop);
         if (HWND h = FindInTree(pTop)) return h;
         for (HWND hPopup : ShownPopups(hTop))
             if (HWND h = FindInTree(LiveWindow(hPopup))) return h;
     }
+    s_nUpdatesSinceSearch = 0;
     return nullptr;
 }
 
@@ -134,11 +142,13 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
     if (RectEmpty(rcPainted)) return;
     bool bIconic = IsTopLevel(p) && p->bMinimized;
     if (!bIconic) {
+        RECT rcParent = SurfaceRect(hwnd);  // again: the paint may have moved it
         std::vector<HWND> aChildren = p->aChildren;
         for (HWND hChild : aChildren) {
             Window* pc = LiveWindow(hChild);
             if (!pc || !(pc->dwStyle & WS_VISIBLE)) continue;
-            RECT rcChild = SurfaceRect(hChild);
+            // What SurfaceRect gives, from the parent's rectangle at hand.
+            RECT rcChild = pc->bPopup ? pc->rc : RectOffset(pc->rc, rcParent.left, rcParent.top);
             RECT rcOver = RectIntersect(rcChild, rcPainted);
             if (RectEmpty(rcOver)) continue;
             AddUpdate(pc, RectOffset(rcOver, -rcChild.left, -rcChild.top), true);

@@ -11,26 +11,6 @@
 
 namespace engine_test {
 
-const char* const pszIpaGothic = "IPA\x83\x53\x83\x56\x83\x62\x83\x4E";
-
-TempDir::TempDir()
-{
-    char szTemplate[] = "/tmp/tobaxil-engine-XXXXXX";
-    char* psz = mkdtemp(szTemplate);
-    m_sPosix = psz ? psz : "/tmp";
-    m_sDos = "z:";
-    for (char c : m_sPosix)
-        m_sDos += (c == '/') ? '\\' : c;
-    m_sDos += '\\';
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    if (m_sPosix != "/tmp")
-        std::filesystem::remove_all(m_sPosix, ec);
-}
-
 void InstallHost()
 {
     headless::Install();
@@ -46,57 +26,6 @@ std::vector<std::string> MessageTexts()
     for (const auto& r : headless::MessageBoxes())
         as.push_back(r.sText);
     return as;
-}
-
-std::unique_ptr<DLGWORK> MakeIpaWork(const std::string& sDosDir)
-{
-    std::unique_ptr<DLGWORK> p(new DLGWORK());  // value-initialised: all zeros
-    DLGWORK& w = *p;
-    w.hDlg = 0;
-    w.nWidth = 9;
-    w.nHeight = 18;
-    w.nWeight = 400;
-    w.lf.lfHeight = 18;
-    w.lf.lfWidth = 9;
-    w.lf.lfWeight = 400;
-    w.lf.lfCharSet = SHIFTJIS_CHARSET;
-    strcpy(w.lf.lfFaceName, pszIpaGothic);
-    w.bFixedPitch = 1;
-    w.nFixedPitch = 9;
-    w.bMyHeight = 1;
-    w.nMyTop = 0;
-    w.nMyAscent = 18;
-    w.nMyDescent = 0;
-    w.nMyHeight = 18;
-    w.bBackSlash = 1;
-    w.bBackQuote = 1;
-    w.nAlphaCharSet = ANSI_CHARSET;
-    w.nHankakuCharSet = SHIFTJIS_CHARSET;
-    w.nZenkakuCharSet = SHIFTJIS_CHARSET;
-    w.nResX = w.nResY = 75;
-    strcpy(w.szFontName, "ipag");
-    snprintf(w.szOutDir, sizeof(w.szOutDir), "%s", sDosDir.c_str());
-    strcpy(w.aszFileName[0], "ipag.a18");
-    strcpy(w.aszFileName[1], "ipag.r18");
-    strcpy(w.aszFileName[2], "ipag.k18");
-    const char* apszName[3] = {
-        "-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso8859-1",
-        "-ms-gothic-medium-r-normal--18-180-75-75-c-90-jisx0201.1976-0",
-        "-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0"};
-    for (int i = 0; i < 3; i++) {
-        strcpy(w.xlfd[i].szXlfd, apszName[i]);
-        EXPECT_EQ(w.xlfd[i].Split(), 1);
-    }
-    return p;
-}
-
-int RunToEnd(DLGWORK& work)
-{
-    work.FontConvBegin();
-    int nSteps = 0;
-    while (work.FontConvLoop())
-        nSteps++;
-    return nSteps;
 }
 
 bool BDF_GLYPH::bInk() const

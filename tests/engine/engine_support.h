@@ -1,7 +1,7 @@
-// Helpers of the engine tests: temporary DOS directories, a work record set
-// up for IPA Gothic, running a conversion, reading BDF files back.
+// Helpers of the engine tests: the engine fixture (engine_fixture.h), the
+// headless host's message boxes, reading BDF files back.
 #pragma once
-#include "dialog/dlgwork.h"
+#include "engine/engine_fixture.h"
 
 #include <map>
 #include <memory>
@@ -10,32 +10,9 @@
 
 namespace engine_test {
 
-// "IPAゴシック" in code page 932.
-extern const char* const pszIpaGothic;
-
-// A fresh directory under /tmp, removed with its files at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& Posix() const { return m_sPosix; }   // no closing slash
-    const std::string& Dos() const { return m_sDos; }       // z:\...\ form
-    std::string File(const std::string& sName) const { return m_sPosix + "/" + sName; }
-private:
-    std::string m_sPosix, m_sDos;
-};
-
 // Installs the headless host, answers every box with OK/Yes, clears records.
 void InstallHost();
 std::vector<std::string> MessageTexts();
-
-// A zeroed work record for IPA Gothic: X 9, Y 18, fixed pitch 9, My Height
-// top 0 ascent 18 descent 0, charsets ANSI/SHIFTJIS/SHIFTJIS, output
-// "ipag.a18" etc. into sDosDir, the three XLFD names split.
-std::unique_ptr<DLGWORK> MakeIpaWork(const std::string& sDosDir);
-
-// Begins a run and steps it to its end; the count of steps that returned 1.
-int RunToEnd(DLGWORK& work);
 
 struct BDF_GLYPH {
     unsigned uCode = 0;

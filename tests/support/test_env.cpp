@@ -12,6 +12,8 @@ struct TestEnvironment {
         setenv("FONTCONFIG_FILE", TOBAXIL_TEST_FONTCONFIG_FILE, 0);
         setenv("TOBAXIL_SOURCE_DIR", TOBAXIL_TEST_SOURCE_DIR, 0);
         setenv("TOBAXIL_BINARY_DIR", TOBAXIL_TEST_BINARY_DIR, 0);
+        // The font catalogue's cache of face tables, kept out of the user's own.
+        setenv("XDG_CACHE_HOME", TOBAXIL_TEST_BINARY_DIR "/tests/cache", 0);
     }
 };
 

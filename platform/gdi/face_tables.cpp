@@ -1,0 +1,352 @@
+// Face tables and their cache (face_tables.h). The character sets follow
+// the platform's rule: a TrueType face supports a set when its OS/2
+// code-page bits say so, else when its cmap covers characters of the set;
+// a bitmap font by its registry and encoding.
+#include "gdi/face_tables.h"
+#include "gdi/font_catalog.h"
+#include "gdi/freetype_glue.h"
+
+#include FT_TRUETYPE_TABLES_H
+#include FT_BDF_H
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace gdi {
+
+namespace {
+
+constexpr char kCacheHeader[] = "tobaxil-face-tables 1";
+// An arbitrary bound, so that a cache shared by many font configurations
+// cannot grow without end.
+constexpr size_t kMaxEntries = 100000;
+
+bool HasChar(FT_Face f, FT_ULong u) { return FT_Get_Char_Index(f, u) != 0; }
+
+bool HasSymbolCmap(FT_Face f) {
+    for (int i = 0; i < f->num_charmaps; ++i)
+        if (f->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) return true;
+    return false;
+}
+
+// Character sets of a scalable or sfnt face.
+uint32_t SfntCharSets(FT_Face f) {
+    uint32_t n = 0;
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    if (os2 && os2->version >= 1 && os2->version != 0xFFFF &&
+        (os2->ulCodePageRange1 != 0 || os2->ulCodePageRange2 != 0)) {
+        if (os2->ulCodePageRange1 & (1u << 0)) n |= CSB_ANSI;
+        if (os2->ulCodePageRange1 & (1u << 17)) n |= CSB_SHIFTJIS;
+        if (os2->ulCodePageRange1 & (1u << 31)) n |= CSB_SYMBOL;
+        if (os2->ulCodePageRange2 & (1u << 31)) n |= CSB_OEM;
+        return n;
+    }
+    // No code-page bits: judge by the characters the cmap covers.
+    if (HasSymbolCmap(f)) n |= CSB_SYMBOL;
+    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) {
+        if (HasChar(f, 'A') && HasChar(f, 0xE9)) n |= CSB_ANSI;
+        if (HasChar(f, 0x3042) && HasChar(f, 0x4E00)) n |= CSB_SHIFTJIS;
+        if (HasChar(f, 0x2591) && HasChar(f, 0xC7)) n |= CSB_OEM;
+    }
+    return n;
+}
+
+// Character sets of a bitmap font from its registry and encoding.
+uint32_t BitmapCharSets(FT_Face f) {
+    const char* pszEnc = nullptr;
+    const char* pszReg = nullptr;
+    if (FT_Get_BDF_Charset_ID(f, &pszEnc, &pszReg) != 0 || !pszReg) return SfntCharSets(f);
+    std::string reg = pszReg;
+    if (ContainsNoCase(reg, "jisx0201") || ContainsNoCase(reg, "jisx0208")) return CSB_SHIFTJIS;
+    if (ContainsNoCase(reg, "iso10646")) {
+        uint32_t n = CSB_ANSI;
+        if (HasChar(f, 0x3042)) n |= CSB_SHIFTJIS;
+        return n;
+    }
+    if (ContainsNoCase(reg, "ibm") || ContainsNoCase(reg, "cp437")) return CSB_OEM;
+    if (ContainsNoCase(reg, "adobe") && pszEnc && ContainsNoCase(pszEnc, "fontspecific")) return CSB_SYMBOL;
+    return CSB_ANSI;
+}
+
+std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + std::to_string(nIndex); }
+
+// Blank-separated fields of a cache line.
+class Fields {
+public:
+    explicit Fields(const char* p) : m_p(p) {}
+    template <typename T> Fields& operator>>(T& n) {
+        char* pEnd = nullptr;
+        long long v = m_bOk ? strtoll(m_p, &pEnd, 10) : 0;
+        if (!m_bOk || pEnd == m_p) m_bOk = false;
+        else m_p = pEnd;
+        n = (T)v;
+        return *this;
+    }
+    Fields& operator>>(std::string& s) {
+        while (*m_p == ' ') ++m_p;
+        const char* pStart = m_p;
+        while (*m_p && *m_p != ' ') ++m_p;
+        s.assign(pStart, m_p);
+        if (s.empty()) m_bOk = false;
+        return *this;
+    }
+    explicit operator bool() const { return m_bOk; }
+    bool operator!() const { return !m_bOk; }
+
+private:
+    const char* m_p;
+    bool m_bOk = true;
+};
+
+std::string Hex(const std::string& s) {
+    static const char achHex[] = "0123456789abcdef";
+    std::string sHex;
+    for (unsigned char c : s) {
+        sHex += achHex[c >> 4];
+        sHex += achHex[c & 15];
+    }
+    return sHex;
+}
+
+bool FromHex(const std::string& sHex, std::string& s) {
+    if (sHex.size() % 2) return false;
+    s.clear();
+    for (size_t i = 0; i < sHex.size(); i += 2) {
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        int hi = digit(sHex[i]), lo = digit(sHex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        s += (char)(hi << 4 | lo);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ContainsNoCase(const std::string& s, const char* pszPart) {
+    std::string a = s, b = pszPart;
+    for (auto& c : a) c = (char)tolower((unsigned char)c);
+    for (auto& c : b) c = (char)tolower((unsigned char)c);
+    return a.find(b) != std::string::npos;
+}
+
+bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
+    FacePtr ft;
+    if (OpenFace(sFile, nIndex, ft) != GdiError::Ok) return false;
+    FT_Face f = ft.get();
+    t = FaceTables();
+    t.bScalable = FT_IS_SCALABLE(f);
+    auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    if (os2 && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000) t.nOs2Weight = os2->usWeightClass;
+    t.bItalicStyle = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    t.nCharSets = t.bScalable ? SfntCharSets(f) : BitmapCharSets(f);
+    if (HasSymbolCmap(f) && !(t.nCharSets & (CSB_ANSI | CSB_SHIFTJIS))) t.nCharSets |= CSB_SYMBOL;
+    t.bHasOs2 = os2 != nullptr;
+    if (os2) {
+        t.nFamilyClass = os2->sFamilyClass >> 8;
+        t.nPanoseType = os2->panose[0];
+        t.nPanoseSerif = os2->panose[1];
+        t.nPanoseProportion = os2->panose[3];
+    }
+    t.bFixedWidth = FT_IS_FIXED_WIDTH(f);
+    if (!t.bScalable)
+        for (int s = 0; s < f->num_fixed_sizes; ++s) t.aStrikes.push_back(f->available_sizes[s].height);
+    return true;
+}
+
+namespace {
+
+bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, long long& nInode) {
+    struct stat st;
+    if (stat(sFile.c_str(), &st) != 0) return false;
+    nSize = (long long)st.st_size;
+    nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    nInode = (long long)st.st_ino;
+    return true;
+}
+
+}  // namespace
+
+void FaceTableCache::StampAhead(const std::vector<std::string>& aFiles) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    // Threads pay only for many files; a few hundred stamps per thread.
+    int nThreads = std::min<int>({nCpus, 8, (int)(aFiles.size() / 256)});
+    if (nThreads < 2) return;  // read one by one as they are asked for
+    std::vector<std::vector<std::pair<bool, FileStamp>>> aParts((size_t)nThreads);
+    auto work = [&](int k) {
+        auto& part = aParts[(size_t)k];
+        for (size_t i = (size_t)k; i < aFiles.size(); i += (size_t)nThreads) {
+            FileStamp stamp;
+            bool bOk = ReadStamp(aFiles[i], stamp.nSize, stamp.nMtimeNs, stamp.nInode);
+            part.push_back({bOk, stamp});
+        }
+    };
+    std::vector<std::thread> aThreads;
+    try {
+        for (int k = 1; k < nThreads; ++k) aThreads.emplace_back(work, k);
+    } catch (const std::system_error&) {
+        for (auto& t : aThreads) t.join();
+        return;  // read one by one as they are asked for
+    }
+    work(0);
+    for (auto& t : aThreads) t.join();
+    for (int k = 0; k < nThreads; ++k)
+        for (size_t j = 0; j < aParts[(size_t)k].size(); ++j)
+            if (aParts[(size_t)k][j].first) m_stamps[aFiles[(size_t)k + j * (size_t)nThreads]] = aParts[(size_t)k][j].second;
+}
+
+bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
+    if (auto it = m_stamps.find(sFile); it != m_stamps.end()) {
+        stamp = it->second;
+        return true;
+    }
+    if (!ReadStamp(sFile, stamp.nSize, stamp.nMtimeNs, stamp.nInode)) return false;
+    m_stamps[sFile] = stamp;
+    return true;
+}
+
+FaceTableCache::FaceTableCache(std::string sPath) : m_sPath(std::move(sPath)) {
+    if (m_sPath.empty()) return;
+    std::ifstream file(m_sPath);
+    std::string sLine;
+    bool bOurs = std::getline(file, sLine) && sLine == kCacheHeader;
+    while (bOurs && std::getline(file, sLine) && m_entries.size() < kMaxEntries) {
+        if (sLine.compare(0, 2, "M\t") == 0) {
+            // M, file, index, stamps, the caller's key and the bytes (hexadecimal).
+            size_t nTab = sLine.find('\t', 2);
+            if (nTab == std::string::npos) continue;
+            std::string sFile = sLine.substr(2, nTab - 2), sKeyHex, sBytesHex, sKey;
+            Fields in(sLine.c_str() + nTab + 1);
+            int nIndex = 0;
+            Made m;
+            in >> nIndex >> m.stamp.nSize >> m.stamp.nMtimeNs >> m.stamp.nInode >> sKeyHex >> sBytesHex;
+            if (!in || !FromHex(sKeyHex, sKey) || !FromHex(sBytesHex, m.sBytes)) continue;
+            m_made[Key(sFile, nIndex) + '\0' + sKey] = std::move(m);
+            continue;
+        }
+        size_t nTab = sLine.find('\t');
+        if (nTab == std::string::npos) continue;
+        std::string sFile = sLine.substr(0, nTab);
+        Fields in(sLine.c_str() + nTab + 1);
+        int nIndex = 0, bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
+        Entry e;
+        FaceTables& t = e.tables;
+        in >> nIndex >> e.nSize >> e.nMtimeNs >> e.nInode >> bScalable >> t.nOs2Weight >> bItalic >> t.nCharSets >>
+            bHasOs2 >> t.nFamilyClass >> t.nPanoseType >> t.nPanoseSerif >> t.nPanoseProportion >> bFixed >> nStrikes;
+        if (!in || nStrikes < 0 || nStrikes > 1000) continue;
+        for (int k = 0; k < nStrikes && in; ++k) {
+            int n = 0;
+            in >> n;
+            t.aStrikes.push_back(n);
+        }
+        if (!in) continue;
+        t.bScalable = bScalable;
+        t.bItalicStyle = bItalic;
+        t.bHasOs2 = bHasOs2;
+        t.bFixedWidth = bFixed;
+        m_entries[Key(sFile, nIndex)] = std::move(e);
+    }
+}
+
+bool FaceTableCache::GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes) {
+    FileStamp stamp;
+    auto it = m_made.find(Key(sFile, nIndex) + '\0' + sKey);
+    if (it == m_made.end() || !StampOf(sFile, stamp) || !(it->second.stamp == stamp)) return false;
+    sBytes = it->second.sBytes;
+    return true;
+}
+
+void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes) {
+    FileStamp stamp;
+    if (!StampOf(sFile, stamp) || sFile.find_first_of("\t\n") != std::string::npos || m_made.size() >= kMaxEntries)
+        return;
+    m_made[Key(sFile, nIndex) + '\0' + sKey] = Made{stamp, sBytes};
+    m_bChanged = true;
+}
+
+bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
+    FileStamp stamp;
+    bool bStamped = StampOf(sFile, stamp);
+    std::string sKey = Key(sFile, nIndex);
+    auto it = m_entries.find(sKey);
+    if (bStamped && it != m_entries.end() && it->second.nSize == stamp.nSize &&
+        it->second.nMtimeNs == stamp.nMtimeNs && it->second.nInode == stamp.nInode) {
+        tables = it->second.tables;
+        return true;
+    }
+    if (!ReadFaceTables(sFile, nIndex, tables)) return false;
+    // A name that would break the line format is read again next time.
+    if (bStamped && sFile.find_first_of("\t\n") == std::string::npos && m_entries.size() < kMaxEntries) {
+        m_entries[sKey] = Entry{stamp.nSize, stamp.nMtimeNs, stamp.nInode, tables};
+        m_bChanged = true;
+    }
+    return true;
+}
+
+void FaceTableCache::Save() {
+    if (!m_bChanged || m_sPath.empty()) return;
+    size_t nSlash = m_sPath.rfind('/');
+    if (nSlash != std::string::npos && nSlash > 0) {
+        // The directory and its parent (~/.cache), as far as they are missing.
+        std::string sDir = m_sPath.substr(0, nSlash);
+        size_t nParent = sDir.rfind('/');
+        if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
+        mkdir(sDir.c_str(), 0700);
+    }
+    std::string sText = std::string(kCacheHeader) + "\n";
+    char sz[256];
+    for (const auto& [sKey, e] : m_entries) {
+        size_t nNul = sKey.find('\0');
+        const FaceTables& t = e.tables;
+        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld %d %d %d %u %d %d %d %d %d %d %zu", sKey.c_str() + nNul + 1,
+                 e.nSize, e.nMtimeNs, e.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0,
+                 t.nCharSets, t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif,
+                 t.nPanoseProportion, t.bFixedWidth ? 1 : 0, t.aStrikes.size());
+        sText.append(sKey, 0, nNul).append(sz);
+        for (int n : t.aStrikes) sText += " " + std::to_string(n);
+        sText += '\n';
+    }
+    for (const auto& [sKey, m] : m_made) {
+        size_t nNul1 = sKey.find('\0'), nNul2 = sKey.find('\0', nNul1 + 1);
+        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld ", sKey.substr(nNul1 + 1, nNul2 - nNul1 - 1).c_str(),
+                 m.stamp.nSize, m.stamp.nMtimeNs, m.stamp.nInode);
+        sText.append("M\t").append(sKey, 0, nNul1).append(sz);
+        sText.append(Hex(sKey.substr(nNul2 + 1))).append(" ").append(Hex(m.sBytes)).append("\n");
+    }
+    std::string sTemp = m_sPath + ".tmp" + std::to_string(getpid());
+    int fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // no cache: the next start opens the faces again
+    size_t nDone = 0;
+    while (nDone < sText.size()) {
+        ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
+        if (n <= 0) break;
+        nDone += (size_t)n;
+    }
+    bool bOk = nDone == sText.size() && fsync(fd) == 0;
+    bOk = close(fd) == 0 && bOk;
+    if (!bOk || rename(sTemp.c_str(), m_sPath.c_str()) != 0) unlink(sTemp.c_str());
+    else m_bChanged = false;
+}
+
+std::string FaceTableCache::DefaultPath() {
+    const char* psz = getenv("XDG_CACHE_HOME");
+    if (psz && *psz == '/') return std::string(psz) + "/tobaxil/face-tables";
+    psz = getenv("HOME");
+    if (psz && *psz == '/') return std::string(psz) + "/.cache/tobaxil/face-tables";
+    return std::string();
+}
+
+}  // namespace gdi

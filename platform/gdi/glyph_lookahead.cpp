@@ -1,0 +1,298 @@
+// Look-ahead rendering (glyph_lookahead.h). One pool of worker threads for
+// the process, started on first use and grown to the count asked for; each
+// worker keeps a FreeType library and face of its own (FreeType objects are
+// not shared between threads) and renders batches of codes that a run's
+// font hands it. A code's claim tells who renders it: a worker takes it
+// just before rendering, the run's thread when it needs the glyph first.
+#include "gdi/glyph_lookahead.h"
+#include "kernel/codepage.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace gdi {
+
+namespace {
+
+enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2 };
+
+// The index of a Shift-JIS pair among the JIS X 0208 codes, row by row
+// (rows 0x21 to 0x7E have their lead bytes up to 0xEF); -1 outside them.
+int JisOf(uint16_t nCode) {
+    unsigned s1 = nCode >> 8, s2 = nCode & 0xFF;
+    if (!kernel::IsLeadByte((unsigned char)s1) || s1 > 0xEF) return -1;
+    if (s2 < 0x40 || s2 == 0x7F || s2 > 0xFC) return -1;
+    unsigned j1 = (s1 - (s1 <= 0x9F ? 0x70 : 0xB0)) * 2 - (s2 < 0x9F ? 1 : 0);
+    unsigned j2 = s2 < 0x9F ? s2 - (s2 > 0x7F ? 0x20 : 0x1F) : s2 - 0x7E;
+    return (int)((j1 - 0x21) * 94 + (j2 - 0x21));
+}
+
+std::atomic<int> s_nWorkersSet{-1};
+std::atomic<long> s_nTaken{0};
+
+// A font file mapped once for all workers, so that its pages are resident
+// once however many workers read them (each face opened from the file
+// would map it again, and count again in the process's memory).
+class FontFileMemory {
+public:
+    static std::shared_ptr<const FontFileMemory> Of(const std::string& sFile) {
+        static std::mutex mu;
+        static std::map<std::string, std::weak_ptr<const FontFileMemory>> files;
+        std::lock_guard<std::mutex> lock(mu);
+        if (auto p = files[sFile].lock()) return p;
+        auto p = std::make_shared<FontFileMemory>(sFile);
+        if (!p->m_pBase) return nullptr;
+        files[sFile] = p;
+        return p;
+    }
+    explicit FontFileMemory(const std::string& sFile) {
+        int fd = open(sFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED) {
+                m_pBase = static_cast<const FT_Byte*>(p);
+                m_nSize = (size_t)st.st_size;
+            }
+        }
+        close(fd);
+    }
+    ~FontFileMemory() {
+        if (m_pBase) munmap(const_cast<FT_Byte*>(m_pBase), m_nSize);
+    }
+    FontFileMemory(const FontFileMemory&) = delete;
+    FontFileMemory& operator=(const FontFileMemory&) = delete;
+    const FT_Byte* Base() const { return m_pBase; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    const FT_Byte* m_pBase = nullptr;
+    size_t m_nSize = 0;
+};
+
+}  // namespace
+
+int RunOrdinal(uint16_t nCode) {
+    if (nCode <= 0xFF) return nCode;
+    int n = JisOf(nCode);
+    return n < 0 ? -1 : 256 + n;
+}
+
+uint16_t CodeOfRunOrdinal(int nOrdinal) {
+    if (nOrdinal < 256) return (uint16_t)nOrdinal;
+    unsigned j1 = 0x21 + (unsigned)(nOrdinal - 256) / 94, j2 = 0x21 + (unsigned)(nOrdinal - 256) % 94;
+    unsigned s1 = (j1 + 1) / 2 + (j1 <= 0x5E ? 0x70 : 0xB0);
+    unsigned s2 = (j1 % 2 == 0) ? j2 + 0x7E : (j2 < 0x60 ? j2 + 0x1F : j2 + 0x20);
+    return (uint16_t)(s1 << 8 | s2);
+}
+
+int LookAheadWorkers() {
+    int nSet = s_nWorkersSet.load();
+    if (nSet >= 0) return nSet;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return nCpus > 1 ? nCpus - 1 : 0;
+}
+
+long LookAheadGlyphsTaken() { return s_nTaken.load(); }
+
+void SetLookAheadWorkers(int nWorkers) { s_nWorkersSet.store(nWorkers < 0 ? -1 : nWorkers); }
+
+struct LookAhead::State {
+    RenderSpec spec;
+    std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
+    std::atomic<bool> bCancelled{false};
+    std::unique_ptr<std::atomic<uint8_t>[]> aClaim{new std::atomic<uint8_t>[kRunOrdinals]};
+    std::mutex mu;
+    struct Slot {
+        bool bReady = false;
+        Glyph g;
+        std::vector<uint8_t> aBits;
+    };
+    std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);  // guarded by mu
+};
+
+namespace {
+
+struct Job {
+    std::shared_ptr<LookAhead::State> pState;
+    std::vector<std::pair<int, uint32_t>> aCodes;
+};
+
+// A worker's own FreeType objects: the face of the last font it rendered for.
+struct WorkerFace {
+    LibraryPtr lib;
+    std::shared_ptr<const FontFileMemory> pFile;  // what face reads, while it lives
+    FacePtr face;
+    std::string sFile;
+    int nIndex = -1;
+    long nEmX64 = 0;
+    int nEmY = 0;
+
+    FT_Face For(const RenderSpec& spec, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
+        if (!lib) {
+            FT_Library l = nullptr;
+            if (FT_Init_FreeType(&l) != 0) return nullptr;
+            lib.reset(l);
+        }
+        if (!face || sFile != spec.sFile || nIndex != spec.nIndex || pFile != pFileOfRun) {
+            face.reset();
+            pFile.reset();
+            nEmY = 0;
+            FT_Face f = nullptr;
+            FT_Error e = pFileOfRun ? FT_New_Memory_Face(lib.get(), pFileOfRun->Base(), (FT_Long)pFileOfRun->Size(),
+                                                         spec.nIndex, &f)
+                                    : FT_New_Face(lib.get(), spec.sFile.c_str(), spec.nIndex, &f);
+            if (e != 0) return nullptr;
+            face.reset(f);
+            pFile = pFileOfRun;
+            sFile = spec.sFile;
+            nIndex = spec.nIndex;
+        }
+        if (nEmX64 != spec.nEmX64 || nEmY != spec.nEmY) {
+            if (SizeFaceLike(spec, face.get()) != GdiError::Ok) return nullptr;
+            nEmX64 = spec.nEmX64;
+            nEmY = spec.nEmY;
+        }
+        return face.get();
+    }
+};
+
+class WorkerPool {
+public:
+    static WorkerPool& Get() {
+        static WorkerPool pool;
+        return pool;
+    }
+
+    // Starts threads until nWanted run (fewer if the system refuses).
+    void Grow(int nWanted) {
+        std::lock_guard<std::mutex> lock(m_mu);
+        while ((int)m_aThreads.size() < nWanted) {
+            try {
+                m_aThreads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // the run renders what no worker takes
+            }
+        }
+    }
+
+    void Submit(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            m_jobs.push_back(std::move(job));
+        }
+        m_cv.notify_one();
+    }
+
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            m_bQuit = true;
+            m_jobs.clear();
+        }
+        m_cv.notify_all();
+        for (auto& t : m_aThreads) t.join();
+    }
+
+private:
+    void Work() {
+        WorkerFace wf;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mu);
+                m_cv.wait(lock, [this] { return m_bQuit || !m_jobs.empty(); });
+                if (m_bQuit) return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            Render(wf, job);
+        }
+    }
+
+    static void Render(WorkerFace& wf, Job& job) {
+        LookAhead::State& st = *job.pState;
+        if (st.bCancelled.load()) return;
+        FT_Face f = wf.For(st.spec, st.pFile);
+        if (!f) return;  // the run renders these itself
+        std::vector<uint8_t> aPool;
+        for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
+            if (st.bCancelled.load()) return;
+            uint8_t nFree = kClaimFree;
+            if (!st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimWorker)) continue;
+            Glyph g;
+            aPool.clear();
+            if (RenderGlyph(st.spec, f, nGlyphIndex, g, aPool) != GdiError::Ok) {
+                g = Glyph{st.spec.nBlankAdvance};
+                aPool.clear();
+            }
+            std::lock_guard<std::mutex> lock(st.mu);
+            // The run rendered it itself meanwhile: nobody will take this one.
+            if (st.aClaim[nOrdinal].load() == kClaimRun) continue;
+            LookAhead::State::Slot& slot = st.aSlots[nOrdinal];
+            slot.g = g;
+            slot.aBits = aPool;
+            slot.bReady = true;
+        }
+    }
+
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    std::deque<Job> m_jobs;
+    std::vector<std::thread> m_aThreads;
+    bool m_bQuit = false;
+};
+
+}  // namespace
+
+LookAhead::LookAhead(const RenderSpec& spec) : m_pState(std::make_shared<State>()) {
+    m_pState->spec = spec;
+    m_pState->pFile = FontFileMemory::Of(spec.sFile);
+    for (int i = 0; i < kRunOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
+    WorkerPool::Get().Grow(LookAheadWorkers());
+}
+
+LookAhead::~LookAhead() { m_pState->bCancelled.store(true); }
+
+void LookAhead::Request(std::vector<std::pair<int, uint32_t>> aCodes) {
+    if (aCodes.empty()) return;
+    WorkerPool::Get().Submit(Job{m_pState, std::move(aCodes)});
+}
+
+bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
+    State& st = *m_pState;
+    uint8_t nFree = kClaimFree;
+    if (st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimRun)) return false;  // not started
+    if (nFree == kClaimRun) return false;
+    std::lock_guard<std::mutex> lock(st.mu);
+    State::Slot& slot = st.aSlots[nOrdinal];
+    if (!slot.bReady) {
+        // A worker is at it: rendered here too rather than waited for, and
+        // the worker's image, when it comes, is dropped.
+        st.aClaim[nOrdinal].store(kClaimRun);
+        return false;
+    }
+    g = slot.g;
+    g.nOffset = (uint32_t)aPool.size();
+    aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
+    slot.bReady = false;
+    std::vector<uint8_t>().swap(slot.aBits);
+    s_nTaken.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+}  // namespace gdi

@@ -1,0 +1,51 @@
+// Look-ahead rendering: glyphs that a conversion run is about to draw are
+// rendered on worker threads, in the order the run takes them, while the run
+// writes what it has. The run's own thread never waits for a worker: a glyph
+// not yet there is rendered by the run itself, and the worker skips it.
+#pragma once
+#include "gdi/glyph_render.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace gdi {
+
+// The run order of a font's codes as one line of ordinals: single bytes
+// 0 to 255, then the JIS X 0208 pairs (as Shift-JIS codes) row by row.
+constexpr int kRunOrdinals = 256 + 94 * 94;
+// The ordinal of a code; -1 for a pair outside JIS X 0208.
+int RunOrdinal(uint16_t nCode);
+uint16_t CodeOfRunOrdinal(int nOrdinal);
+
+// Worker threads a look-ahead may use: the processors of the CPU affinity
+// mask less the one the run takes (0: no look-ahead), unless set.
+int LookAheadWorkers();
+// Sets the count (tests, benchmarks); -1 gives back the affinity's.
+void SetLookAheadWorkers(int nWorkers);
+// Glyphs that runs took from workers so far in the process.
+long LookAheadGlyphsTaken();
+
+class LookAhead {
+public:
+    explicit LookAhead(const RenderSpec& spec);
+    // Workers still busy with this font's glyphs drop them; nothing waits.
+    ~LookAhead();
+    LookAhead(const LookAhead&) = delete;
+    LookAhead& operator=(const LookAhead&) = delete;
+
+    // Hands codes (ordinal, glyph index) to the workers, in run order.
+    void Request(std::vector<std::pair<int, uint32_t>> aCodes);
+    // The glyph of an ordinal when a worker has made it: moved out with its
+    // image appended to aPool (g.nOffset into it), true. Otherwise false,
+    // and the ordinal is the caller's to render: no worker starts it.
+    bool Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_pState;
+};
+
+}  // namespace gdi

@@ -1,0 +1,126 @@
+// Look-ahead rendering leaves the files as they are: a run writes the same
+// bytes with the look-ahead off, on one core and on all cores, and a stop
+// while workers render ahead leaves what a stop without them leaves.
+#include "engine_support.h"
+#include "gdi/gdi_surface.h"
+#include "gdi/glyph_lookahead.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+const char* const apszFile[3] = {"ipag.a18", "ipag.r18", "ipag.k18"};
+
+// The processors this process may run on, and back to them at the end.
+class Affinity {
+public:
+    Affinity() { m_bOk = sched_getaffinity(0, sizeof m_all, &m_all) == 0; }
+    ~Affinity() {
+        if (m_bOk) sched_setaffinity(0, sizeof m_all, &m_all);
+    }
+    bool OneCpu() {
+        if (!m_bOk) return false;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int i = 0; i < CPU_SETSIZE; ++i)
+            if (CPU_ISSET(i, &m_all)) {
+                CPU_SET(i, &one);
+                break;
+            }
+        return sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    void All() {
+        if (m_bOk) sched_setaffinity(0, sizeof m_all, &m_all);
+    }
+
+private:
+    cpu_set_t m_all;
+    bool m_bOk = false;
+};
+
+struct RunFiles {
+    std::vector<std::string> asFiles;
+    long nTaken = 0;  // glyphs the run took from workers
+};
+
+// A run from fonts realised anew, stepped to its end or stopped after
+// nStopAfter steps.
+RunFiles ConvertWith(int nWorkers, int nStopAfter = -1) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(nWorkers);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos());
+    long nTakenBefore = gdi::LookAheadGlyphsTaken();
+    pWork->FontConvBegin();
+    for (int nStep = 0; pWork->FontConvLoop(); ++nStep)
+        if (nStep + 1 == nStopAfter) {
+            pWork->FontConvStop();
+            break;
+        }
+    pWork->fcwork.Cleanup();
+    RunFiles r;
+    r.nTaken = gdi::LookAheadGlyphsTaken() - nTakenBefore;
+    for (const char* pszFile : apszFile) r.asFiles.push_back(ReadWhole(dir.File(pszFile)));
+    gdi::SetLookAheadWorkers(-1);
+    return r;
+}
+
+class LookAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallHost(); }
+    void TearDown() override { gdi::SetLookAheadWorkers(-1); }
+};
+
+TEST_F(LookAheadTest, FilesAreTheSameOnOneCoreAndOnAllWithTheLookAheadOnAndOff) {
+    const RunFiles ref = ConvertWith(0);
+    ASSERT_GT(ref.asFiles[2].size(), 1000000u);
+    EXPECT_EQ(ref.nTaken, 0);
+    Affinity affinity;
+    struct Case {
+        const char* pszWhat;
+        bool bOneCpu;
+        int nWorkers;  // -1: from the affinity mask
+    } aCases[] = {
+        {"all cores, workers from the affinity mask", false, -1},
+        {"all cores, one worker", false, 1},
+        {"one core, workers from the affinity mask (none)", true, -1},
+        {"one core, three workers forced onto it", true, 3},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        if (c.bOneCpu) {
+            ASSERT_TRUE(affinity.OneCpu());
+        }
+        bool bExpectWorkers = c.nWorkers > 0 || gdi::LookAheadWorkers() > 0;
+        RunFiles r = ConvertWith(c.nWorkers);
+        affinity.All();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(r.asFiles[i] == ref.asFiles[i]) << apszFile[i] << " differs";
+        if (bExpectWorkers) {
+            EXPECT_GT(r.nTaken, 1000) << "the workers rendered next to nothing";
+        } else {
+            EXPECT_EQ(r.nTaken, 0);
+        }
+    }
+}
+
+TEST_F(LookAheadTest, StopDuringTheLookAheadLeavesTheFilesOfAStopWithoutIt) {
+    // In the zenkaku file, with batches of glyphs requested ahead.
+    const int nStopAfter = 256 + 256 + 3000;
+    const RunFiles without = ConvertWith(0, nStopAfter);
+    const RunFiles with = ConvertWith(2, nStopAfter);
+    ASSERT_GT(with.nTaken, 100) << "the workers rendered next to nothing";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(with.asFiles[i] == without.asFiles[i]) << apszFile[i] << " differs";
+    EXPECT_GT(with.asFiles[2].size(), 1000u);
+    // Nothing of the stopped look-ahead reaches the next run.
+    const RunFiles ref = ConvertWith(0), next = ConvertWith(2);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(next.asFiles[i] == ref.asFiles[i]) << apszFile[i] << " differs";
+}
+
+}  // namespace

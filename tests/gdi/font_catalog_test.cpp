@@ -1,0 +1,101 @@
+// The font catalogue built with the face-table cache is the one built by
+// opening every face of the test configuration, cold and warm, and a cache
+// entry is used only while its file is unchanged.
+#include "gdi/font_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CacheFile {
+    std::string sDir, sPath;
+    CacheFile() {
+        char szTemplate[] = "/tmp/tobaxil-facecache-XXXXXX";
+        const char* psz = mkdtemp(szTemplate);
+        sDir = psz ? psz : "/tmp";
+        sPath = sDir + "/tobaxil/face-tables";
+    }
+    ~CacheFile() {
+        std::error_code ec;
+        if (sDir != "/tmp") std::filesystem::remove_all(sDir, ec);
+    }
+};
+
+std::string ReadAll(const std::string& sPath) {
+    std::ifstream in(sPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Rewrites field nField (0: the face index, after the file name and a tab)
+// of every entry with fChange.
+template <typename F>
+void EditEntries(const std::string& sPath, int nField, F fChange) {
+    std::istringstream in(ReadAll(sPath));
+    std::string sLine, sOut;
+    std::getline(in, sLine);
+    sOut = sLine + "\n";
+    while (std::getline(in, sLine)) {
+        size_t nTab = sLine.find('\t');
+        std::istringstream fields(sLine.substr(nTab + 1));
+        std::vector<std::string> as;
+        for (std::string s; fields >> s;) as.push_back(s);
+        as[(size_t)nField] = fChange(as[(size_t)nField]);
+        sOut += sLine.substr(0, nTab + 1);
+        for (size_t i = 0; i < as.size(); ++i) sOut += (i ? " " : "") + as[i];
+        sOut += "\n";
+    }
+    std::ofstream(sPath) << sOut;
+}
+
+TEST(FontCatalog, CachedTablesGiveTheCatalogOfOpenedFaces) {
+    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    ASSERT_GE(aOpened.size(), 4u);
+    CacheFile cache;
+    EXPECT_EQ(gdi::BuildCatalogWithCache(cache.sPath), aOpened);  // cold: faces read, cache written
+    ASSERT_TRUE(std::filesystem::exists(cache.sPath));
+    EXPECT_EQ(gdi::BuildCatalogWithCache(cache.sPath), aOpened);  // warm: tables from the cache
+}
+
+TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
+    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    constexpr int kSizeField = 1, kMtimeField = 2, kCharSetsField = 7;
+    struct Case {
+        const char* pszWhat;
+        int nStampField;  // -1: the stamps stay as they are
+        bool bCacheUsed;
+    } aCases[] = {
+        {"stamps unchanged: the (planted) cached tables are used", -1, true},
+        {"another time stamp: the face is read again", kMtimeField, false},
+        {"another size: the face is read again", kSizeField, false},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CacheFile cache;
+        gdi::BuildCatalogWithCache(cache.sPath);
+        // Every face claims the symbol set only: a catalogue that shows it
+        // took its character sets from the cache.
+        EditEntries(cache.sPath, kCharSetsField, [](const std::string&) { return std::string("2"); });
+        if (c.nStampField >= 0)
+            EditEntries(cache.sPath, c.nStampField,
+                        [](const std::string& s) { return std::to_string(std::stoll(s) + 1); });
+        std::vector<gdi::FamilyInfo> aCached = gdi::BuildCatalogWithCache(cache.sPath);
+        ASSERT_EQ(aCached.size(), aOpened.size());
+        if (c.bCacheUsed) {
+            EXPECT_NE(aCached, aOpened);
+            EXPECT_EQ(aCached[0].aFaces[0].nCharSets, (uint32_t)gdi::CSB_SYMBOL);
+        } else {
+            EXPECT_EQ(aCached, aOpened);
+        }
+    }
+}
+
+}  // namespace
