@@ -4,6 +4,7 @@
 #include "app/winmain.h"
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "resources/resource.h"
 
 static const char szIniBaseName[] = "TOBAXIL";
@@ -72,6 +73,7 @@ BOOL InitInstance(HINSTANCE hInst, int nCmdShow) {
     }
 
     HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
+    EXPORT_AppendMenu(hMenu);
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING, IDM_ABOUT, "&About...");
 

@@ -5,6 +5,7 @@
 #include "app/winmain.h"
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
+#include "batch/export_options.h"
 #include "batch/progress.h"
 #include "host/headless/frontend.h"
 #include "host/headless/headless.h"
@@ -114,11 +115,18 @@ int Run(batch::BATCH_OPTIONS& options) {
 
 int main(int argc, char** argv) {
     batch::BATCH_OPTIONS options;
+    batch::EXPORT_OPTIONS& exportOptions = batch::AddExportOptions();
     std::string sError;
     if (!batch::ParseOptions(argc, argv, options, sError)) return BadCommandLine(sError, false, true);
-    if (options.bHelp) return Print(batch::HelpText());
+    if (options.bHelp) {
+        int nHelp = Print(batch::HelpText());
+        return nHelp ? nHelp : Print(batch::ExportHelpText());
+    }
     if (options.bVersion) return Print("tobaxil-batch (tobaxil Ver. 0.2)\n");
-    int nExit = Run(options);
+    if (!batch::CheckExportOptions(argc, sError)) return BadCommandLine(sError, false, true);
+    if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions);
+    batch::BeginExport(exportOptions);
+    int nExit = batch::EndExport(exportOptions, Run(options));
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -270,6 +270,7 @@ int DLGWORK::FontConvBegin()
     bAlphaDone = 0;
     bHankakuDone = 0;
     bZenkakuDone = 0;
+    bConvFailed = 0;
     return 1;
 }
 
@@ -296,6 +297,7 @@ int DLGWORK::FontConvFail()
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);
     MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
     bConvert = 0;
+    bConvFailed = 1;
     return 0;
 }
 

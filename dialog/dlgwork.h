@@ -90,6 +90,7 @@ public:
     BOOL bAlphaDone;
     BOOL bHankakuDone;
     BOOL bZenkakuDone;
+    BOOL bConvFailed;        // the run ended in a failure (set by FontConvFail)
 
     // Font list (dialog/).
     void FONT_LIST_Setup();

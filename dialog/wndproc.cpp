@@ -10,6 +10,7 @@
 // the read-only fields.
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "app/winmain.h"
 #include "resources/resource.h"
 
@@ -140,6 +141,8 @@ static void OnConvert(HWND hDlg) {
 }
 
 static void OnConvertEnd(HWND hDlg) {
+    EXPORT_AfterRun(hDlg);
+    if (!IsWindow(hDlg)) return;
     MessageBox(hDlg, "End of font conversion", szAppName, MB_OK);
     if (!IsWindow(hDlg)) return;
     // A new run may have begun while the message was open.
@@ -292,7 +295,7 @@ BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
             FreeProcInstance(lpProc);
             return 1;
         }
-        return 0;
+        return EXPORT_OnSysCommand(hDlg, wParam);
 
     case WM_TIMER:
         KillTimer(hDlg, IDT_REFRESH);

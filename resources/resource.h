@@ -5,6 +5,8 @@
 
 #define IDM_ABOUT 100
 #define IDM_CONVERT_END 101
+#define IDM_UNICODE 102
+#define IDM_INSTALL 103
 
 #define IDT_REFRESH 1
 

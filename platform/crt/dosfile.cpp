@@ -297,3 +297,12 @@ int DosFdiscard(FILE* fp) {
     fclose(fp);
     return 0;
 }
+
+BOOL DosNativePath(const char* pszDosPath, char* pszNative, int cbNative) {
+    if (!pszNative || cbNative <= 0) return FALSE;
+    pszNative[0] = '\0';
+    std::string sNative;
+    if (!pszDosPath || !DosToNative(pszDosPath, sNative) || sNative.size() >= (size_t)cbNative) return FALSE;
+    std::memcpy(pszNative, sNative.c_str(), sNative.size() + 1);
+    return TRUE;
+}

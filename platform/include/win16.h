@@ -568,6 +568,9 @@ int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
 #define MF_STRING 0x0000
 #define MF_GRAYED 0x0001
 #define MF_SEPARATOR 0x0800
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_BYCOMMAND 0x0000
 
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
@@ -688,6 +691,10 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow);
 // Minimize, Close and those appended) arrive as WM_SYSCOMMAND.
 HMENU GetSystemMenu(HWND hwnd, BOOL fRevert);
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
+// Sets (MF_CHECKED) or clears (MF_UNCHECKED) the check mark of the entry
+// with command idItem; returns its previous state, or (DWORD)-1 when the
+// menu has no such entry. A checked entry is drawn with a tick.
+DWORD CheckMenuItem(HMENU hmenu, UINT idItem, UINT fuCheck);
 
 // Mouse message key flags (wParam of WM_MOUSEMOVE and the button messages).
 #define MK_LBUTTON 0x0001
@@ -762,3 +769,8 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode);
 // Closes a stream without keeping what it wrote: for mode "w" the name keeps
 // its earlier file (or stays absent); other streams are simply closed.
 int DosFdiscard(FILE* fp);
+
+// The native path of a DOS path, for handing to programs of the host (the
+// field's font tools): UTF-8, slashes. FALSE (pszNative empty) for a bad
+// drive or path, or when the result needs cbNative bytes or more.
+BOOL DosNativePath(const char* pszDosPath, char* pszNative, int cbNative);

@@ -8,6 +8,7 @@
 // Escape and the entries' mnemonics; a click outside closes it. Move lets
 // the arrow keys move the window (Enter keeps, Escape undoes).
 #include "user/wm.h"
+#include "user/controls/style.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,6 +98,10 @@ void Paint(HWND hwnd, MENU_STATE& s) {
                 ++k;
             }
             sLabel += sMain[k];
+        }
+        if (m.fuFlags & MF_CHECKED) {
+            RECT rcCheck = MakeRect(2, y, 16, y + s.nItemH);
+            style::DrawMenuCheck(hdc, rcCheck, bSel ? kColorHighlightText : kColorText);
         }
         TextOut(hdc, 16, y + 2, sLabel.c_str(), (int)sLabel.size());
         if (nUnderline >= 0) {
@@ -258,4 +263,16 @@ BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem) {
     m.sText = (fuFlags & MF_SEPARATOR) || !lpszNewItem ? "" : lpszNewItem;
     p->aSysMenu.push_back(m);
     return TRUE;
+}
+
+DWORD CheckMenuItem(HMENU hmenu, UINT idItem, UINT fuCheck) {
+    Window* p = LiveWindow(HandleOf((uint32_t)reinterpret_cast<uintptr_t>(hmenu)));
+    if (!p || !p->bSysMenuMade) return (DWORD)-1;
+    for (MenuItem& m : p->aSysMenu)
+        if (!(m.fuFlags & MF_SEPARATOR) && m.idItem == idItem) {
+            DWORD dwOld = m.fuFlags & MF_CHECKED;
+            m.fuFlags = (m.fuFlags & ~MF_CHECKED) | (fuCheck & MF_CHECKED);
+            return dwOld;
+        }
+    return (DWORD)-1;
 }

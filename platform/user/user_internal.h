@@ -41,7 +41,7 @@
 namespace user {
 
 struct MenuItem {
-    UINT fuFlags = 0;   // MF_STRING, MF_SEPARATOR, MF_GRAYED
+    UINT fuFlags = 0;   // MF_STRING, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
     UINT idItem = 0;
     std::string sText;  // code page 932, "&" marks the mnemonic
 };

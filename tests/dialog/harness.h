@@ -11,6 +11,7 @@
 #include "app/winmain.h"
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "dialog/preview.h"
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless.h"

@@ -159,6 +159,18 @@ TEST_F(DosFile, MixedCaseDirectoryIsReached) {
     EXPECT_TRUE(kerneltest::NativeExists(m_sHome + "/Fonts/Out/nonamea16.bdf"));
 }
 
+TEST_F(DosFile, NativePathOfADosPath) {
+    fs::create_directories(m_sHome + "/Fonts/Out");
+    char sz[300];
+    ASSERT_TRUE(DosNativePath("c:\\fonts\\out\\ipag.a18", sz, sizeof(sz)));
+    EXPECT_EQ(m_sHome + "/Fonts/Out/ipag.a18", std::string(sz));
+    // Too small a buffer, a bad drive: FALSE with an empty result.
+    EXPECT_FALSE(DosNativePath("c:\\fonts\\out\\ipag.a18", sz, (int)m_sHome.size()));
+    EXPECT_STREQ("", sz);
+    EXPECT_FALSE(DosNativePath("q:\\f", sz, sizeof(sz)));
+    EXPECT_STREQ("", sz);
+}
+
 TEST_F(DosFile, OpenFailuresGiveNull) {
     EXPECT_EQ(fopen("c:\\missing\\dir\\f.bdf", "w"), nullptr);
     EXPECT_EQ(errno, ENOENT);

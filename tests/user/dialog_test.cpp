@@ -396,6 +396,49 @@ TEST_F(Dialog, SystemMenuByKeyboardAndRightClick) {
     EXPECT_TRUE(IsIconic(hDlg));
 }
 
+// CheckMenuItem: the previous state, -1 for an entry the menu lacks, and a
+// tick in the entry's left margin when the menu opens.
+TEST_F(Dialog, SystemMenuEntryIsCheckedAndDrawnWithATick) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HMENU hMenu = GetSystemMenu(hDlg, FALSE);
+    ASSERT_TRUE(AppendMenu(hMenu, MF_STRING | MF_CHECKED, IDM_EXTRA, "&Unicode files"));
+    EXPECT_EQ((DWORD)MF_CHECKED, CheckMenuItem(hMenu, IDM_EXTRA, MF_UNCHECKED));
+    EXPECT_EQ((DWORD)MF_UNCHECKED, CheckMenuItem(hMenu, IDM_EXTRA, MF_UNCHECKED));
+    EXPECT_EQ((DWORD)-1, CheckMenuItem(hMenu, IDM_EXTRA + 1, MF_CHECKED));
+    EXPECT_EQ((DWORD)-1, CheckMenuItem(nullptr, IDM_EXTRA, MF_CHECKED));
+    // The surfaces while the menu is open, unchecked then checked.
+    auto Shot = [&] {
+        std::vector<std::vector<uint32_t>> aShots;
+        SCRIPT script;
+        script.Then([&] {
+            for (HWND h : headless::TopLevelWindows())
+                if (const gdi::Surface* p = headless::Surface(h)) aShots.push_back(p->aPixels);
+            headless::Key(VK_ESCAPE);
+        });
+        script.Install();
+        headless::Key(VK_SPACE, user::MOD_ALT);
+        headless::DispatchPending();
+        return aShots;
+    };
+    auto aUnchecked = Shot();
+    CheckMenuItem(hMenu, IDM_EXTRA, MF_CHECKED);
+    auto aChecked = Shot();
+    ASSERT_EQ(aUnchecked.size(), aChecked.size());
+    int nWidth = headless::Surface(hDlg)->nWidth;
+    int nDiffer = 0, nOutside = 0;
+    for (size_t i = 0; i < aChecked.size(); ++i) {
+        ASSERT_EQ(aUnchecked[i].size(), aChecked[i].size());
+        for (size_t k = 0; k < aChecked[i].size(); ++k)
+            if (aUnchecked[i][k] != aChecked[i][k]) {
+                ++nDiffer;
+                if (i == 0 && (int)(k % nWidth) >= 16) ++nOutside;  // the menu opens at the left edge
+            }
+    }
+    EXPECT_GT(nDiffer, 6);     // the tick
+    EXPECT_EQ(0, nOutside);    // and nothing else
+}
+
 TEST_F(Dialog, IconsDecodeAndDraw) {
     HICON hIcon = LoadIcon((HINSTANCE)1, "TestIcon");
     ASSERT_NE(hIcon, nullptr);

@@ -90,6 +90,15 @@ void DrawCheckBox(HDC hdc, const RECT& rcBox, bool bChecked, bool bPressed, bool
     }
 }
 
+void DrawMenuCheck(HDC hdc, const RECT& rc, COLORREF clr) {
+    // A tick seven pixels wide, two thick: down three, then up four.
+    int x0 = rc.left + (rc.right - rc.left - 7) / 2, y0 = rc.top + (rc.bottom - rc.top - 6) / 2;
+    for (int i = 0; i < 7; ++i) {
+        int y = i < 3 ? y0 + 2 + i : y0 + 4 - (i - 2);
+        Fill(hdc, x0 + i, y, x0 + i + 1, y + 2, clr);
+    }
+}
+
 void DrawArrow(HDC hdc, const RECT& rc, Arrow arrow, bool bDisabled) {
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int nHalf = std::max(1, std::min(w, h * 2) / 4);  // half width of the base

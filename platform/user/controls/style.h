@@ -24,6 +24,9 @@ void DrawFocusRect(HDC hdc, const RECT& rc);
 // checked, grey when pressed or disabled.
 void DrawCheckBox(HDC hdc, const RECT& rcBox, bool bChecked, bool bPressed, bool bDisabled);
 
+// A menu entry's check mark (a tick) centred in the rectangle.
+void DrawMenuCheck(HDC hdc, const RECT& rc, COLORREF clr);
+
 enum class Arrow { Up, Down };
 // A solid triangle centred in the rectangle; grey when disabled.
 void DrawArrow(HDC hdc, const RECT& rc, Arrow arrow, bool bDisabled);

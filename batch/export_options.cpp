@@ -1,0 +1,109 @@
+// The export options of tobaxil-batch, and what they make after the run.
+#include "batch/export_options.h"
+
+#include "batch/batch_options.h"
+
+#include "dialog/fontexport.h"
+#include "export/export.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+
+namespace batch {
+
+namespace {
+
+// The settings of the batch run move XDG_CONFIG_HOME to a private folder;
+// the install puts its fontconfig rule in the user's own.
+void RestoreConfigHome(const EXPORT_OPTIONS& o) {
+    if (o.bHadConfigHome) setenv("XDG_CONFIG_HOME", o.sConfigHome.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
+EXPORT_OPTIONS s_options;
+
+#define EXPORT_OPT(body) [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool { (void)pszArg; (void)sError; body; return true; }
+const OPTION_SPEC kExportOptions[] = {
+    {"unicode", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_UNICODE)},
+    {"pcf", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_PCF)},
+    {"otb", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_OTB)},
+    {"install", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_INSTALL)},
+    {"uninstall", required_argument, 0,
+     [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool {
+         if (!pszArg || !*pszArg) {
+             sError = "option '--uninstall' needs a name (the --name of the installed run)";
+             return false;
+         }
+         s_options.bUninstall = true;
+         s_options.sUninstall = pszArg;
+         return true;
+     }},
+};
+#undef EXPORT_OPT
+
+}  // namespace
+
+EXPORT_OPTIONS& AddExportOptions() {
+    const char* psz = std::getenv("XDG_CONFIG_HOME");
+    s_options.bHadConfigHome = psz != nullptr;
+    s_options.sConfigHome = psz ? psz : "";
+    AddOptions(kExportOptions, sizeof(kExportOptions) / sizeof(kExportOptions[0]));
+    return s_options;
+}
+
+bool CheckExportOptions(int argc, std::string& sError) {
+    // "--uninstall=NAME" is one word, "--uninstall NAME" two.
+    if (s_options.bUninstall && (s_options.fuWhat != 0 || argc > 3 || (argc == 3 && s_options.sUninstall.empty()))) {
+        sError = "--uninstall NAME takes no other options";
+        return false;
+    }
+    return true;
+}
+
+const char* ExportHelpText() {
+    return "\n"
+           "Beyond the three files (after the run, in the output directory):\n"
+           "      --unicode              also NAME.uHH.bdf (normal) and NAME.wHH.bdf (double\n"
+           "                             width): ISO 10646-1, LF line ends, for xterm -u8\n"
+           "      --pcf                  FILE.pcf.gz of every BDF file written (bdftopcf)\n"
+           "      --otb                  NAME.uHH.otb and NAME.wHH.otb, OpenType bitmap\n"
+           "                             fonts for GTK/Pango (fonttosfnt; implies --unicode)\n"
+           "      --install              all of them, installed for this user in\n"
+           "                             ~/.local/share/fonts/tobaxil (XDG_DATA_HOME) with\n"
+           "                             fonts.dir, a fontconfig rule that accepts them and\n"
+           "                             fc-cache; prints the xset command for X\n"
+           "      --uninstall NAME       remove what --install put there for NAME\n";
+}
+
+int RunUninstall(const EXPORT_OPTIONS& o) {
+    RestoreConfigHome(o);
+    static char szReport[4096];
+    if (!UninstallFonts(o.sUninstall.c_str(), szReport, sizeof(szReport))) {
+        std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
+        return 1;
+    }
+    std::fputs(szReport, stdout);
+    return 0;
+}
+
+void BeginExport(const EXPORT_OPTIONS& o) {
+    if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
+}
+
+int EndExport(const EXPORT_OPTIONS& o, int nRunExit) {
+    if (o.fuWhat == 0) return nRunExit;
+    RestoreConfigHome(o);
+    static char szReport[8192];
+    int bOk = EXPORT_Finish(szReport, sizeof(szReport));
+    if (nRunExit != 0) return nRunExit;  // what a failed run began was only waited for
+    if (!bOk) {
+        std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
+        return 1;
+    }
+    std::fputs(szReport, stdout);
+    return 0;
+}
+
+}  // namespace batch

@@ -1,0 +1,54 @@
+// bdf_font.h: a BDF 2.1 font as records, read from the files of a run and
+// written as new files. Only what the outputs beyond the three files need:
+// the header lines, the properties, and each glyph's metrics and bitmap.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace fontexport {
+
+struct BDF_GLYPH {
+    long nCode = 0;                 // ENCODING: the file's code
+    int nSWidth = 0, nDWidth = 0;   // SWIDTH, DWIDTH (x only)
+    int nW = 0, nH = 0, nX = 0, nY = 0;  // BBX
+    std::vector<unsigned char> aBits;    // nH rows of (nW + 7) / 8 bytes, MSB leftmost
+
+    int RowBytes() const { return (nW + 7) / 8; }
+    bool Ink(int x, int y) const;
+    void SetInk(int x, int y, bool bInk);
+    bool HasInk() const;
+};
+
+struct BDF_PROPERTY {
+    std::string sName;
+    std::string sValue;  // as written: a string keeps its double-quotes
+};
+
+struct BDF_FONT {
+    std::string sFontName;                 // FONT
+    std::vector<std::string> aComments;    // COMMENT lines, without "COMMENT "
+    int nPointSize = 0, nResX = 0, nResY = 0;   // SIZE
+    int nBoxW = 0, nBoxH = 0, nBoxX = 0, nBoxY = 0;  // FONTBOUNDINGBOX
+    std::vector<BDF_PROPERTY> aProperties;
+    std::vector<BDF_GLYPH> aGlyphs;
+
+    // The property's value, or "" when it is absent.
+    std::string Property(const std::string& sName) const;
+    // Sets (or appends) a property.
+    void SetProperty(const std::string& sName, const std::string& sValue);
+};
+
+// Reads a BDF file (LF or CR LF line ends). False with "FILE: line N: what
+// was expected" in sError for a file that is not complete BDF: a run that
+// was stopped leaves a file without ENDFONT, which is refused.
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError);
+
+// The BDF text of a font, LF line ends, the glyphs in the order given.
+std::string FormatBdf(const BDF_FONT& font);
+
+// Writes sText as sPath: through a new temporary file in the same
+// directory, renamed over sPath when complete (a link at sPath is replaced,
+// never followed). False with the reason in sError.
+bool WriteFileAtomically(const std::string& sPath, const std::string& sText, std::string& sError);
+
+}  // namespace fontexport

@@ -1,0 +1,120 @@
+// export.cpp: the steps of an export, in order: Unicode files, PCF, OTB,
+// install.
+#include "export/export.h"
+
+#include "export/install.h"
+#include "export/tools.h"
+#include "export/unicode_fonts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Report(const std::string& s, char* pszReport, int cbReport) {
+    if (pszReport && cbReport > 0) std::snprintf(pszReport, (size_t)cbReport, "%s", s.c_str());
+    return 0;
+}
+
+std::string BaseName(const std::string& sPath) {
+    size_t n = sPath.rfind('/');
+    return n == std::string::npos ? sPath : sPath.substr(n + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The export under way between ExportBegin and ExportEnd.
+struct EXPORT_STATE {
+    unsigned int fu = 0;
+    std::string sName;
+    std::string sError;          // a failure of the Unicode files, reported by ExportEnd
+    std::vector<std::string> aUnicode;
+    fontexport::TOOL_RUNNER runner;
+};
+EXPORT_STATE* s_pExport = nullptr;
+
+}  // namespace
+
+void ExportBegin(const EXPORT_JOB* pJob) {
+    using namespace fontexport;
+    delete s_pExport;  // an export never ended: its tools are waited for
+    s_pExport = new EXPORT_STATE;
+    EXPORT_STATE& st = *s_pExport;
+    unsigned int fu = pJob->fuWhat;
+    if (fu & EXPORT_INSTALL) fu |= EXPORT_PCF | EXPORT_OTB;
+    if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
+    st.fu = fu;
+    st.sName = pJob->pszName ? pJob->pszName : "";
+    UNICODE_REQUEST request;
+    // The tools start on the run's own files while the Unicode files are
+    // made, the longest (the zenkaku file's) first.
+    for (int i = 2; i >= 0; --i) {
+        if (!pJob->apszBdf[i]) continue;
+        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
+        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]));
+    }
+    request.bBackSlash = pJob->bBackSlash != 0;
+    request.bBackQuote = pJob->bBackQuote != 0;
+    if (fu & EXPORT_UNICODE) {
+        auto StartTools = [&](const std::string& s) {
+            if (fu & EXPORT_OTB) st.runner.Start(OtbJob(s));  // the longest first
+            if (fu & EXPORT_PCF) st.runner.Start(PcfJob(s));
+        };
+        if (!WriteUnicodeFonts(request, st.aUnicode, st.sError, StartTools) && st.sError.empty())
+            st.sError = "the Unicode files could not be written";
+    }
+}
+
+int ExportEnd(char* pszReport, int cbReport) {
+    using namespace fontexport;
+    if (!s_pExport) {
+        Report("", pszReport, cbReport);
+        return 1;
+    }
+    EXPORT_STATE& st = *s_pExport;
+    std::string sError, sDone;
+    std::vector<std::string> aMade, aPcf, aOtb;
+    bool bOk = st.runner.Wait(aMade, sError);
+    int nResult = 0;
+    if (!st.sError.empty()) {
+        Report(st.sError, pszReport, cbReport);
+    } else {
+        std::sort(st.aUnicode.begin(), st.aUnicode.end());
+        std::sort(aMade.begin(), aMade.end());
+        for (const std::string& s : st.aUnicode) sDone += "Wrote " + BaseName(s) + "\n";
+        for (const std::string& s : aMade) {
+            sDone += "Wrote " + BaseName(s) + "\n";
+            (s.size() > 4 && s.compare(s.size() - 4, 4, ".otb") == 0 ? aOtb : aPcf).push_back(s);
+        }
+        std::string sInstalled;
+        if (!bOk) {
+            Report(sDone + sError + "\nThe BDF files are kept.", pszReport, cbReport);
+        } else if ((st.fu & EXPORT_INSTALL) &&
+                   !InstallFonts(XdgDirsFromEnvironment(), st.sName, aPcf, aOtb, sInstalled, sError)) {
+            Report(sDone + sError, pszReport, cbReport);
+        } else {
+            Report(sDone + sInstalled, pszReport, cbReport);
+            nResult = 1;
+        }
+    }
+    delete s_pExport;
+    s_pExport = nullptr;
+    return nResult;
+}
+
+int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
+    ExportBegin(pJob);
+    return ExportEnd(pszReport, cbReport);
+}
+
+int UninstallFonts(const char* pszName, char* pszReport, int cbReport) {
+    std::string sReport, sError;
+    if (!fontexport::UninstallFonts(fontexport::XdgDirsFromEnvironment(), pszName ? pszName : "", sReport, sError))
+        return Report(sError, pszReport, cbReport);
+    Report(sReport, pszReport, cbReport);
+    return 1;
+}

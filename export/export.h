@@ -1,0 +1,37 @@
+// export.h: output beyond the three files, as the dialog and tobaxil-batch
+// ask for it: Unicode BDF files, PCF, OTB, and installing them for the user.
+// Plain types only, so that the program includes it beside win16.h.
+#pragma once
+
+// What to make from the files of a run (EXPORT_JOB::fuWhat).
+#define EXPORT_UNICODE 0x0001  // NAME.uHH.bdf and NAME.wHH.bdf (ISO 10646-1)
+#define EXPORT_PCF 0x0002      // FILE.pcf.gz of every BDF file of the run
+#define EXPORT_OTB 0x0004      // NAME.uHH.otb and NAME.wHH.otb (implies Unicode)
+#define EXPORT_INSTALL 0x0008  // all of them, installed for the user
+
+struct EXPORT_JOB {
+    const char* apszBdf[3];  // native paths of the alphabet, hankaku and zenkaku files; null: not written
+    int anCodePage[3];       // code page of each file's codes (1252, 932, 437); 0: none
+    int bBackSlash;          // U+005C is the run's made back-slash
+    int bBackQuote;          // U+0060 is the run's made back-quote
+    unsigned int fuWhat;
+    const char* pszName;     // the run's base name, under which EXPORT_INSTALL installs
+};
+
+// Makes what fuWhat asks for, in the folder of the run's files. 1 with a
+// report of what was made (and, after an install, the xset command) in
+// pszReport; 0 with the reason there. A missing tool is named with its
+// Debian package; the BDF files written before stay.
+int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport);
+
+// The same in two halves, so that the caller may go on while the tools
+// work: ExportBegin writes the Unicode files and starts the tools (it keeps
+// nothing of pJob but copies); ExportEnd waits for them, installs, and
+// reports as ExportFonts does. At most one export is under way; ExportEnd
+// without a begun export reports nothing and returns 1.
+void ExportBegin(const EXPORT_JOB* pJob);
+int ExportEnd(char* pszReport, int cbReport);
+
+// Removes the installed fonts of pszName (and nothing else). 1 with a
+// report, 0 with the reason (nothing of that name installed).
+int UninstallFonts(const char* pszName, char* pszReport, int cbReport);

@@ -1,0 +1,73 @@
+// tools.h: the field's tools, run as programs: bdftopcf and gzip for PCF,
+// fonttosfnt for OpenType bitmap fonts (OTB), mkfontdir and fc-cache for an
+// installed font directory. A tool that is not on PATH gives a message that
+// names the Debian package holding it.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace fontexport {
+
+// Runs argv[0] (looked up in PATH) with stdin and stdout redirected from
+// and to the named files ("" keeps them; stderr stays). True when it exits
+// with status 0; otherwise false with a message in sError: for a tool not
+// found, "bdftopcf was not found: install the Debian package xfonts-utils".
+bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
+             std::string& sError);
+
+// The Debian package that holds a tool ("xfonts-utils" for bdftopcf).
+const char* PackageOf(const std::string& sTool);
+
+// One output made by tools: commands run one after the other, each with
+// its stdin and stdout files, then sTemp renamed to sOut. The temporary
+// files are removed whatever happens.
+struct TOOL_JOB {
+    struct STEP {
+        std::vector<std::string> aArgv;
+        std::string sStdin, sStdout;
+        bool bPipe = false;  // stdout goes to the next step's stdin; both run at once
+    };
+    std::vector<STEP> aSteps;
+    std::vector<std::string> aTemps;  // removed at the end
+    std::string sTemp, sOut;          // renamed when every step succeeded
+};
+
+// PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
+// then gzip, as distributions ship PCF files.
+TOOL_JOB PcfJob(const std::string& sBdf);
+// NAME.otb from NAME.bdf: fonttosfnt, bitmap only.
+TOOL_JOB OtbJob(const std::string& sBdf);
+
+// Runs jobs side by side: each Start begins a job at once, so that the
+// tools work on other cores while the caller goes on; Wait runs them all to
+// their end. There are never more jobs than the outputs of one run (two
+// per BDF file at most), so the number of processes is bounded by that.
+class TOOL_RUNNER {
+public:
+    TOOL_RUNNER() = default;
+    TOOL_RUNNER(const TOOL_RUNNER&) = delete;
+    TOOL_RUNNER& operator=(const TOOL_RUNNER&) = delete;
+    ~TOOL_RUNNER();
+
+    void Start(TOOL_JOB job);
+    // Waits for every job. True when all succeeded; otherwise false with
+    // the first failure (in the order of Start) in sError. The paths made
+    // are appended to aMade in the order of Start.
+    bool Wait(std::vector<std::string>& aMade, std::string& sError);
+
+private:
+    struct RUNNING {
+        TOOL_JOB job;
+        size_t iStep = 0;             // the first step of the running group
+        std::vector<pid_t> aPids;     // one per step of the group; -1 once ended
+        std::vector<int> aStatus;
+        bool bDone = false;
+        std::string sError;
+    };
+    bool Launch(RUNNING& r);
+    void Finish(RUNNING& r);
+    std::vector<RUNNING> m_aJobs;
+};
+
+}  // namespace fontexport

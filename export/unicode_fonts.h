@@ -1,0 +1,54 @@
+// unicode_fonts.h: the ISO 10646-1 files of a run. From the glyph records
+// of the alphabet, hankaku and zenkaku files, two fonts for terminals and
+// today's font loaders: the normal one (the single-cell characters, at the
+// cell width) and the wide one (the JIS X 0208 repertoire, at twice the
+// width), both of the same height and ascent, each glyph at its code point.
+#pragma once
+#include "export/bdf_font.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fontexport {
+
+// One file of a run: its path, and the code page its codes are in (0 when
+// the run did not write it). The zenkaku file's codes are JIS X 0208 codes
+// and always go through code page 932.
+struct UNICODE_SOURCE {
+    std::string sPath;
+    int nCodePage = 0;
+};
+
+struct UNICODE_REQUEST {
+    UNICODE_SOURCE aSource[3];   // alphabet, hankaku, zenkaku
+    bool bBackSlash = false;     // U+005C: the mirrored slash of the run
+    bool bBackQuote = false;     // U+0060: the turned apostrophe
+};
+
+// Builds the two fonts from the files as read. Where the alphabet and the
+// hankaku files hold the same code point, the alphabet glyph wins; codes
+// without a code point and control characters are left out. Characters
+// of the zenkaku file go to the wide font whatever their cell width, so
+// that the ambiguous ones (Greek, Cyrillic, box drawing) are there for
+// xterm's -cjk_width. A font without glyphs (its files absent) has no
+// name. The XLFD names are the sources' with registry iso10646-1 and the
+// SPACING and AVERAGE_WIDTH of the glyphs they hold.
+void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash,
+                       bool bBackQuote, BDF_FONT& normal, BDF_FONT& wide);
+
+// The names of the two files beside the source files: the alphabet (or
+// hankaku, for the wide one the zenkaku) file's name with its kind letter
+// replaced by 'u' (normal) or 'w' (wide) and ".bdf" added: ipag.a18 gives
+// ipag.u18.bdf and ipag.w18.bdf.
+std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
+
+// Reads the sources, builds and writes the files (LF line ends), the wide
+// one first; onWritten (when given) is called with each path as soon as
+// that file is complete, so that tools may start on it. Appends the paths
+// written to aWritten. False with a message in sError when a source cannot
+// be read or a file cannot be written; what was complete stays.
+bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten,
+                       std::string& sError, const std::function<void(const std::string&)>& onWritten = {});
+
+}  // namespace fontexport

@@ -1,0 +1,271 @@
+// The Unicode files of a run: what FreeType sees in them, the code point of
+// every kind of code, the made back-slash, and the rules of their making on
+// small fonts of our own.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "export/bdf_font.h"
+#include "export/code_points.h"
+#include "export/unicode_fonts.h"
+
+namespace fs = std::filesystem;
+using namespace fontexport;
+
+namespace {
+
+std::string MakeTempDir() {
+    char sz[] = "/tmp/tobaxil-export-test.XXXXXX";
+    return mkdtemp(sz) ? sz : "";
+}
+
+// One tobaxil-batch run on IPA Gothic, 9 x 18, with the Unicode files.
+bool RunBatch(const std::string& sDir, const std::string& sExtra) {
+    std::string sCmd = std::string("'") + std::getenv("TOBAXIL_BINARY_DIR") +
+                       "/tobaxil-batch' --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir='" + sDir +
+                       "' --unicode " + sExtra + " >/dev/null 2>&1";
+    int n = std::system(sCmd.c_str());
+    return n != -1 && WIFEXITED(n) && WEXITSTATUS(n) == 0;
+}
+
+const BDF_GLYPH* Find(const BDF_FONT& font, long nCode) {
+    for (const BDF_GLYPH& g : font.aGlyphs)
+        if (g.nCode == nCode) return &g;
+    return nullptr;
+}
+
+class UnicodeRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sDir = MakeTempDir();
+        ASSERT_TRUE(RunBatch(s_sDir, "")) << "tobaxil-batch --unicode failed";
+        std::string sError;
+        const char* apszName[5] = {"ipag.a18", "ipag.r18", "ipag.k18", "ipag.u18.bdf", "ipag.w18.bdf"};
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(ReadBdf(s_sDir + "/" + apszName[i], s_aFont[i], sError)) << sError;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(s_sDir, ec);
+    }
+    static std::string s_sDir;
+    static BDF_FONT s_aFont[5];  // alphabet, hankaku, zenkaku, normal, wide
+};
+std::string UnicodeRun::s_sDir;
+BDF_FONT UnicodeRun::s_aFont[5];
+
+TEST_F(UnicodeRun, FreeTypeFindsTheCharactersWithInkThroughAUnicodeCharmap) {
+    FT_Library library;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    const struct { const char* pszFile; unsigned long uCode; } aCase[] = {
+        {"ipag.w18.bdf", 0x65E5},  // 日
+        {"ipag.u18.bdf", 0xFF71},  // ｱ
+        {"ipag.u18.bdf", 0x00E9},  // é
+    };
+    for (const auto& c : aCase) {
+        SCOPED_TRACE(std::string(c.pszFile) + " U+" + std::to_string(c.uCode));
+        FT_Face face;
+        ASSERT_EQ(0, FT_New_Face(library, (s_sDir + "/" + c.pszFile).c_str(), 0, &face));
+        ASSERT_NE(nullptr, face->charmap);
+        EXPECT_EQ(FT_ENCODING_UNICODE, face->charmap->encoding);
+        FT_UInt iGlyph = FT_Get_Char_Index(face, c.uCode);
+        ASSERT_NE(0u, iGlyph);
+        ASSERT_EQ(0, FT_Load_Glyph(face, iGlyph, FT_LOAD_RENDER | FT_LOAD_MONOCHROME));
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        bool bInk = false;
+        for (unsigned r = 0; r < bm.rows; ++r)
+            for (int b = 0; b < std::abs(bm.pitch); ++b) bInk = bInk || bm.buffer[r * bm.pitch + b] != 0;
+        EXPECT_TRUE(bInk);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}
+
+// Each code of the three files at the code point code pages 1252 and 932
+// give it, with the very glyph the file holds.
+TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
+    const struct { int iSource; long nCode; long uCode; } aCase[] = {
+        // alphabet, code page 1252
+        {0, 0x20, 0x0020}, {0, 0x2F, 0x002F}, {0, 0x41, 0x0041}, {0, 0x7A, 0x007A}, {0, 0x7E, 0x007E},
+        {0, 0x80, 0x20AC}, {0, 0x8A, 0x0160}, {0, 0x93, 0x201C}, {0, 0x99, 0x2122}, {0, 0x9F, 0x0178},
+        {0, 0xA5, 0x00A5}, {0, 0xC0, 0x00C0}, {0, 0xE9, 0x00E9}, {0, 0xFF, 0x00FF},
+        // hankaku, code page 932
+        {1, 0xA1, 0xFF61}, {1, 0xA5, 0xFF65}, {1, 0xB1, 0xFF71}, {1, 0xDE, 0xFF9E}, {1, 0xDF, 0xFF9F},
+        // zenkaku: JIS X 0208 through code page 932
+        {2, 0x2121, 0x3000}, {2, 0x2140, 0xFF3C}, {2, 0x2141, 0xFF5E}, {2, 0x2142, 0x2225},
+        {2, 0x215D, 0xFF0D}, {2, 0x2171, 0xFFE0}, {2, 0x2172, 0xFFE1}, {2, 0x224C, 0xFFE2},
+        {2, 0x2330, 0xFF10}, {2, 0x2341, 0xFF21}, {2, 0x2422, 0x3042}, {2, 0x2522, 0x30A2},
+        {2, 0x2621, 0x0391}, {2, 0x2721, 0x0410}, {2, 0x2821, 0x2500}, {2, 0x2D21, 0x2460},
+        {2, 0x3021, 0x4E9C}, {2, 0x467C, 0x65E5}, {2, 0x4B5C, 0x672C}, {2, 0x7426, 0x7199},
+    };
+    for (const auto& c : aCase) {
+        SCOPED_TRACE("code " + std::to_string(c.nCode) + " U+" + std::to_string(c.uCode));
+        const BDF_GLYPH* pSource = Find(s_aFont[c.iSource], c.nCode);
+        const BDF_GLYPH* pUnicode = Find(s_aFont[c.iSource == 2 ? 4 : 3], c.uCode);
+        ASSERT_NE(nullptr, pSource);
+        ASSERT_NE(nullptr, pUnicode);
+        EXPECT_EQ(pSource->aBits, pUnicode->aBits);
+        EXPECT_EQ(pSource->nDWidth, pUnicode->nDWidth);
+        EXPECT_EQ(c.iSource == 2 ? 18 : 9, pUnicode->nDWidth);
+    }
+    // Codes without a code point, and control characters, are left out.
+    EXPECT_EQ(nullptr, Find(s_aFont[3], 0x81));
+    EXPECT_EQ(nullptr, Find(s_aFont[3], 0x0A));
+    EXPECT_EQ(nullptr, Find(s_aFont[3], 0x85));  // a C1 control; code page 1252's 0x85 is U+2026
+    EXPECT_NE(nullptr, Find(s_aFont[3], 0x2026));
+}
+
+// The zenkaku file (read in stretches side by side) whole and in order.
+TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
+    const BDF_FONT& zenkaku = s_aFont[2];
+    ASSERT_EQ(8836u, zenkaku.aGlyphs.size());
+    for (size_t i = 0; i < zenkaku.aGlyphs.size(); ++i)
+        ASSERT_EQ((long)((0x21 + i / 94) * 256 + 0x21 + i % 94), zenkaku.aGlyphs[i].nCode) << i;
+}
+
+TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
+    const BDF_FONT& normal = s_aFont[3];
+    const BDF_FONT& wide = s_aFont[4];
+    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso10646-1", normal.sFontName);
+    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-180-iso10646-1", wide.sFontName);
+    EXPECT_EQ("\"iso10646\"", normal.Property("CHARSET_REGISTRY"));
+    EXPECT_EQ("\"1\"", wide.Property("CHARSET_ENCODING"));
+    EXPECT_EQ("\"C\"", normal.Property("SPACING"));
+    EXPECT_EQ("180", wide.Property("AVERAGE_WIDTH"));
+    EXPECT_EQ(normal.Property("FONT_ASCENT"), wide.Property("FONT_ASCENT"));
+    EXPECT_EQ(normal.nBoxH, wide.nBoxH);
+    EXPECT_EQ("12288", wide.Property("DEFAULT_CHAR"));  // U+3000, from JIS 0x2121
+    for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(1, CellWidth(g.nCode)) << g.nCode;
+    for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(9, g.nDWidth) << g.nCode;
+    for (const BDF_GLYPH& g : wide.aGlyphs) ASSERT_EQ(18, g.nDWidth) << g.nCode;
+}
+
+// Mirror of the slash within its ink box, as the run makes 0x5C.
+bool IsMirroredSlash(const BDF_GLYPH& slash, const BDF_GLYPH& backslash) {
+    int x1 = slash.nW, x2 = -1;
+    for (int y = 0; y < slash.nH; ++y)
+        for (int x = 0; x < slash.nW; ++x)
+            if (slash.Ink(x, y)) x1 = std::min(x1, x), x2 = std::max(x2, x);
+    if (x2 < 0) return false;
+    for (int y = 0; y < slash.nH; ++y)
+        for (int x = 0; x < slash.nW; ++x) {
+            bool bWant = x >= x1 && x <= x2 ? slash.Ink(x1 + x2 - x, y) : slash.Ink(x, y);
+            if (backslash.Ink(x, y) != bWant) return false;
+        }
+    return true;
+}
+
+TEST_F(UnicodeRun, BackSlashOnGivesTheMadeGlyphAndOffTheFontsOwn) {
+    const BDF_GLYPH* pSlash = Find(s_aFont[3], 0x2F);
+    const BDF_GLYPH* pBackSlash = Find(s_aFont[3], 0x5C);
+    const BDF_GLYPH* pAlpha5C = Find(s_aFont[0], 0x5C);
+    ASSERT_TRUE(pSlash && pBackSlash && pAlpha5C);
+    EXPECT_TRUE(IsMirroredSlash(*pSlash, *pBackSlash));
+    EXPECT_NE(pAlpha5C->aBits, pBackSlash->aBits) << "IPA Gothic's own U+005C is a yen sign";
+
+    std::string sDir = MakeTempDir();
+    ASSERT_TRUE(RunBatch(sDir, "--no-back-slash"));
+    BDF_FONT normal, alphabet;
+    std::string sError;
+    ASSERT_TRUE(ReadBdf(sDir + "/ipag.u18.bdf", normal, sError)) << sError;
+    ASSERT_TRUE(ReadBdf(sDir + "/ipag.a18", alphabet, sError)) << sError;
+    ASSERT_TRUE(Find(normal, 0x5C) && Find(alphabet, 0x5C));
+    EXPECT_EQ(Find(alphabet, 0x5C)->aBits, Find(normal, 0x5C)->aBits);
+    std::error_code ec;
+    fs::remove_all(sDir, ec);
+}
+
+// A glyph of a small font of our own: a w x h cell whose first row holds
+// the byte nMark.
+BDF_GLYPH Glyph(long nCode, int w, unsigned char nMark) {
+    BDF_GLYPH g;
+    g.nCode = nCode;
+    g.nDWidth = w;
+    g.nW = w;
+    g.nH = 4;
+    g.aBits.assign((size_t)g.RowBytes() * g.nH, 0);
+    g.aBits[0] = nMark;
+    return g;
+}
+
+BDF_FONT Font(const char* pszName, std::initializer_list<BDF_GLYPH> glyphs) {
+    BDF_FONT font;
+    font.sFontName = pszName;
+    font.aProperties = {{"PIXEL_SIZE", "4"}, {"DEFAULT_CHAR", "32"}};
+    font.aGlyphs = glyphs;
+    return font;
+}
+
+TEST(UnicodeFonts, AlphabetWinsAndProportionalGlyphsGiveSpacingP) {
+    BDF_FONT alphabet = Font("-a-b-medium-r-normal--4-40-75-75-c-40-iso8859-1",
+                             {Glyph(0x41, 4, 0x80), Glyph(0x5C, 6, 0x10), Glyph(0x81, 4, 0xFF)});
+    BDF_FONT hankaku = Font("-a-b-medium-r-normal--4-40-75-75-c-40-jisx0201.1976-0",
+                            {Glyph(0x41, 4, 0x40), Glyph(0xB1, 4, 0x20), Glyph(0x0A, 4, 0x20)});
+    const BDF_FONT* apSource[3] = {&alphabet, &hankaku, nullptr};
+    const int anCodePage[3] = {1252, 932, 0};
+    BDF_FONT normal, wide;
+    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    ASSERT_EQ(3u, normal.aGlyphs.size());  // U+0041, U+005C, U+FF71; not 0x81 or the line feed
+    EXPECT_EQ(0x80, Find(normal, 0x41)->aBits[0]);
+    EXPECT_EQ(0x20, Find(normal, 0xFF71)->aBits[0]);
+    EXPECT_EQ("-a-b-medium-r-normal--4-40-75-75-p-47-iso10646-1", normal.sFontName);
+    EXPECT_EQ("\"P\"", normal.Property("SPACING"));
+    EXPECT_TRUE(wide.aGlyphs.empty());
+}
+
+// The made back-quote: the apostrophe mirrored over its cell, then its ink
+// rows turned upside down (half a turn), as the run makes 0x60.
+TEST(UnicodeFonts, BackQuoteIsTheApostropheTurnedByHalfATurn) {
+    BDF_GLYPH quote = Glyph(0x27, 6, 0);
+    quote.aBits = {0x10, 0x10, 0x20, 0x00};  // ink at (3,0), (3,1), (2,2)
+    BDF_FONT alphabet = Font("-a-b-medium-r-normal--4-40-75-75-c-60-iso8859-1", {quote, Glyph(0x60, 6, 0x04)});
+    const BDF_FONT* apSource[3] = {&alphabet, nullptr, nullptr};
+    const int anCodePage[3] = {1252, 0, 0};
+    BDF_FONT normal, wide;
+    BuildUnicodeFonts(apSource, anCodePage, false, true, normal, wide);
+    ASSERT_NE(nullptr, Find(normal, 0x60));
+    // Cell mirror: (2,0), (2,1), (3,2); row flip: (3,0), (2,1), (2,2).
+    EXPECT_EQ((std::vector<unsigned char>{0x10, 0x20, 0x20, 0x00}), Find(normal, 0x60)->aBits);
+    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    EXPECT_EQ(0x04, Find(normal, 0x60)->aBits[0]);  // off: the font's own glyph
+}
+
+TEST(UnicodeFonts, ReadingRefusesAFileAStoppedRunLeft) {
+    std::string sDir = MakeTempDir();
+    std::string sError;
+    ASSERT_TRUE(WriteFileAtomically(sDir + "/cut.bdf",
+                                    "STARTFONT 2.1\r\nFONT x\r\nCHARS 1\r\nSTARTCHAR a\r\nENCODING 65\r\n"
+                                    "DWIDTH 8 0\r\nBBX 8 1 0 0\r\nBITMAP\r\nff\r\nENDCHAR\r\n",
+                                    sError));
+    BDF_FONT font;
+    EXPECT_FALSE(ReadBdf(sDir + "/cut.bdf", font, sError));
+    EXPECT_NE(std::string::npos, sError.find("ENDFONT")) << sError;
+    ASSERT_TRUE(WriteFileAtomically(sDir + "/whole.bdf",
+                                    "STARTFONT 2.1\r\nFONT x\r\nCHARS 1\r\nSTARTCHAR a\r\nENCODING 65\r\n"
+                                    "DWIDTH 8 0\r\nBBX 8 1 0 0\r\nBITMAP\r\nff\r\nENDCHAR\r\nENDFONT\r\n",
+                                    sError));
+    ASSERT_TRUE(ReadBdf(sDir + "/whole.bdf", font, sError)) << sError;
+    ASSERT_EQ(1u, font.aGlyphs.size());
+    EXPECT_EQ(0xFF, font.aGlyphs[0].aBits[0]);
+    std::error_code ec;
+    fs::remove_all(sDir, ec);
+}
+
+TEST(CellWidth, FollowsEastAsianWidthAsXtermDoes) {
+    const struct { long uCode; int nCells; } aCase[] = {
+        {0x41, 1}, {0x0A, 0}, {0x85, 0}, {0xE9, 1}, {0xA7, 1},   // § is ambiguous: one cell
+        {0x391, 1}, {0x2500, 1}, {0x25A0, 1}, {0x3000, 2}, {0x3042, 2}, {0x30FC, 2},
+        {0x4E00, 2}, {0x9FA0, 2}, {0xFF01, 2}, {0xFF3C, 2}, {0xFF61, 1}, {0xFF71, 1},
+        {0xFF9F, 1}, {0xFFE0, 2}, {0xFFE5, 2}, {0xFFE8, 1},
+    };
+    for (const auto& c : aCase) EXPECT_EQ(c.nCells, CellWidth(c.uCode)) << "U+" << std::hex << c.uCode;
+}
+
+}  // namespace

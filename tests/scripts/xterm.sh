@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# xterm in UTF-8 mode with the Unicode files of a run: tobaxil-batch
+# --install in a private HOME, the printed xset command, then xterm -u8 with
+# the normal (-fn) and wide (-fw) fonts draws one line of ASCII with a
+# back-slash, Latin-1, half-width kana, kana, kanji and JIS symbols, and
+# every cell of its window equals the glyph of the files.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.bash"
+for tool in xterm xset bdftopcf fonttosfnt mkfontdir fc-cache; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash scripts/setup installs it)"; exit 1; }
+done
+need_cc X11/Xlib.h png.h
+work=$(mktemp -d)
+term_pid=
+cleanup_extra() { [ -z "$term_pid" ] || kill "$term_pid" 2>/dev/null || true; rm -rf "$work"; }
+trap 'cleanup_extra' EXIT
+export HOME="$work/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+mkdir -p "$HOME" "$work/out"
+cc -O1 -o "$work/glyphcells" "$here/glyphcells.c" -lX11 -lpng
+
+"$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir="$work/out" \
+  --install >"$work/install.txt"
+cat "$work/install.txt"
+fp=$(sed -n 's/^  xset +fp \(.*\) && xset fp rehash$/\1/p' "$work/install.txt")
+[ -n "$fp" ] || { echo "FAIL: --install printed no xset command"; exit 1; }
+u="$work/out/ipag.u18.bdf" w="$work/out/ipag.w18.bdf"
+normal=$(sed -n 's/^FONT //p' "$u")
+wide=$(sed -n 's/^FONT //p' "$w")
+
+start_xvfb
+xset +fp "$fp"
+xset fp rehash
+# A\z Àéÿ ｱｲｳ あア 日本語 「」〒
+printf 'A\\z\xc3\x80\xc3\xa9\xc3\xbf\xef\xbd\xb1\xef\xbd\xb2\xef\xbd\xb3\xe3\x81\x82\xe3\x82\xa2\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x80\x8c\xe3\x80\x8d\xe3\x80\x92\n' >"$work/line.txt"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -b 0 +sb -fg black -bg white -geometry 40x3+0+0 -fn "$normal" -fw "$wide" \
+  -e sh -c 'echo "$WINDOWID" >"$1.id"; cat "$1"; exec sleep 120' sh "$work/line.txt" 2>"$work/xterm.err" &
+term_pid=$!
+for _ in $(seq 100); do [ -s "$work/line.txt.id" ] && break; sleep 0.1; done
+[ -s "$work/line.txt.id" ] || { echo "FAIL: xterm did not start:"; cat "$work/xterm.err"; exit 1; }
+codes=()
+for c in 41 5C 7A; do codes+=("$u:$c"); done
+for c in C0 E9 FF FF71 FF72 FF73; do codes+=("$u:$c"); done
+for c in 3042 30A2 65E5 672C 8A9E 300C 300D 3012; do codes+=("$w:$c"); done
+ok=
+for _ in $(seq 30); do
+  sleep 0.2
+  if "$work/glyphcells" -w "$(cat "$work/line.txt.id")" "$build/tests/xterm-unicode.ppm" "${codes[@]}" 2>"$work/cells.err"; then
+    ok=1
+    break
+  fi
+done
+[ -n "$ok" ] || { echo "FAIL: the xterm window differs from the glyphs:"; cat "$work/cells.err"; exit 1; }
+echo "PASS"
