@@ -426,7 +426,9 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
         for (const std::string& s : c.aArgs) sCmd += s + " ";
         EXPECT_EQ(r.nExit, c.nExit) << sCmd << "\n" << r.sErr;
         EXPECT_EQ(FirstLine(r.sErr), c.sFirstLine) << sCmd;
-        if (c.nExit == 1) EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
+        if (c.nExit == 1) {
+            EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
+        }
         EXPECT_EQ(r.sOut, "") << sCmd;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(outDir.Path()), fs::directory_iterator()), 1);  // the file alone
