@@ -3,6 +3,7 @@
 // the message loop.
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
+#include "convert/bdfquote.h"
 
 // What differs between the three files.
 static const struct {
@@ -22,22 +23,6 @@ static short CharSetOf(const DLGWORK* pWork, int nFile)
     case XLFD_CHARSET_HANKAKU: return pWork->nHankakuCharSet;
     default: return pWork->nZenkakuCharSet;
     }
-}
-
-// Copies pszText into pszOut (capacity cbOut - 1) with each double-quote
-// doubled, so that a BDF string property stays one string.
-static void QuoteBdfString(char* pszOut, size_t cbOut, const char* pszText)
-{
-    size_t n = 0;
-    for (; *pszText != '\0' && n + 1 < cbOut; pszText++) {
-        if (*pszText == '"') {
-            if (n + 2 >= cbOut)
-                break;
-            pszOut[n++] = '"';
-        }
-        pszOut[n++] = *pszText;
-    }
-    pszOut[n] = '\0';
 }
 
 static char UpperAscii(char c)
@@ -278,7 +263,7 @@ int DLGWORK::OneFontConv()
 int DLGWORK::FontConvBegin()
 {
     if (fp) {
-        fclose(fp);  // left over from an interrupted run
+        DosFdiscard(fp);  // left over from an interrupted run
     }
     fp = 0;
     bConvert = 1;
@@ -289,22 +274,24 @@ int DLGWORK::FontConvBegin()
     return 1;
 }
 
+// A stopped file is dropped: its name keeps the earlier complete file.
 int DLGWORK::FontConvStop()
 {
     if (fp)
-        fclose(fp);
+        DosFdiscard(fp);
     fp = 0;
     bConvert = 0;
     return 1;
 }
 
-// Ends the run after a failure: closes the file, tells the user.
+// Ends the run after a failure: drops the file (its name keeps the earlier
+// complete file), tells the user.
 int DLGWORK::FontConvFail()
 {
     char szMessage[300];
     char szFullPath[270];
     if (fp)
-        fclose(fp);
+        DosFdiscard(fp);
     fp = 0;
     FullPath(this, szFullPath, sizeof(szFullPath));
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);

@@ -182,7 +182,8 @@ int DLGWORK::MakeFont() {
     const short anCharSet[3] = {nAlphaCharSet, nHankakuCharSet, nZenkakuCharSet};
     for (int i = 0; i < 3; i++) {
         if (anCharSet[i] == -1) continue;
-        if (!xlfd[i].Split()) {
+        // A name the file could not carry is refused like one that does not parse.
+        if (!xlfd[i].Split() || !xlfd[i].bFitsBdf()) {
             ShowStop(hDlg, apszXlfdError[i]);
             return 0;
         }

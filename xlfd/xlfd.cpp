@@ -105,6 +105,32 @@ int XLFD::Split()
     return 1;
 }
 
+// A control character (a line end above all) would break a line of the file.
+static int bHasControl(const char* psz)
+{
+    for (; *psz != '\0'; psz++) {
+        unsigned char c = (unsigned char)*psz;
+        if (c < 0x20 || c == 0x7F)
+            return 1;
+    }
+    return 0;
+}
+
+int XLFD::bFitsBdf() const
+{
+    const char* apszText[] = {szXlfd, szFoundry, szFamily, szWeight, szSetWidth,
+                              szAddStyle, szCharSetRegistry, szCharSetEncoding};
+    for (const char* psz : apszText) {
+        if (bHasControl(psz))
+            return 0;
+    }
+    const char szChars[3] = {cSlant, cSpacing, '\0'};
+    if (cSlant == '\0' || cSpacing == '\0' || bHasControl(szChars))
+        return 0;
+    // SIZE takes whole points: a point size below 10 decipoints gives 0.
+    return nPixelSize > 0 && nPointSize >= 10 && nResolutionX > 0 && nResolutionY > 0;
+}
+
 // ---------------------------------------------------------------------------
 // Defaults from a Windows font
 // ---------------------------------------------------------------------------

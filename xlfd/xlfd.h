@@ -36,6 +36,10 @@ public:
     // numeric fields stay). A field longer than its destination refuses the
     // name: nothing is ever written past a field.
     int Split();
+    // 1 when the fields can go into a BDF file that its readers accept: no
+    // control character in any text (it would break the line), a pixel
+    // size, a SIZE (point size in whole points) and resolutions above 0.
+    int bFitsBdf() const;
 
     // Fills every field but the resolutions from the realised font and the
     // caller's cell width, pixel height and spacing, then merges. The

@@ -1,4 +1,6 @@
-// Test hooks of the DOS C library (not part of the program's API).
+// Test hooks of the DOS C library (not part of the program's API). No
+// installed program calls them; test builds may set them from the
+// environment (tests/support/crt_hooks_env.cpp).
 //
 // Write failure: writes through DosFopen streams fail with errno ENOSPC, as
 // on a full disk, once the total number of bytes that reached files (CR LF
@@ -7,11 +9,11 @@
 // moved. The failure surfaces through stdio as usual: the fprintf, fputs,
 // fflush or fclose whose buffer flush fails returns -1 / EOF, ferror is set.
 //
-// For script tests of whole programs, the environment variable
-//     TOBAXIL_WRITE_FAIL_AT=<bytes>
-// sets the same limit, counted from the start of the process; it is read
-// once, at the first DosFopen. A call of DosSetWriteFailAt overrides it.
+// Write pause: once nByte bytes have been handed to files since the call,
+// the next write blocks for good, so that a test can stop or kill a run at
+// a known point of its output.
 #pragma once
 
 // Sets the limit, counting from now; -1 turns it off.
 void DosSetWriteFailAt(long long nByte);
+void DosSetWritePauseAt(long long nByte);

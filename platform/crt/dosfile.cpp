@@ -6,6 +6,8 @@
 // errors of the descriptor (and of the write-fail hook) are handed to stdio
 // as short writes with errno set, so stdio reports them the usual way.
 // A text-mode stream's positions are byte offsets in the file.
+// Mode "w" writes a replacement (replacement_file.h): the name gets the new
+// file only when fclose completes without error; DosFdiscard drops it.
 #include "win16.h"
 
 #include <fcntl.h>
@@ -15,9 +17,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "crt/replacement_file.h"
 #include "crt/write_limit.h"
 #include "kernel/dospath.h"
 
@@ -32,7 +38,33 @@ struct DosStream {
     std::vector<char> raw;
     size_t iRaw = 0;
     bool bPendingCr = false;
+    // Mode "w": the temporary file that replaces the name when complete.
+    std::unique_ptr<crt::Replacement> pReplacement;
+    bool bDiscard = false;
 };
+
+// The replacement streams by FILE*, for DosFdiscard (made at first use:
+// streams may be opened by static initialisers).
+struct StreamTable {
+    std::mutex mutex;
+    std::map<FILE*, DosStream*> streams;
+};
+
+StreamTable& Streams() {
+    static StreamTable* pTable = new StreamTable;  // left to the process's end
+    return *pTable;
+}
+
+void ForgetStream(DosStream* s) {
+    StreamTable& t = Streams();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (auto it = t.streams.begin(); it != t.streams.end(); ++it) {
+        if (it->second == s) {
+            t.streams.erase(it);
+            return;
+        }
+    }
+}
 
 // Writes n file bytes; returns how many reached the file (errno set if short).
 size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
@@ -161,16 +193,30 @@ int CookieSeek(void* pCookie, off64_t* pOffset, int nWhence) {
 }
 
 // A stream on which a write failed closes with an error, so that fclose
-// reports a failure whose flush it could not see itself.
+// reports a failure whose flush it could not see itself. A replacement is
+// renamed over its name only when it closes without any error.
 int CookieClose(void* pCookie) {
     DosStream* s = static_cast<DosStream*>(pCookie);
-    int r = close(s->fd);
     bool bFailed = s->bWriteFailed;
+    int r;
+    if (s->pReplacement) {
+        ForgetStream(s);
+        if (s->bDiscard || bFailed) {
+            crt::DiscardReplacement(*s->pReplacement, s->fd);
+            r = 0;
+        } else {
+            r = crt::CommitReplacement(*s->pReplacement, s->fd) ? 0 : -1;
+        }
+    } else {
+        r = close(s->fd);
+    }
+    int nErr = errno;
     delete s;
     if (bFailed) {
         errno = ENOSPC;
         return -1;
     }
+    errno = nErr;
     return r;
 }
 
@@ -180,7 +226,6 @@ int CookieClose(void* pCookie) {
 // (text, the default) anywhere after the first letter. Null, with errno
 // set, for a bad mode, an unmapped drive or a file that cannot be opened.
 FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
-    crt::ReadWriteLimitFromEnvironmentOnce();
     if (!pszDosPath || !pszMode || !*pszMode) {
         errno = EINVAL;
         return nullptr;
@@ -202,7 +247,14 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
         errno = ENOENT;
         return nullptr;
     }
-    int fd = open(sNative.c_str(), nFlags | O_CLOEXEC, 0666);
+    std::unique_ptr<crt::Replacement> pReplacement;
+    int fd;
+    if (pszMode[0] == 'w') {
+        pReplacement = std::make_unique<crt::Replacement>();
+        fd = crt::OpenReplacement(sNative, nFlags & O_ACCMODE, *pReplacement);
+    } else {
+        fd = open(sNative.c_str(), nFlags | O_CLOEXEC, 0666);
+    }
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -212,6 +264,7 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
     }
     DosStream* s = new DosStream;
     s->fd = fd;
+    s->pReplacement = std::move(pReplacement);
     s->bText = !bBinary;
     std::string sMode(1, pszMode[0]);
     if (bPlus) sMode += '+';
@@ -219,11 +272,30 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
     FILE* fp = fopencookie(s, sMode.c_str(), io);
     if (!fp) {
         int nErr = errno;
-        close(fd);
+        if (s->pReplacement) crt::DiscardReplacement(*s->pReplacement, fd);
+        else close(fd);
         delete s;
         errno = nErr;
+        return nullptr;
+    }
+    if (s->pReplacement) {
+        StreamTable& t = Streams();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        t.streams[fp] = s;
     }
     return fp;
+}
+
+int DosFdiscard(FILE* fp) {
+    if (!fp) return EOF;
+    {
+        StreamTable& t = Streams();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.streams.find(fp);
+        if (it != t.streams.end()) it->second->bDiscard = true;
+    }
+    fclose(fp);
+    return 0;
 }
 
 BOOL DosNativePath(const char* pszDosPath, char* pszNative, int cbNative) {

@@ -1,8 +1,11 @@
-// The write-fail limit shared by all DosFopen streams (crt_hooks.h).
+// The write-fail and write-pause limits shared by all DosFopen streams
+// (crt_hooks.h). Nothing here reads the environment: only test builds set
+// the limits (tests/support/crt_hooks_env.cpp).
 #include "crt/write_limit.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
 #include "crt/crt_hooks.h"
@@ -13,9 +16,10 @@ namespace {
 
 struct WriteLimit {
     std::mutex mutex;
-    long long nLimit = -1;   // bytes allowed since the limit was set; -1 none
-    long long nWritten = 0;  // bytes written since then
-    bool bEnvRead = false;
+    long long nLimit = -1;    // bytes allowed since the limit was set; -1 none
+    long long nWritten = 0;   // bytes written since then
+    long long nPauseAt = -1;  // bytes after which writing stops for good; -1 none
+    long long nSincePause = 0;
 };
 
 WriteLimit& Limit() {
@@ -25,24 +29,14 @@ WriteLimit& Limit() {
 
 }  // namespace
 
-void ReadWriteLimitFromEnvironmentOnce() {
-    WriteLimit& l = Limit();
-    std::lock_guard<std::mutex> lock(l.mutex);
-    if (l.bEnvRead) return;
-    l.bEnvRead = true;
-    const char* psz = std::getenv("TOBAXIL_WRITE_FAIL_AT");
-    if (!psz || !*psz) return;
-    char* pEnd = nullptr;
-    long long n = std::strtoll(psz, &pEnd, 10);
-    if (*pEnd == '\0' && n >= 0) {
-        l.nLimit = n;
-        l.nWritten = 0;
-    }
-}
-
 size_t TakeWriteAllowance(size_t n) {
     WriteLimit& l = Limit();
-    std::lock_guard<std::mutex> lock(l.mutex);
+    std::unique_lock<std::mutex> lock(l.mutex);
+    if (l.nPauseAt >= 0 && l.nSincePause >= l.nPauseAt) {
+        lock.unlock();
+        for (;;) pause();  // until a signal ends the process
+    }
+    l.nSincePause += (long long)n;
     if (l.nLimit < 0) return n;
     long long nLeft = l.nLimit - l.nWritten;
     size_t nAllowed = nLeft <= 0 ? 0 : (size_t)std::min<long long>(nLeft, (long long)n);
@@ -53,9 +47,15 @@ size_t TakeWriteAllowance(size_t n) {
 }  // namespace crt
 
 void DosSetWriteFailAt(long long nByte) {
-    crt::ReadWriteLimitFromEnvironmentOnce();
     crt::WriteLimit& l = crt::Limit();
     std::lock_guard<std::mutex> lock(l.mutex);
     l.nLimit = nByte < 0 ? -1 : nByte;
     l.nWritten = 0;
+}
+
+void DosSetWritePauseAt(long long nByte) {
+    crt::WriteLimit& l = crt::Limit();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.nPauseAt = nByte < 0 ? -1 : nByte;
+    l.nSincePause = 0;
 }

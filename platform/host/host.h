@@ -8,6 +8,7 @@
 namespace host {
 
 struct DirtyRect { int x, y, w, h; };
+struct ScreenRect { int x, y, w, h; };
 
 // What the window manager is to make of a top-level window: an owned dialog
 // (a message box, a modal dialog) stays above its owner and offers neither
@@ -51,6 +52,9 @@ struct Driver {
     void (*TextInput)(uint32_t idWindow, bool bOn, int x, int y, int w, int h);
     // The window's role, told once after CreateWindow and before it is shown.
     void (*SetWindowRole)(uint32_t idWindow, const WindowRole& role);
+    // The screens' usable areas in the program's pixels: how many were
+    // written to pScreens (at most nMax); 0 when the host knows none.
+    int (*GetScreens)(ScreenRect* pScreens, int nMax);
 };
 
 // The driver in use; set once before the program starts.

@@ -753,6 +753,12 @@ void _splitpath(const char* pszPath, char* pszDrive, char* pszDir, char* pszFnam
 // for fprintf, fputs, fclose and the rest of stdio; write errors (a full
 // disk) surface as stdio reports them, and fclose of a stream whose write
 // failed returns EOF. Null for a bad mode, drive or path.
+// Mode "w" never truncates the file in place: the name keeps its earlier
+// file until fclose has written, synced and closed the new one without
+// error, and then gets it as a new entry (a link of that name is replaced,
+// not followed). A stream that fails, that is dropped with DosFdiscard, or
+// whose process is ended by a signal leaves the earlier file as it was.
+// A name that is a directory, a FIFO or a device cannot be opened with "w".
 FILE* DosFopen(const char* pszDosPath, const char* pszMode);
 // The program's own files (their targets define TOBAXIL_DOS_FOPEN) call it
 // as fopen, as a DOS program's C library would have it; the platform, the
@@ -760,6 +766,9 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode);
 #ifdef TOBAXIL_DOS_FOPEN
 #define fopen DosFopen
 #endif
+// Closes a stream without keeping what it wrote: for mode "w" the name keeps
+// its earlier file (or stays absent); other streams are simply closed.
+int DosFdiscard(FILE* fp);
 
 // The native path of a DOS path, for handing to programs of the host (the
 // field's font tools): UTF-8, slashes. FALSE (pszNative empty) for a bad

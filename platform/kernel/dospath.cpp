@@ -13,13 +13,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
 
 #include "kernel/codepage.h"
 #include "kernel/profile_parser.h"
+#include "kernel/regular_file.h"
 
 namespace {
 
@@ -73,14 +73,7 @@ std::string Canonical(const std::string& sPath) {
     return s;
 }
 
-bool ReadText(const std::string& sPath, std::string& sText) {
-    std::ifstream in(sPath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    sText = ss.str();
-    return true;
-}
+bool ReadText(const std::string& sPath, std::string& sText) { return kernel::ReadRegularFile(sPath, sText); }
 
 // The drive table in force now: defaults, then drives.ini, then the drives
 // assigned during this run.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/dospath.h"
+#include "kernel/regular_file.h"
 
 namespace kernel {
 
@@ -41,25 +42,7 @@ bool Exists(const std::string& sPath) {
     return stat(sPath.c_str(), &st) == 0;
 }
 
-bool ReadNative(const std::string& sPath, std::string& sText) {
-    int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::string s;
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        s.append(buf, (size_t)n);
-    }
-    close(fd);
-    sText = std::move(s);
-    return true;
-}
+bool ReadNative(const std::string& sPath, std::string& sText) { return ReadRegularFile(sPath, sText); }
 
 bool WriteAll(int fd, const char* p, size_t n) {
     while (n > 0) {

@@ -49,7 +49,8 @@ ProfileDocument::Line ProfileDocument::Classify(std::string sRaw) {
 
 void ProfileDocument::Parse(std::string_view sText) {
     m_aLines.clear();
-    if (sText.substr(0, 3) == "\xEF\xBB\xBF") sText.remove_prefix(3);
+    // Every leading byte-order mark: a file written back then reads the same.
+    while (sText.substr(0, 3) == "\xEF\xBB\xBF") sText.remove_prefix(3);
     while (!sText.empty()) {
         size_t e = sText.find('\n');
         std::string_view raw = sText.substr(0, e);

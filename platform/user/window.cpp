@@ -410,6 +410,10 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
         SendMessage(hwnd, WM_SHOWWINDOW, bShow ? 1 : 0, 0);
         if (!(p = LiveWindow(hwnd))) return bWasVisible;
     }
+    if (bShow && !bWasVisible && IsTopLevel(p)) {
+        user::KeepCaptionOnScreen(hwnd);
+        if (!(p = LiveWindow(hwnd))) return bWasVisible;
+    }
     RECT rcSurface = SurfaceRect(hwnd);
     if (bShow) p->dwStyle |= WS_VISIBLE;
     else p->dwStyle &= ~WS_VISIBLE;

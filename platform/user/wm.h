@@ -26,6 +26,9 @@ std::vector<HWND> ShownPopups(HWND hwndTop);
 HWND NewestTopLevel();
 void SetTitleOfTopLevel(Window* pWnd);  // tells the host the title
 void GiveProgramIcon(HWND hwnd);        // icon.cpp: the host window gets the program icon
+// onscreen.cpp: a top-level window about to be shown whose caption is on no
+// screen the host reports is moved onto the nearest one.
+void KeepCaptionOnScreen(HWND hwnd);
 
 // --- queue.cpp --------------------------------------------------------------
 void PostInput(const MSG& msg, unsigned fMods);

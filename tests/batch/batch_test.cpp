@@ -40,6 +40,14 @@ std::string BinaryDir() {
 }
 
 std::string BatchPath() { return BinaryDir() + "/tobaxil-batch"; }
+// The copy that reads the C library's test hooks from the environment.
+std::string HookedBatchPath() { return BinaryDir() + "/tests/hooked/tobaxil-batch"; }
+
+bool UsesTestHooks(const std::vector<std::string>& aEnv) {
+    for (const std::string& s : aEnv)
+        if (s.rfind("TOBAXIL_WRITE_", 0) == 0) return true;
+    return false;
+}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,7 +68,7 @@ std::string ReadFd(int fd) {
 // Runs tobaxil-batch with the arguments (and extra environment entries).
 RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv) {
     RESULT result;
-    std::vector<std::string> aArgv = {BatchPath()};
+    std::vector<std::string> aArgv = {UsesTestHooks(aEnv) ? HookedBatchPath() : BatchPath()};
     aArgv.insert(aArgv.end(), aArgs.begin(), aArgs.end());
     std::vector<char*> argv;
     for (std::string& s : aArgv) argv.push_back(s.data());
@@ -418,7 +426,9 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
         for (const std::string& s : c.aArgs) sCmd += s + " ";
         EXPECT_EQ(r.nExit, c.nExit) << sCmd << "\n" << r.sErr;
         EXPECT_EQ(FirstLine(r.sErr), c.sFirstLine) << sCmd;
-        if (c.nExit == 1) EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
+        if (c.nExit == 1) {
+            EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
+        }
         EXPECT_EQ(r.sOut, "") << sCmd;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(outDir.Path()), fs::directory_iterator()), 1);  // the file alone
@@ -489,7 +499,9 @@ TEST_F(BatchTest, FullDiskFailsAndKeepsTheEarlierFilesComplete) {
     EXPECT_EQ(r.sErr.compare(0, 15, "tobaxil-batch: "), 0) << r.sErr;
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(ReadAll(fullDir.Path() / kFiles[i]) == ReadAll(cutDir.Path() / kFiles[i])) << kFiles[i];
-    EXPECT_LT(fs::file_size(cutDir.Path() / kFiles[2]), fs::file_size(fullDir.Path() / kFiles[2]));
+    // The file that failed is not left half written, nor its temporary file.
+    EXPECT_FALSE(fs::exists(cutDir.Path() / kFiles[2]));
+    EXPECT_EQ(std::distance(fs::directory_iterator(cutDir.Path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(BatchTest, WritesIntoDirectoriesTheDirectoryEntryCannotName) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -135,6 +136,45 @@ DIALOG_TEST(MakeFont, MessagesInTheirOrder) {
     ExpectLocked(false);
 }
 
+// Names that parse but that no BDF file could carry are refused with the
+// name's message: a control character would break the FONT line or a
+// property, a zero or negative size or resolution makes a file that its
+// readers reject.
+DIALOG_TEST(MakeFont, NamesAFileCannotCarryAreRefused) {
+    OpenOnOutputDirectory();
+    dlgtest::AnswerQuestions(IDNO, IDNO);
+    ChooseCharSet(IDC_HANKAKU_CHARSET, "(NONE)");
+    ChooseCharSet(IDC_ZENKAKU_CHARSET, "(NONE)");
+    const std::string sTail = "-iso8859-1";
+    const struct {
+        std::string sXlfd;
+        bool bAccepted;
+    } aCases[] = {
+        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80" + sTail, true},
+        {"-ms-gothic-medium-r-normal--16-10-75-75-c-80" + sTail, true},  // SIZE 1
+        {"-ms-got\nhic-medium-r-normal--16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1\r", false},
+        {"-ms-gothic-medium-r-normal-\t-16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-\x7f-normal--16-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-9-75-75-c-80" + sTail, false},  // SIZE 0
+        {"-ms-gothic-medium-r-normal----75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--0-160-75-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-0-75-c-80" + sTail, false},
+        {"-ms-gothic-medium-r-normal--16-160-75-40000-c-80" + sTail, false},  // wraps below 0
+        {"--------------------", false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sXlfd);
+        SetItemText(IDC_XLFD_ALPHA, c.sXlfd.c_str());
+        EXPECT_EQ(Texts{c.bAccepted ? "Begin conversion ?" : "XLFD for alphabet font is not valid"}, ClickConvert());
+        EXPECT_EQ(0, bConvert);
+    }
+    // A zero vertical resolution in the dialog reaches the default name.
+    ASSERT_TRUE(dlgtest::Retype(IDC_RESY, "0"));
+    dlgtest::Advance(1000);
+    EXPECT_EQ(Texts{"XLFD for alphabet font is not valid"}, ClickConvert());
+}
+
 DIALOG_TEST(MakeFont, ErrorBoxesHaveTheStopIconQuestionsNone) {
     OpenOnOutputDirectory();
     dlgtest::AnswerQuestions(IDNO, IDNO);
@@ -151,6 +191,8 @@ DIALOG_TEST(MakeFont, ErrorBoxesHaveTheStopIconQuestionsNone) {
 DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     OpenOnOutputDirectory();
     const std::string sAlpha = dlgtest::TestDir() + "out/noname.a18";
+    const std::string sEarlier = "STARTFONT 2.1\r\nCOMMENT an earlier run\r\nENDFONT\r\n";
+    std::ofstream(sAlpha, std::ios::binary) << sEarlier;
     dlgtest::AnswerQuestions(IDYES, IDNO);
 
     EXPECT_EQ(Texts{"Begin conversion ?"}, ClickConvert());
@@ -163,15 +205,17 @@ DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     EXPECT_EQ(1, bConvert);
     EXPECT_EQ(10, dlgtest::Pump(10));
 
-    // Yes: the file stops at its last whole glyph, without its closing line.
+    // Yes: the file is dropped where it stands; the name keeps the earlier
+    // file, and no temporary file is left beside it.
+    EXPECT_EQ(19, dlgwork.wCol) << "one glyph per step";
     dlgtest::AnswerQuestions(IDYES, IDYES);
     EXPECT_EQ(Texts{"Stop Conversion ?"}, ClickConvert());
     EXPECT_EQ(0, bConvert);
     EXPECT_EQ(nullptr, dlgwork.fp);
     ExpectLocked(false);
-    std::string sText = FileText(sAlpha);
-    EXPECT_EQ(20u, Count(sText, "STARTCHAR ")) << "one glyph per step";
-    EXPECT_EQ(0u, Count(sText, "ENDFONT"));
+    EXPECT_EQ(sEarlier, FileText(sAlpha));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dlgtest::TestDir() + "out"),
+                               std::filesystem::directory_iterator()));
     EXPECT_EQ(0, dlgtest::Pump()) << "no step after the stop";
 
     // The refresh works again: 500 ms after the stop.
@@ -186,7 +230,7 @@ DIALOG_TEST(MakeFont, RunStartedStoppedAndEnded) {
     EXPECT_EQ((Texts{"Begin conversion ?", "End of font conversion"}), BoxTexts());
     EXPECT_EQ((UINT)MB_OK, headless::MessageBoxes().back().fuStyle);
     ExpectLocked(false);
-    sText = FileText(sAlpha);
+    std::string sText = FileText(sAlpha);
     EXPECT_EQ(256u, Count(sText, "STARTCHAR "));
     EXPECT_EQ(1u, Count(sText, "ENDFONT"));
     EXPECT_FALSE(Exists(dlgtest::TestDir() + "out/noname.r18"));
@@ -220,9 +264,9 @@ DIALOG_TEST(MakeFont, EscapeDuringARunStopsSavesAndQuits) {
     EXPECT_EQ(0, bConvert);
     EXPECT_EQ(nullptr, hWndRoot);
     EXPECT_EQ(Texts{}, BoxTexts()) << "nothing is asked";
-    std::string sText = FileText(dlgtest::TestDir() + "out/esc.a18");
-    EXPECT_EQ(5u, Count(sText, "STARTCHAR "));
-    EXPECT_EQ(0u, Count(sText, "ENDFONT"));
+    // The stopped file is dropped.
+    EXPECT_FALSE(Exists(dlgtest::TestDir() + "out/esc.a18"));
+    EXPECT_TRUE(std::filesystem::is_empty(dlgtest::TestDir() + "out"));
     EXPECT_EQ("esc", dlgtest::SettingsValue("MAIN", "FontName"));
     EXPECT_EQ("out\\", dlgtest::SettingsValue("MAIN", "OutDir"));
 }

@@ -168,3 +168,38 @@ DIALOG_TEST(Program, MinimisedItDrawsOnlyTheIcon) {
     EXPECT_EQ(0x000080u, p->aPixels[(size_t)(2 + 20) * p->nWidth + 2 + 16] & 0xFFFFFF);
     EXPECT_EQ(0xFFFFFFu, p->aPixels[(size_t)(2 + 4) * p->nWidth + 2 + 7] & 0xFFFFFF) << "the A's white";
 }
+
+// A remembered position that puts the caption off every screen (another
+// monitor's, or one that wrapped to 16 bits) is moved onto the nearest
+// screen when the window is shown, and that visible position is saved.
+DIALOG_TEST(Program, PositionOffEveryScreenIsMovedOntoOne) {
+    struct CASE {
+        const char* pszSettings;
+        int xExpected, yExpected;  // -1: at the nearest screen's right edge
+    } aCases[] = {
+        {"[MAIN]\nxWinPos=30000\nyWinPos=80\n", -1, 80},
+        {"[MAIN]\nxWinPos=99999\nyWinPos=99999\n", 0, 0},  // -31073 both
+        {"[MAIN]\nxWinPos=120\nyWinPos=-15\n", 120, 0},  // the caption above the top
+        {"[MAIN]\nxWinPos=2000\nyWinPos=900\n", 2000, 900},  // on the second screen
+        {"[MAIN]\nxWinPos=-20\nyWinPos=-10\n", 0, 0},
+    };
+    static RECT rcShown;
+    for (const CASE& c : aCases) {
+        SCOPED_TRACE(c.pszSettings);
+        dlgtest::WriteSettings(c.pszSettings);
+        headless::SetScreens({RECT{0, 0, 1600, 1200}, RECT{1600, 0, 2880, 1024}});
+        int nExit = dlgtest::RunProgram({
+            [] {
+                GetWindowRect(hWndRoot, &rcShown);
+                headless::Key(VK_ESCAPE);
+            },
+        });
+        EXPECT_EQ(0, nExit);
+        int w = rcShown.right - rcShown.left;
+        EXPECT_EQ(c.xExpected < 0 ? 2880 - w : c.xExpected, rcShown.left);
+        EXPECT_EQ(c.yExpected, rcShown.top);
+        EXPECT_EQ(std::to_string(rcShown.left), dlgtest::SettingsValue("MAIN", "xWinPos"));
+        EXPECT_EQ(std::to_string(rcShown.top), dlgtest::SettingsValue("MAIN", "yWinPos"));
+        headless::SetScreens({});
+    }
+}

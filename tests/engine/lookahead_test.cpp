@@ -117,7 +117,11 @@ TEST_F(LookAheadTest, StopDuringTheLookAheadLeavesTheFilesOfAStopWithoutIt) {
     const RunFiles with = ConvertWith(2, nStopAfter);
     ASSERT_GT(with.nTaken, 100) << "the workers rendered next to nothing";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(with.asFiles[i] == without.asFiles[i]) << apszFile[i] << " differs";
-    EXPECT_GT(with.asFiles[2].size(), 1000u);
+    // The stop came inside the zenkaku file: the two before it are whole,
+    // and the stopped one is dropped (its name keeps no partial file).
+    EXPECT_GT(with.asFiles[0].size(), 1000u);
+    EXPECT_GT(with.asFiles[1].size(), 1000u);
+    EXPECT_TRUE(with.asFiles[2].empty());
     // Nothing of the stopped look-ahead reaches the next run.
     const RunFiles ref = ConvertWith(0), next = ConvertWith(2);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(next.asFiles[i] == ref.asFiles[i]) << apszFile[i] << " differs";

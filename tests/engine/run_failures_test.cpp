@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace engine_test;
@@ -18,6 +19,24 @@ bool bExists(const std::string& sPath)
 {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0;
+}
+
+void WriteWhole(const std::string& sPath, const std::string& sText)
+{
+    FILE* pf = ::fopen(sPath.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    fwrite(sText.data(), 1, sText.size(), pf);
+    ::fclose(pf);
+}
+
+// The names in the output directory: no temporary file may be among them.
+std::vector<std::string> Entries(const std::string& sDir)
+{
+    std::vector<std::string> a;
+    for (const auto& e : std::filesystem::directory_iterator(sDir))
+        a.push_back(e.path().filename().string());
+    std::sort(a.begin(), a.end());
+    return a;
 }
 
 class RunFailureTest : public ::testing::Test {
@@ -39,8 +58,11 @@ protected:
 
 }  // namespace
 
+// A stopped file is dropped: its name keeps the earlier file.
 TEST_F(RunFailureTest, StopInTheMiddleOfTheHankakuFile)
 {
+    const std::string sEarlier = "STARTFONT 2.1\r\nCOMMENT an earlier run\r\nENDFONT\r\n";
+    WriteWhole(dir.File("ipag.r18"), sEarlier);
     pWork->FontConvBegin();
     for (int i = 0; i < 256 + 100; i++)
         ASSERT_EQ(pWork->FontConvLoop(), 1);
@@ -53,12 +75,8 @@ TEST_F(RunFailureTest, StopInTheMiddleOfTheHankakuFile)
     ASSERT_TRUE(ParseBdf(ReadWhole(dir.File("ipag.a18")), alpha));
     EXPECT_TRUE(alpha.bEndFont);
     EXPECT_EQ(alpha.aGlyphs.size(), 256u);
-    std::string sHankaku = ReadWhole(dir.File("ipag.r18"));
-    ASSERT_TRUE(ParseBdf(sHankaku, hankaku));
-    EXPECT_FALSE(hankaku.bEndFont);
-    EXPECT_EQ(hankaku.aGlyphs.size(), 100u);
-    EXPECT_EQ(sHankaku.substr(sHankaku.size() - 9), "ENDCHAR\r\n");
-    EXPECT_FALSE(bExists(dir.File("ipag.k18")));
+    EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlier);
+    EXPECT_EQ(Entries(dir.Posix()), std::vector<std::string>({"ipag.a18", "ipag.r18"}));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -160,8 +178,9 @@ protected:
         sGoodAlpha = ReadWhole(dir.File("ipag.a18"));
         sGoodHankaku = ReadWhole(dir.File("ipag.r18"));
         ASSERT_GT(sGoodAlpha.size(), 10000u);
-        std::filesystem::remove(dir.File("ipag.a18"));
-        std::filesystem::remove(dir.File("ipag.r18"));
+        // Earlier files of both names, which a failed file must leave alone.
+        WriteWhole(dir.File("ipag.a18"), sEarlierAlpha);
+        WriteWhole(dir.File("ipag.r18"), sEarlierHankaku);
         headless::ClearMessageBoxes();
     }
     void ExpectFailedAt(long long nLimit, const char* pszFile)
@@ -172,8 +191,10 @@ protected:
         EXPECT_EQ(pWork->fp, nullptr);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>(
                                       {"Write error on FILE '" + dir.Dos() + pszFile + "'"}));
+        EXPECT_EQ(Entries(dir.Posix()), std::vector<std::string>({"ipag.a18", "ipag.r18"}));
     }
     std::string sGoodAlpha, sGoodHankaku;
+    const std::string sEarlierAlpha = "earlier ipag.a18\r\n", sEarlierHankaku = "earlier ipag.r18\r\n";
 };
 
 }  // namespace
@@ -181,16 +202,16 @@ protected:
 TEST_F(WriteFailureTest, InTheHeader)
 {
     ExpectFailedAt(100, "ipag.a18");
-    EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sGoodAlpha.substr(0, 100));
-    EXPECT_FALSE(bExists(dir.File("ipag.r18")));
+    EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sEarlierAlpha);
+    EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);
 }
 
 TEST_F(WriteFailureTest, InAGlyph)
 {
     long long nLimit = (long long)sGoodAlpha.size() / 2;
     ExpectFailedAt(nLimit, "ipag.a18");
-    EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sGoodAlpha.substr(0, (size_t)nLimit));
-    EXPECT_FALSE(bExists(dir.File("ipag.r18")));
+    EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sEarlierAlpha);
+    EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);
 }
 
 // Only "ENDFONT" is missing: the file is not taken for complete.
@@ -199,8 +220,8 @@ TEST_F(WriteFailureTest, AtEndFont)
     for (size_t nMissing : {9u, 3u, 1u}) {
         headless::ClearMessageBoxes();
         ExpectFailedAt((long long)(sGoodAlpha.size() - nMissing), "ipag.a18");
-        EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sGoodAlpha.substr(0, sGoodAlpha.size() - nMissing));
-        EXPECT_FALSE(bExists(dir.File("ipag.r18")));
+        EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sEarlierAlpha);
+        EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);
     }
 }
 
@@ -208,5 +229,5 @@ TEST_F(WriteFailureTest, InTheSecondFile)
 {
     ExpectFailedAt((long long)(sGoodAlpha.size() + 5000), "ipag.r18");
     EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sGoodAlpha);
-    EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sGoodHankaku.substr(0, 5000));
+    EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);
 }

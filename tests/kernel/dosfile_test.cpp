@@ -3,11 +3,14 @@
 #define TOBAXIL_DOS_FOPEN  // fopen is DosFopen here, as in the program's files
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "crt/crt_hooks.h"
 #include "kernel_test_env.h"
@@ -20,9 +23,26 @@ using kerneltest::WriteNative;
 
 namespace {
 
+// The temporary files that "w" streams keep in sDir for sName.
+std::vector<std::string> TempFilesOf(const std::string& sDir, const std::string& sName) {
+    std::vector<std::string> a;
+    for (const auto& e : fs::directory_iterator(sDir)) {
+        const std::string s = e.path().filename().string();
+        if (s.rfind("." + sName + ".tmp", 0) == 0) a.push_back(e.path().string());
+    }
+    return a;
+}
+
+// What the one temporary file of sName holds ("" when there is none).
+std::string TempContents(const std::string& sDir, const std::string& sName) {
+    std::vector<std::string> a = TempFilesOf(sDir, sName);
+    return a.size() == 1 ? ReadNative(a[0]) : std::string();
+}
+
 // When run as a child with this variable set (a native path), the test
 // program writes 11-byte lines to that file until a write fails, reports
-// "<lines written> <errno> <fclose result>" beside it and exits: so the
+// "<lines written> <errno> <fclose result> <bytes reached>" beside it and
+// exits: so the
 // environment variable TOBAXIL_WRITE_FAIL_AT is tested on a whole process.
 const char* kChildVar = "TOBAXIL_CRT_CHILD_FILE";
 
@@ -39,9 +59,12 @@ const char* kChildVar = "TOBAXIL_CRT_CHILD_FILE";
             }
         }
     }
+    const std::string sPath = pszFile;
+    const size_t iSlash = sPath.rfind('/');
+    const size_t nReached = TempContents(sPath.substr(0, iSlash), sPath.substr(iSlash + 1)).size();
     int nClose = fp ? fclose(fp) : -2;
-    kerneltest::WriteNative(std::string(pszFile) + ".report",
-                            std::to_string(nLines) + " " + std::to_string(nErr) + " " + std::to_string(nClose));
+    kerneltest::WriteNative(sPath + ".report", std::to_string(nLines) + " " + std::to_string(nErr) + " " +
+                                                   std::to_string(nClose) + " " + std::to_string(nReached));
     _exit(0);
 }();
 
@@ -186,22 +209,27 @@ TEST_F(DosFile, WriteFailsAtTheChosenByteAsOnAFullDisk) {
     EXPECT_GE(nOk / 7 * 8, kLimit - 8);
     EXPECT_LE(nOk / 7 * 8, kLimit + 2 * BUFSIZ + 8192);
     // Everything before the limit reached the file, nothing after it.
-    std::string sFile = ReadNative(m_sHome + "/full.bdf");
+    std::string sFile = TempContents(m_sHome, "full.bdf");
     ASSERT_EQ((long long)sFile.size(), kLimit);
     for (size_t i = 0; i + 8 <= sFile.size(); i += 8) ASSERT_EQ(sFile.substr(i + 6, 2), "\r\n") << i;
     // Later writes keep failing; closing reports the failure.
     fputs("more\n", fp);
     EXPECT_EQ(fflush(fp), EOF);
     EXPECT_EQ(fclose(fp), EOF);
+    // The failed file neither took the name nor stayed as a temporary file.
+    EXPECT_FALSE(kerneltest::NativeExists(m_sHome + "/full.bdf"));
+    EXPECT_TRUE(TempFilesOf(m_sHome, "full.bdf").empty());
 }
 
 TEST_F(DosFile, FcloseReportsAFailedFinalFlush) {
+    WriteNative(m_sHome + "/small.bdf", "earlier");
     FILE* fp = fopen("c:\\small.bdf", "w");
     ASSERT_NE(fp, nullptr);
     DosSetWriteFailAt(5);
     EXPECT_GE(fputs("0123456789\n", fp), 0);  // buffered: no error yet
     EXPECT_EQ(fclose(fp), EOF);
-    EXPECT_EQ(ReadNative(m_sHome + "/small.bdf"), "01234");
+    EXPECT_EQ(ReadNative(m_sHome + "/small.bdf"), "earlier");
+    EXPECT_TRUE(TempFilesOf(m_sHome, "small.bdf").empty());
 }
 
 TEST_F(DosFile, LimitCountsOverAllStreamsFromTheCall) {
@@ -217,10 +245,11 @@ TEST_F(DosFile, LimitCountsOverAllStreamsFromTheCall) {
     DosSetWriteFailAt(-1);
     fputs("ij", fp2);
     EXPECT_EQ(fflush(fp2), 0);  // the hook is off again
-    fclose(fp1);
-    fclose(fp2);
+    EXPECT_EQ(TempContents(m_sHome, "b.bdf"), "efij");
+    EXPECT_EQ(fclose(fp1), 0);
+    EXPECT_EQ(fclose(fp2), EOF);  // it failed once: not kept
     EXPECT_EQ(ReadNative(m_sHome + "/a.bdf"), "abcd");
-    EXPECT_EQ(ReadNative(m_sHome + "/b.bdf"), "efij");
+    EXPECT_FALSE(kerneltest::NativeExists(m_sHome + "/b.bdf"));
 }
 
 TEST_F(DosFile, LimitOfZeroFailsTheFirstByte) {
@@ -247,23 +276,127 @@ TEST_F(DosFile, EnvironmentVariableSetsTheLimitForAWholeProcess) {
     ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
     std::istringstream report(ReadNative(sFile + ".report"));
-    int nLines = -1, nErr = -1, nClose = -1;
-    report >> nLines >> nErr >> nClose;
+    int nLines = -1, nErr = -1, nClose = -1, nReached = -1;
+    report >> nLines >> nErr >> nClose >> nReached;
     EXPECT_GE(nLines * 12, 1000);  // 11 bytes each, 12 on disk
     EXPECT_LT(nLines, 10000);
     EXPECT_EQ(nErr, ENOSPC);
     EXPECT_EQ(nClose, EOF);
-    EXPECT_EQ(ReadNative(sFile).size(), 1000u);
+    EXPECT_EQ(nReached, 1000);
+    EXPECT_FALSE(kerneltest::NativeExists(sFile));
 }
 
-// A real full device: the error of the file system reaches the caller.
-TEST_F(DosFile, DeviceWithoutSpaceReportsEnospc) {
-    if (!kerneltest::NativeExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    FILE* fp = fopen("z:\\dev\\full", "w");
+// A real full file system (a small tmpfs, where this machine lets the test
+// mount one): the error of the file system reaches the caller, and the
+// earlier file of the name stays whole.
+TEST_F(DosFile, FullFileSystemReportsEnospcAndKeepsTheEarlierFile) {
+    const std::string sMount = m_sRoot + "/small";
+    fs::create_directories(sMount);
+    if (mount("tmpfs", sMount.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    const std::string sEarlier(20000, 'e');
+    WriteNative(sMount + "/f.bdf", sEarlier);
+    FILE* fp = fopen(("z:" + sMount + "/f.bdf").c_str(), "w");
     ASSERT_NE(fp, nullptr);
     int n = 0;
     for (int i = 0; i < 100000 && n >= 0; ++i) n = fprintf(fp, "%02x\n", i & 0xFF);
     EXPECT_EQ(n, -1);
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(fclose(fp), EOF);
+    EXPECT_EQ(ReadNative(sMount + "/f.bdf"), sEarlier);
+    EXPECT_TRUE(TempFilesOf(sMount, "f.bdf").empty());
+    umount(sMount.c_str());
+}
+
+// A name that is a device or a FIFO is never written through, nor replaced.
+TEST_F(DosFile, DevicesAndFifosAreNotOpenedForWriting) {
+    if (kerneltest::NativeExists("/dev/full")) {
+        EXPECT_EQ(fopen("z:\\dev\\full", "w"), nullptr);
+        EXPECT_EQ(errno, EEXIST);
+    }
+    ASSERT_EQ(mkfifo((m_sHome + "/pipe.a16").c_str(), 0600), 0);
+    EXPECT_EQ(fopen("c:\\pipe.a16", "w"), nullptr);  // at once, not blocked
+    struct stat st;
+    ASSERT_EQ(lstat((m_sHome + "/pipe.a16").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(TempFilesOf(m_sHome, "pipe.a16").empty());
+}
+
+// "w" gives the name a new entry only at a successful fclose; a link of the
+// name (as typed or a case variant, dangling or not) is replaced, its
+// target never written.
+TEST_F(DosFile, ReplacesLinksOfTheNameInsteadOfFollowingThem) {
+    fs::create_directories(m_sRoot + "/outside");
+    WriteNative(m_sRoot + "/outside/target", "target");
+    struct CASE {
+        const char* pszLink;  // the entry in c:\ (a link)
+        const char* pszOpen;  // the name given to fopen
+        bool bDangling;
+    } aCases[] = {
+        {"t.a18", "c:\\t.a18", false},
+        {"u.a18", "c:\\U.A18", false},
+        {"v.a18", "c:\\v.a18", true},
+    };
+    for (const CASE& c : aCases) {
+        SCOPED_TRACE(c.pszOpen);
+        const std::string sLink = m_sHome + "/" + c.pszLink;
+        fs::create_symlink(c.bDangling ? m_sRoot + "/outside/none" : m_sRoot + "/outside/target", sLink);
+        FILE* fp = fopen(c.pszOpen, "w");
+        ASSERT_NE(fp, nullptr);
+        fputs("new\n", fp);
+        EXPECT_TRUE(fs::is_symlink(sLink));  // not yet replaced
+        EXPECT_EQ(fclose(fp), 0);
+        EXPECT_FALSE(fs::is_symlink(sLink));
+        EXPECT_EQ(ReadNative(sLink), "new\r\n");
+        EXPECT_EQ(ReadNative(m_sRoot + "/outside/target"), "target");
+        EXPECT_FALSE(kerneltest::NativeExists(m_sRoot + "/outside/none"));
+        EXPECT_TRUE(TempFilesOf(m_sHome, c.pszLink).empty());
+    }
+}
+
+TEST_F(DosFile, ReplacementKeepsThePermissionsOfTheEarlierFile) {
+    WriteNative(m_sHome + "/ro.a16", "earlier");
+    ASSERT_EQ(chmod((m_sHome + "/ro.a16").c_str(), 0640), 0);
+    FILE* fp = fopen("c:\\ro.a16", "w");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(fclose(fp), 0);
+    struct stat st;
+    ASSERT_EQ(stat((m_sHome + "/ro.a16").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(DosFile, DiscardedStreamKeepsTheEarlierFile) {
+    WriteNative(m_sHome + "/keep.k16", "earlier");
+    FILE* fp = fopen("c:\\keep.k16", "w");
+    ASSERT_NE(fp, nullptr);
+    fputs("partial\n", fp);
+    fflush(fp);
+    EXPECT_EQ(DosFdiscard(fp), 0);
+    EXPECT_EQ(ReadNative(m_sHome + "/keep.k16"), "earlier");
+    EXPECT_TRUE(TempFilesOf(m_sHome, "keep.k16").empty());
+    // A name without an earlier file stays absent.
+    fp = fopen("c:\\none.k16", "w");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(DosFdiscard(fp), 0);
+    EXPECT_FALSE(kerneltest::NativeExists(m_sHome + "/none.k16"));
+}
+
+// A temporary file whose writer was killed is removed by the next writer of
+// the name; one whose writer lives (its lock held) is left alone.
+TEST_F(DosFile, NextWriterRemovesLeftoversOfKilledWritersOnly) {
+    WriteNative(m_sHome + "/.x.a16.tmpAbC123", "killed");
+    WriteNative(m_sHome + "/.x.a16.tmpAbC123.keep", "not ours");
+    FILE* fpLive = fopen("c:\\x.a16", "w");
+    ASSERT_NE(fpLive, nullptr);
+    EXPECT_FALSE(kerneltest::NativeExists(m_sHome + "/.x.a16.tmpAbC123"));
+    EXPECT_TRUE(kerneltest::NativeExists(m_sHome + "/.x.a16.tmpAbC123.keep"));
+    fputs("first\n", fpLive);
+    FILE* fpSecond = fopen("c:\\x.a16", "w");
+    ASSERT_NE(fpSecond, nullptr);
+    fputs("second\n", fpSecond);
+    EXPECT_EQ(TempFilesOf(m_sHome, "x.a16").size(), 3u);  // two live ones, and .keep
+    EXPECT_EQ(fclose(fpLive), 0);
+    EXPECT_EQ(fclose(fpSecond), 0);
+    EXPECT_EQ(ReadNative(m_sHome + "/x.a16"), "second\r\n");
 }

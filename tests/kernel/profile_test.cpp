@@ -6,6 +6,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -238,4 +239,34 @@ TEST_F(Profile, SymbolicLinkIsWrittenAtItsTarget) {
     EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
     EXPECT_TRUE(fs::is_symlink(m_sIni));
     EXPECT_EQ(ReadNative(sTarget), "[MAIN]\r\nk=2\r\n");
+}
+
+// A settings file or a drives file that is a FIFO (or a directory) is not
+// waited on: it reads as absent, with the defaults, at once.
+TEST_F(Profile, FifoOrDirectoryReadsAsAbsent) {
+    fs::create_directories(m_sConfig + "/tobaxil");
+    for (const bool bFifo : {true, false}) {
+        SCOPED_TRACE(bFifo ? "FIFO" : "directory");
+        fs::remove_all(m_sIni);
+        fs::remove_all(m_sConfig + "/tobaxil/drives.ini");
+        if (bFifo) {
+            ASSERT_EQ(mkfifo(m_sIni.c_str(), 0600), 0);
+            ASSERT_EQ(mkfifo((m_sConfig + "/tobaxil/drives.ini").c_str(), 0600), 0);
+        } else {
+            fs::create_directories(m_sIni);
+            fs::create_directories(m_sConfig + "/tobaxil/drives.ini");
+        }
+        char sz[16];
+        EXPECT_EQ(GetPrivateProfileInt("FONT", "X(dots)", 9, kIni), 9u);
+        EXPECT_EQ(GetPrivateProfileString("MAIN", "OutDir", "c:\\", sz, sizeof sz, kIni), 3);
+        EXPECT_STREQ(sz, "c:\\");
+        std::string sNative;
+        ASSERT_TRUE(DosToNative("c:\\tools", sNative));  // the default drives
+        EXPECT_EQ(sNative, m_sHome + "/Tools");
+    }
+    // Writing replaces the FIFO by a settings file.
+    fs::remove_all(m_sIni);
+    ASSERT_EQ(mkfifo(m_sIni.c_str(), 0600), 0);
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "5", kIni));
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 5u);
 }

@@ -9,7 +9,7 @@
 # The configure steps are real; the builds and the test runs are not (that
 # would build the project four times): `cmake --build` is recorded and
 # skipped, and ctest lists the tests it would run (-N) instead of running
-# them. The package set-up is skipped too.
+# them. The package set-up and the fuzz runs are skipped too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -49,11 +49,12 @@ EOF
 chmod +x "$work/shims/cmake" "$work/shims/ctest"
 
 # fresh_clone DIR: the source tree without build directories or history,
-# its package set-up replaced by a no-op.
+# its package set-up and fuzz runs replaced by no-ops.
 fresh_clone() {
   mkdir "$1"
   tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/setup"
+  printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/fuzz"
 }
 
 # setup_command DIR NAME: runs README's command; it must pass.

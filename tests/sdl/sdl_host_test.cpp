@@ -134,3 +134,19 @@ TEST_F(SdlHost, ClipboardAndCursorsNeedNoWindow) {
 }
 
 }  // namespace
+
+// The screens are the displays' usable areas, in the program's pixels.
+TEST_F(SdlHost, ReportsTheDisplaysAsScreensInProgramPixels) {
+    const host::Driver* d = sdl_host::Driver();
+    ASSERT_NE(d->GetScreens, nullptr);
+    host::ScreenRect aScreens[4];
+    SDL_Rect rc;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &rc), 0);
+    ASSERT_GE(d->GetScreens(aScreens, 4), 1);
+    EXPECT_EQ(aScreens[0].w, rc.w);
+    sdl_host::SetScale(2);
+    ASSERT_GE(d->GetScreens(aScreens, 4), 1);
+    EXPECT_EQ(aScreens[0].w, rc.w / 2);
+    EXPECT_EQ(aScreens[0].h, rc.h / 2);
+    EXPECT_EQ(d->GetScreens(aScreens, 0), 0);
+}

@@ -6,6 +6,8 @@
 
 #include "host/headless/headless.h"
 
+#include <algorithm>
+
 namespace headless {
 
 namespace {
@@ -22,6 +24,7 @@ std::string s_sClipboard;
 std::vector<int> s_aCursors;
 bool s_bTextInput = false;
 RECT s_rcTextInput{};
+std::vector<host::ScreenRect> s_aScreens;
 
 bool Init() { return true; }
 void Present(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_nPresents; }
@@ -42,6 +45,12 @@ void TextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
     s_bTextInput = bOn;
     if (bOn) s_rcTextInput = RECT{static_cast<short>(x), static_cast<short>(y), static_cast<short>(x + w),
                                   static_cast<short>(y + h)};
+}
+
+int GetScreens(host::ScreenRect* pScreens, int nMax) {
+    int n = std::min<int>(nMax, static_cast<int>(s_aScreens.size()));
+    std::copy(s_aScreens.begin(), s_aScreens.begin() + n, pScreens);
+    return n;
 }
 
 // A poll or a wait. A wait lets the idle handler act; without an action the
@@ -74,6 +83,7 @@ const host::Driver s_driver = {
     .SetClipboardText = SetClipboardText,
     .GetClipboardText = GetClipboardText,
     .TextInput = TextInput,
+    .GetScreens = GetScreens,
 };
 
 }  // namespace
@@ -94,6 +104,7 @@ void Reset() {
     s_aCursors.clear();
     s_bTextInput = false;
     s_rcTextInput = RECT{};
+    s_aScreens.clear();
 }
 
 uint64_t& Clock() { return s_tNow; }
@@ -114,5 +125,10 @@ const std::vector<int>& CursorsSet() { return s_aCursors; }
 bool TextInputOn() { return s_bTextInput; }
 RECT TextInputRect() { return s_rcTextInput; }
 std::string ClipboardText() { return s_sClipboard; }
+
+void SetScreens(const std::vector<RECT>& aScreens) {
+    s_aScreens.clear();
+    for (const RECT& rc : aScreens) s_aScreens.push_back({rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top});
+}
 
 }  // namespace headless

@@ -35,6 +35,10 @@ void Install();
 // restores the default policy and sets the clock back to 0. For test set-up.
 void Reset();
 
+// The screens that windows are kept on (a caption off all of them is moved
+// onto the nearest when shown). None by default: positions are kept as given.
+void SetScreens(const std::vector<RECT>& aScreens);
+
 // --- Message boxes --------------------------------------------------------
 
 struct MESSAGE_BOX_RECORD {

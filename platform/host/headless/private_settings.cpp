@@ -14,6 +14,7 @@
 
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
+#include "kernel/regular_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -113,11 +114,12 @@ void InstallHandlers() {
     if (!s_bAtExit) s_bAtExit = std::atexit(OnExit) == 0;
 }
 
+// A FIFO or device of the name is not waited on: it is not copied.
 bool CopyFile(const std::string& sFrom, const std::string& sTo) {
-    std::ifstream in(sFrom, std::ios::binary);
-    if (!in) return false;
+    std::string sText;
+    if (!kernel::ReadRegularFile(sFrom, sText)) return false;
     std::ofstream out(sTo, std::ios::binary);
-    out << in.rdbuf();
+    out << sText;
     return static_cast<bool>(out);
 }
 

@@ -113,6 +113,7 @@ const host::Driver kDriver = {
     GetClipboardText,
     TextInput,
     SetHostWindowRole,
+    sdl_host::GetScreens,
 };
 
 }  // namespace
@@ -155,7 +156,7 @@ bool OpenDisplay(std::string& sError) {
         sError = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
-    X11ToleratesLateWakeUps();
+    InstallX11ErrorHandler();
     if (!RegisterWakeEvent()) {
         sError = std::string("cannot register an SDL event: ") + SDL_GetError();
         SDL_Quit();

@@ -47,12 +47,19 @@ int ScaleFittingWindow(int w, int h);
 int Unscale(int n);
 
 // sdl_x11.cpp: the window manager's view of a window (its type and the
-// functions of its frame), the X resource manager's text ("" when the
-// display is not X11), and an X error handler that lets a late wake-up of
-// the event loop pass. All do nothing on other video drivers.
-void X11ToleratesLateWakeUps();
+// functions of its frame), and the X resource manager's text ("" when the
+// display is not X11). Both do nothing on other video drivers.
 void X11SetWindowRole(SDL_Window* pWindow, bool bDialog, bool bMinimizeBox);
 std::string X11ResourceManagerString();
+
+// sdl_x11_errors.cpp: X errors about destroyed windows are dropped, others
+// logged, none ends the program (nothing on other video drivers).
+void InstallX11ErrorHandler();
+// Called before SDL destroys the window.
+void NoteWindowDestroyed(SDL_Window* pWindow);
+
+// sdl_screens.cpp: the usable area of each display, in the program's pixels.
+int GetScreens(host::ScreenRect* pScreens, int nMax);
 
 // sdl_events.cpp: the event pump.
 void Pump(int nTimeoutMs);

@@ -151,9 +151,9 @@ void DestroyHostWindow(uint32_t idWindow) {
     // after that window is destroyed: a later SDL_PushEvent then sends X11 a
     // wake-up for a window that is gone (BadWindow, and Xlib ends the
     // program). A wake-up pushed first goes while the window exists and
-    // clears it (the server may still take it after the window is gone:
-    // X11ToleratesLateWakeUps lets that error pass).
+    // clears it.
     Wake();
+    NoteWindowDestroyed(it->second.pWindow);
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
@@ -161,7 +161,10 @@ void DestroyHostWindow(uint32_t idWindow) {
 
 void DestroyAllWindows() {
     if (!s_windows.empty()) Wake();  // see DestroyHostWindow
-    for (auto& [id, win] : s_windows) SDL_DestroyWindow(win.pWindow);
+    for (auto& [id, win] : s_windows) {
+        NoteWindowDestroyed(win.pWindow);
+        SDL_DestroyWindow(win.pWindow);
+    }
     s_windows.clear();
     s_aActivation.clear();
 }

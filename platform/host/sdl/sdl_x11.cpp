@@ -9,7 +9,6 @@
 #ifdef TOBAXIL_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #endif
 
 #include <cstring>
@@ -39,24 +38,7 @@ bool X11Of(SDL_Window* pWindow, Display*& pDisplay, ::Window& xWindow) {
     return pDisplay != nullptr;
 }
 
-XErrorHandler s_pfnEarlierErrorHandler = nullptr;
-
-// SDL wakes its waiting event loop with an event sent to the newest window
-// over a connection of its own. The server may take that request after the
-// window's destruction, sent over the main connection (a loaded machine
-// makes it likely): the wake-up was no longer needed, and the program goes
-// on instead of being ended by Xlib's default handler.
-int OnXError(Display* pDisplay, XErrorEvent* pError) {
-    if (pError->request_code == X_SendEvent && pError->error_code == BadWindow) return 0;
-    return s_pfnEarlierErrorHandler ? s_pfnEarlierErrorHandler(pDisplay, pError) : 0;
-}
-
 }  // namespace
-
-void X11ToleratesLateWakeUps() {
-    if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0) return;
-    if (!s_pfnEarlierErrorHandler) s_pfnEarlierErrorHandler = XSetErrorHandler(OnXError);
-}
 
 void X11SetWindowRole(SDL_Window* pWindow, bool bDialog, bool bMinimizeBox) {
     Display* pDisplay = nullptr;
@@ -90,7 +72,6 @@ std::string X11ResourceManagerString() {
 
 #else
 
-void X11ToleratesLateWakeUps() {}
 void X11SetWindowRole(SDL_Window*, bool, bool) {}
 std::string X11ResourceManagerString() { return ""; }
 

@@ -1,0 +1,240 @@
+// Output files written under a temporary name and renamed when complete
+// (replacement_file.h).
+#include "crt/replacement_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace crt {
+
+namespace {
+
+// The temporary files of this process, for the signal handler: a fixed
+// table, since the handler may neither allocate nor lock.
+constexpr int kSlots = 64;
+constexpr int kFree = 0, kFilling = 1, kLive = 2;
+struct Slot {
+    std::atomic<int> nState{kFree};
+    char szPath[PATH_MAX];
+};
+Slot s_aSlots[kSlots];
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction s_aOldActions[4];
+
+int SignalIndex(int nSig) {
+    for (int i = 0; i < 4; ++i)
+        if (kSignals[i] == nSig) return i;
+    return -1;
+}
+
+// Removes the temporary files, then lets the signal take the course it
+// had before (for the default: the end of the process).
+void OnTerminatingSignal(int nSig) {
+    int nErr = errno;
+    for (Slot& slot : s_aSlots)
+        if (slot.nState.load() == kLive) unlink(slot.szPath);
+    int i = SignalIndex(nSig);
+    if (i >= 0) sigaction(nSig, &s_aOldActions[i], nullptr);
+    raise(nSig);
+    errno = nErr;
+}
+
+void InstallSignalHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 4; ++i) {
+            struct sigaction old {};
+            if (sigaction(kSignals[i], nullptr, &old) != 0) continue;
+            // An ignored signal ends nothing, so it needs no cleaning up.
+            if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+            s_aOldActions[i] = old;
+            struct sigaction sa {};
+            sa.sa_handler = OnTerminatingSignal;
+            sigfillset(&sa.sa_mask);
+            sigaction(kSignals[i], &sa, nullptr);
+        }
+    });
+}
+
+int TakeSlot(const std::string& sPath) {
+    if (sPath.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int nExpected = kFree;
+        if (s_aSlots[i].nState.compare_exchange_strong(nExpected, kFilling)) {
+            std::memcpy(s_aSlots[i].szPath, sPath.c_str(), sPath.size() + 1);
+            s_aSlots[i].nState.store(kLive);
+            return i;
+        }
+    }
+    return -1;  // the file is still replaced whole; only a signal may leave it
+}
+
+void Release(Replacement& r) {
+    if (r.iSlot >= 0) s_aSlots[r.iSlot].nState.store(kFree);
+    r.iSlot = -1;
+    if (r.fdLock >= 0) close(r.fdLock);
+    r.fdLock = -1;
+}
+
+std::string DirOf(const std::string& sPath) {
+    size_t e = sPath.rfind('/');
+    if (e == std::string::npos) return ".";
+    return e == 0 ? "/" : sPath.substr(0, e);
+}
+
+std::string NameOf(const std::string& sPath) {
+    size_t e = sPath.rfind('/');
+    return e == std::string::npos ? sPath : sPath.substr(e + 1);
+}
+
+std::string TempPrefix(const std::string& sName) { return "." + sName + ".tmp"; }
+constexpr size_t kSuffixLength = 6;
+
+std::string RandomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned> s_nCounter{0};
+    unsigned char aBytes[kSuffixLength];
+    if (getrandom(aBytes, sizeof aBytes, GRND_NONBLOCK) != (ssize_t)sizeof aBytes) {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        unsigned long long n = (unsigned long long)ts.tv_nsec ^ ((unsigned long long)getpid() << 20) ^
+                               (s_nCounter.fetch_add(1) * 2654435761ull);
+        for (unsigned char& b : aBytes) {
+            b = (unsigned char)n;
+            n = n * 6364136223846793005ull + 1442695040888963407ull;
+        }
+    }
+    std::string s;
+    for (unsigned char b : aBytes) s += kChars[b % (sizeof kChars - 1)];
+    return s;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes temporary files of sName left by writers that are gone (their
+// lock is free). A live writer holds its lock until its rename is done.
+void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
+    const std::string sPrefix = TempPrefix(sName);
+    DIR* pDir = opendir(sDir.c_str());
+    if (!pDir) return;
+    while (dirent* pEntry = readdir(pDir)) {
+        const size_t n = std::strlen(pEntry->d_name);
+        if (n != sPrefix.size() + kSuffixLength || std::strncmp(pEntry->d_name, sPrefix.c_str(), sPrefix.size()) != 0)
+            continue;
+        const std::string sPath = sDir + "/" + pEntry->d_name;
+        struct stat stEntry;
+        if (lstat(sPath.c_str(), &stEntry) != 0 || !S_ISREG(stEntry.st_mode)) continue;  // no device is opened
+        int fd = open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat stOpen, stNow;
+        if (fstat(fd, &stOpen) == 0 && S_ISREG(stOpen.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(sPath.c_str(), &stNow) == 0 && SameFile(stOpen, stNow))
+            unlink(sPath.c_str());
+        close(fd);
+    }
+    closedir(pDir);
+}
+
+}  // namespace
+
+int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
+    struct stat st;
+    bool bEarlierFile = false;
+    if (lstat(sFinal.c_str(), &st) == 0) {
+        bEarlierFile = S_ISREG(st.st_mode);
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            errno = EEXIST;
+            return -1;
+        }
+    }
+    const std::string sDir = DirOf(sFinal), sName = NameOf(sFinal);
+    if (sName.empty() || sName.size() + TempPrefix("").size() + kSuffixLength > NAME_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    InstallSignalHandlers();
+    RemoveLeftovers(sDir, sName);
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        const std::string sTemp = sDir + "/" + TempPrefix(sName) + RandomSuffix();
+        int fd = open(sTemp.c_str(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // The lock is taken on a descriptor of its own, so that it lasts
+        // from here through the close of fd until the rename is done.
+        int fdLock = open(sTemp.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        struct stat stFd, stLock, stName;
+        bool bOurs = fdLock >= 0 && flock(fdLock, LOCK_EX) == 0 && fstat(fd, &stFd) == 0 &&
+                     S_ISREG(stFd.st_mode) && fstat(fdLock, &stLock) == 0 && SameFile(stFd, stLock) &&
+                     lstat(sTemp.c_str(), &stName) == 0 && SameFile(stFd, stName);
+        if (!bOurs) {
+            // Taken for a leftover by another run before the lock was held.
+            if (fdLock >= 0) close(fdLock);
+            close(fd);
+            continue;
+        }
+        // The new file keeps the permissions of the one it replaces.
+        if (bEarlierFile) fchmod(fd, st.st_mode & 07777);
+        r.sFinal = sFinal;
+        r.sTemp = sTemp;
+        r.fdLock = fdLock;
+        r.iSlot = TakeSlot(sTemp);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool CommitReplacement(Replacement& r, int fd) {
+    bool bOk = fsync(fd) == 0;
+    int nErr = errno;
+    if (close(fd) != 0 && bOk) {
+        bOk = false;
+        nErr = errno;
+    }
+    if (bOk && rename(r.sTemp.c_str(), r.sFinal.c_str()) != 0) {
+        bOk = false;
+        nErr = errno;
+    }
+    if (bOk) {
+        // The new entry itself is made durable too.
+        int fdDir = open(DirOf(r.sFinal).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdDir >= 0) {
+            fsync(fdDir);
+            close(fdDir);
+        }
+    } else {
+        unlink(r.sTemp.c_str());
+    }
+    Release(r);
+    errno = nErr;
+    return bOk;
+}
+
+void DiscardReplacement(Replacement& r, int fd) {
+    int nErr = errno;
+    unlink(r.sTemp.c_str());
+    close(fd);
+    Release(r);
+    errno = nErr;
+}
+
+}  // namespace crt

@@ -1,0 +1,41 @@
+// Output files that replace their name only when complete.
+//
+// A file opened for writing is written under a temporary name in the same
+// directory, ".NAME.tmpXXXXXX" (hidden, and with no font extension, so that
+// no font tool takes it for a font), created exclusively: never through a
+// link, never anything but a new regular file. Commit syncs and closes it
+// and then renames it over NAME, so that NAME is a new directory entry: a
+// link of that name is replaced, not followed. Discard removes it and leaves
+// whatever NAME was.
+//
+// A temporary file is removed when the process is ended by SIGTERM, SIGINT,
+// SIGHUP or SIGQUIT; the signal then takes its earlier course. Only SIGKILL
+// (or a crash) leaves one behind: it is locked while its writer lives, and
+// the next Open of the same NAME removes those whose writer is gone.
+#pragma once
+#include <string>
+
+namespace crt {
+
+struct Replacement {
+    std::string sFinal;  // native path of the name to replace
+    std::string sTemp;   // native path of the temporary file
+    int fdLock = -1;     // holds the lock that marks sTemp as in use
+    int iSlot = -1;      // its entry in the table the signal handler reads
+};
+
+// Creates the temporary file for sFinal and returns its descriptor, opened
+// with nAccess (O_WRONLY or O_RDWR); -1 with errno set when sFinal names a
+// directory (EISDIR) or an existing entry that is neither a regular file nor
+// a symbolic link (EEXIST: a FIFO, a device), or the file cannot be made.
+int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r);
+
+// Syncs and closes fd, then renames the temporary file over the final name.
+// On any failure the temporary file is removed and the final name keeps
+// what it had; false with errno set.
+bool CommitReplacement(Replacement& r, int fd);
+
+// Closes fd and removes the temporary file.
+void DiscardReplacement(Replacement& r, int fd);
+
+}  // namespace crt
