@@ -21,8 +21,8 @@ void MakeIniFileName() {
     szModule[0] = '\0';
     GetModuleFileName(hInstance, szModule, sizeof(szModule));
     _splitpath(szModule, szDrive, szDir, 0, 0);
-    int nLength = snprintf(szIniFileName, sizeof(szIniFileName), "%s%s%s%s", szDrive, szDir,
-                           szIniBaseName, szIniExtension);
+    int nLength =
+        snprintf(szIniFileName, sizeof(szIniFileName), "%s%s%s%s", szDrive, szDir, szIniBaseName, szIniExtension);
     if (nLength < 0 || nLength >= (int)sizeof(szIniFileName))
         snprintf(szIniFileName, sizeof(szIniFileName), "%s%s", szIniBaseName, szIniExtension);
 }
@@ -43,8 +43,7 @@ int MessageLoopStep(UINT fuFlags, int* pnExitCode) {
         return LOOP_MESSAGE;
     }
     if (bConvert && !(fuFlags & LOOP_NOCONVERT)) {
-        if (!dlgwork.FontConvLoop() && hWndRoot != 0)
-            PostMessage(hWndRoot, WM_COMMAND, IDM_CONVERT_END, 0);
+        if (!dlgwork.FontConvLoop() && hWndRoot != 0) PostMessage(hWndRoot, WM_COMMAND, IDM_CONVERT_END, 0);
         return LOOP_CONVERT;
     }
     // A run advances only while the queue is empty, so the loop waits only
@@ -94,8 +93,7 @@ void ExitInstance() {
 int PASCAL WinMain(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
     if (!InitInstance(hInst, nCmdShow)) return 0;
     int nExitCode = 0;
-    while (MessageLoopStep(0, &nExitCode) != LOOP_QUIT) {
-    }
+    while (MessageLoopStep(0, &nExitCode) != LOOP_QUIT) {}
     ExitInstance();
     return nExitCode;
 }

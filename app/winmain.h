@@ -21,12 +21,12 @@ BOOL InitInstance(HINSTANCE hInst, int nCmdShow);
 void ExitInstance();
 
 // What one turn of the message loop did (MessageLoopStep).
-#define LOOP_QUIT    0   // WM_QUIT came: the program ends
-#define LOOP_MESSAGE 1   // one message was dispatched
-#define LOOP_CONVERT 2   // one step of the conversion run was taken
-#define LOOP_IDLE    3   // nothing to do: waited for a message (or not, see below)
+#define LOOP_QUIT 0     // WM_QUIT came: the program ends
+#define LOOP_MESSAGE 1  // one message was dispatched
+#define LOOP_CONVERT 2  // one step of the conversion run was taken
+#define LOOP_IDLE 3     // nothing to do: waited for a message (or not, see below)
 // Flags of MessageLoopStep.
-#define LOOP_NOWAIT    0x0001  // return LOOP_IDLE instead of waiting
+#define LOOP_NOWAIT 0x0001     // return LOOP_IDLE instead of waiting
 #define LOOP_NOCONVERT 0x0002  // take no conversion step: an empty queue is idle
 // One turn of the message loop: dispatches the next message; when none
 // waits, takes one step of a running conversion (posting IDM_CONVERT_END

@@ -73,13 +73,13 @@ bool MakeDirectories(const std::string& sDir, std::string& sError) {
 int Run(batch::BATCH_OPTIONS& options) {
     std::string sError;
     const bool bQuery = batch::IsQuery(options);
-    if (!options.sFont && !bQuery) return BadCommandLine("no font given: --font=NAME (see --list-fonts) or --font=FILE", true, true);
+    if (!options.sFont && !bQuery)
+        return BadCommandLine("no font given: --font=NAME (see --list-fonts) or --font=FILE", true, true);
     if (!batch::CheckValues(options, sError)) return BadCommandLine(sError, false, false);
     if (options.sFont && batch::IsFontFile(*options.sFont) &&
         !headless::AddFontFile(*options.sFont, options.aFontFileFamilies, sError))
         return BadCommandLine("--font: cannot use the font file '" + *options.sFont + "': " + sError, false, false);
-    if (!bQuery && options.sOutputDir && !options.sOutputDir->empty() &&
-        !MakeDirectories(*options.sOutputDir, sError))
+    if (!bQuery && options.sOutputDir && !options.sOutputDir->empty() && !MakeDirectories(*options.sOutputDir, sError))
         return Failure("--output-dir: " + sError);
 
     MakeIniFileName();

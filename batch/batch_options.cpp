@@ -17,7 +17,11 @@ namespace {
 bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight);
 bool ParseControlId(const std::string& s, int& id);
 
-#define OPT(body) [](BATCH_OPTIONS& o, const char* pszArg, std::string& sError) -> bool { body; return true; }
+#define OPT(body)                                                           \
+    [](BATCH_OPTIONS& o, const char* pszArg, std::string& sError) -> bool { \
+        body;                                                               \
+        return true;                                                        \
+    }
 const OPTION_SPEC kOptions[] = {
     {"font", required_argument, 0, OPT(o.sFont = pszArg)},
     {"width", required_argument, 'x', OPT(o.sWidth = pszArg)},
@@ -35,14 +39,12 @@ const OPTION_SPEC kOptions[] = {
     {"zenkaku-charset", required_argument, 0, OPT(o.sZenkakuCharSet = pszArg)},
     {"fixed-pitch", optional_argument, 0, OPT(o.bFixedPitch = true; if (pszArg) o.sFixedPitchWidth = pszArg)},
     {"no-fixed-pitch", no_argument, 0, OPT(o.bFixedPitch = false)},
-    {"my-height", required_argument, 0, OPT(
-        MY_HEIGHT myHeight;
-        if (!ParseMyHeight(pszArg, myHeight)) {
-            sError = std::string("--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '") + pszArg + "'";
-            return false;
-        }
-        o.bMyHeight = true;
-        o.myHeight = myHeight)},
+    {"my-height", required_argument, 0,
+     OPT(MY_HEIGHT myHeight; if (!ParseMyHeight(pszArg, myHeight)) {
+         sError = std::string("--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '") + pszArg + "'";
+         return false;
+     } o.bMyHeight = true;
+         o.myHeight = myHeight)},
     {"no-my-height", no_argument, 0, OPT(o.bMyHeight = false)},
     {"resolution-x", required_argument, 0, OPT(o.sResX = pszArg)},
     {"resolution-y", required_argument, 0, OPT(o.sResY = pszArg)},
@@ -57,18 +59,19 @@ const OPTION_SPEC kOptions[] = {
     {"xlfd-zenkaku", required_argument, 0, OPT(o.sXlfd[2] = pszArg)},
     {"list-fonts", no_argument, 0, OPT(o.bListFonts = true)},
     {"info", no_argument, 0, OPT(o.bInfo = true)},
-    {"preview", required_argument, 0, OPT(
-        if (!*pszArg) { sError = "--preview needs a file name"; return false; }
-        o.sPreviewPng = pszArg)},
-    {"screenshot", required_argument, 0, OPT(
-        if (!*pszArg) { sError = "--screenshot needs a file name"; return false; }
-        o.sScreenshotPng = pszArg)},
+    {"preview", required_argument, 0, OPT(if (!*pszArg) {
+         sError = "--preview needs a file name";
+         return false;
+     } o.sPreviewPng = pszArg)},
+    {"screenshot", required_argument, 0, OPT(if (!*pszArg) {
+         sError = "--screenshot needs a file name";
+         return false;
+     } o.sScreenshotPng = pszArg)},
     {"settings", no_argument, 0, OPT(o.bSettings = true)},
-    {"control-rect", required_argument, 0, OPT(
-        if (!ParseControlId(pszArg, o.idControlRect)) {
-            sError = std::string("--control-rect needs a control id, not '") + pszArg + "'";
-            return false;
-        })},
+    {"control-rect", required_argument, 0, OPT(if (!ParseControlId(pszArg, o.idControlRect)) {
+         sError = std::string("--control-rect needs a control id, not '") + pszArg + "'";
+         return false;
+     })},
     {"startup-only", no_argument, 0, OPT(o.bStartupOnly = true)},
     {"quiet", no_argument, 0, OPT(o.bQuiet = true)},
     {"help", no_argument, 'h', OPT(o.bHelp = true)},
@@ -126,77 +129,77 @@ bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight) {
 }  // namespace
 
 const char* HelpText() {
-    return
-        "Usage: tobaxil-batch [OPTION]... --font=FONT\n"
-        "Converts a font into X11 BDF files without a display: runs the tobaxil\n"
-        "dialog on the headless host, sets its controls from the options by clicks,\n"
-        "keys and typing, presses CONVERT START/STOP and answers \"Begin conversion ?\"\n"
-        "with yes.\n"
-        "The files are byte for byte what the dialog writes with the same settings.\n"
-        "The dialog's settings file is neither read nor written.\n"
-        "\n"
-        "Font (controls in the dialog's order):\n"
-        "      --font=NAME            font box entry: display name or its beginning, or\n"
-        "                             any name fontconfig knows for the family\n"
-        "      --font=FILE            a font file (a value with a '/', or an existing\n"
-        "                             file), taken for the run as an installed font\n"
-        "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
-        "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
-        "                             Fixed Pitch and My Height from them, as P/H does\n"
-        "      --weight=W             e.g. NORMAL, BOLD or 700\n"
-        "      --italic, --no-italic\n"
-        "      --pitch=P              DEFAULT, FIXED or VARIABLE\n"
-        "      --family=F             DECORATIVE, DONTCARE, MODERN, ROMAN, SCRIPT, SWISS\n"
-        "      --out-precision=P      e.g. DEFAULT_PRECIS, TT_ONLY_PRECIS (or TT_ONLY)\n"
-        "      --quality=Q            DEFAULT, DRAFT or PROOF (_QUALITY may be added)\n"
-        "      --charset=C            character set of the preview and the XLFD defaults\n"
-        "\n"
-        "Files (each CHARSET is ANSI, DEFAULT, SYMBOL, SHIFTJIS, OEM or NONE; NONE\n"
-        "means the file is not written):\n"
-        "      --alpha-charset=C      the alphabet file (iso8859-1), NAME.aHH\n"
-        "      --hankaku-charset=C    the half-width kana file (jisx0201), NAME.rHH\n"
-        "      --zenkaku-charset=C    the full-width file (jisx0208), NAME.kHH\n"
-        "      --fixed-pitch[=W]      centre every glyph in cells W pixels wide (1-255)\n"
-        "      --no-fixed-pitch\n"
-        "      --my-height=T,A,D      row window: top, ascent and descent in pixels\n"
-        "                             (A + D from 1 to 255)\n"
-        "      --no-my-height\n"
-        "      --back-slash, --no-back-slash    synthesise 0x5C as a back-slash\n"
-        "      --back-quote, --no-back-quote    synthesise 0x60 as a back-quote\n"
-        "      --resolution-x=DPI, --resolution-y=DPI   (1-32767)\n"
-        "      --name=BASE            output base name, 1-8 of a-z 0-9 $&#%'-@_^(){}~!\n"
-        "      --output-dir=DIR       output directory, made when missing (default: the\n"
-        "                             current one)\n"
-        "      --xlfd-alpha=XLFD, --xlfd-hankaku=XLFD, --xlfd-zenkaku=XLFD\n"
-        "                             replace the dialog's default XLFD names\n"
-        "\n"
-        "Instead of converting:\n"
-        "      --list-fonts           print the font box's entries\n"
-        "      --info                 print the font information of the settings\n"
-        "      --preview=FILE.png     write the preview area as the dialog paints it\n"
-        "      --screenshot=FILE.png  write the whole dialog window\n"
-        "      --settings             print every control as the options left it\n"
-        "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
-        "      --startup-only         end once the dialog has painted (start-up timing)\n"
-        "\n"
-        "      --quiet                no progress display and no summary\n"
-        "  -h, --help                 this text\n"
-        "      --version              the program's version\n"
-        "\n"
-        "On success a summary line goes to standard output (\"wrote ipag.a18, ipag.r18,\n"
-        "ipag.k18 in DIR\"); progress on a terminal, warnings and failures (one line\n"
-        "each, files named as typed) go to standard error. Exit status: 0 when the\n"
-        "conversion (or the query) completed, 1 when it failed, 2 for a bad command\n"
-        "line.\n"
-        "\n"
-        "Examples:\n"
-        "  tobaxil-batch --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir=fonts\n"
-        "  tobaxil-batch --font='IPA Gothic' -x 8 -y 16 --alpha-charset=NONE \\\n"
-        "                --hankaku-charset=NONE --name=lcd16\n";
+    return "Usage: tobaxil-batch [OPTION]... --font=FONT\n"
+           "Converts a font into X11 BDF files without a display: runs the tobaxil\n"
+           "dialog on the headless host, sets its controls from the options by clicks,\n"
+           "keys and typing, presses CONVERT START/STOP and answers \"Begin conversion ?\"\n"
+           "with yes.\n"
+           "The files are byte for byte what the dialog writes with the same settings.\n"
+           "The dialog's settings file is neither read nor written.\n"
+           "\n"
+           "Font (controls in the dialog's order):\n"
+           "      --font=NAME            font box entry: display name or its beginning, or\n"
+           "                             any name fontconfig knows for the family\n"
+           "      --font=FILE            a font file (a value with a '/', or an existing\n"
+           "                             file), taken for the run as an installed font\n"
+           "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
+           "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
+           "                             Fixed Pitch and My Height from them, as P/H does\n"
+           "      --weight=W             e.g. NORMAL, BOLD or 700\n"
+           "      --italic, --no-italic\n"
+           "      --pitch=P              DEFAULT, FIXED or VARIABLE\n"
+           "      --family=F             DECORATIVE, DONTCARE, MODERN, ROMAN, SCRIPT, SWISS\n"
+           "      --out-precision=P      e.g. DEFAULT_PRECIS, TT_ONLY_PRECIS (or TT_ONLY)\n"
+           "      --quality=Q            DEFAULT, DRAFT or PROOF (_QUALITY may be added)\n"
+           "      --charset=C            character set of the preview and the XLFD defaults\n"
+           "\n"
+           "Files (each CHARSET is ANSI, DEFAULT, SYMBOL, SHIFTJIS, OEM or NONE; NONE\n"
+           "means the file is not written):\n"
+           "      --alpha-charset=C      the alphabet file (iso8859-1), NAME.aHH\n"
+           "      --hankaku-charset=C    the half-width kana file (jisx0201), NAME.rHH\n"
+           "      --zenkaku-charset=C    the full-width file (jisx0208), NAME.kHH\n"
+           "      --fixed-pitch[=W]      centre every glyph in cells W pixels wide (1-255)\n"
+           "      --no-fixed-pitch\n"
+           "      --my-height=T,A,D      row window: top, ascent and descent in pixels\n"
+           "                             (A + D from 1 to 255)\n"
+           "      --no-my-height\n"
+           "      --back-slash, --no-back-slash    synthesise 0x5C as a back-slash\n"
+           "      --back-quote, --no-back-quote    synthesise 0x60 as a back-quote\n"
+           "      --resolution-x=DPI, --resolution-y=DPI   (1-32767)\n"
+           "      --name=BASE            output base name, 1-8 of a-z 0-9 $&#%'-@_^(){}~!\n"
+           "      --output-dir=DIR       output directory, made when missing (default: the\n"
+           "                             current one)\n"
+           "      --xlfd-alpha=XLFD, --xlfd-hankaku=XLFD, --xlfd-zenkaku=XLFD\n"
+           "                             replace the dialog's default XLFD names\n"
+           "\n"
+           "Instead of converting:\n"
+           "      --list-fonts           print the font box's entries\n"
+           "      --info                 print the font information of the settings\n"
+           "      --preview=FILE.png     write the preview area as the dialog paints it\n"
+           "      --screenshot=FILE.png  write the whole dialog window\n"
+           "      --settings             print every control as the options left it\n"
+           "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
+           "      --startup-only         end once the dialog has painted (start-up timing)\n"
+           "\n"
+           "      --quiet                no progress display and no summary\n"
+           "  -h, --help                 this text\n"
+           "      --version              the program's version\n"
+           "\n"
+           "On success a summary line goes to standard output (\"wrote ipag.a18, ipag.r18,\n"
+           "ipag.k18 in DIR\"); progress on a terminal, warnings and failures (one line\n"
+           "each, files named as typed) go to standard error. Exit status: 0 when the\n"
+           "conversion (or the query) completed, 1 when it failed, 2 for a bad command\n"
+           "line.\n"
+           "\n"
+           "Examples:\n"
+           "  tobaxil-batch --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir=fonts\n"
+           "  tobaxil-batch --font='IPA Gothic' -x 8 -y 16 --alpha-charset=NONE \\\n"
+           "                --hankaku-charset=NONE --name=lcd16\n";
 }
 
 bool IsQuery(const BATCH_OPTIONS& o) {
-    return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || o.bStartupOnly || !o.sPreviewPng.empty() || !o.sScreenshotPng.empty();
+    return o.bListFonts || o.bInfo || o.bSettings || o.idControlRect || o.bStartupOnly || !o.sPreviewPng.empty() ||
+           !o.sScreenshotPng.empty();
 }
 
 void AddOptions(const OPTION_SPEC* pRows, size_t nRows) {

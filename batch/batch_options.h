@@ -19,7 +19,7 @@ struct BATCH_OPTIONS {
     std::optional<std::string> sFont;
     // Set by the front end when --font names a font file: its families.
     std::vector<std::string> aFontFileFamilies;
-    std::optional<std::string> sWidth, sHeight;      // X(dots), Y(dots)
+    std::optional<std::string> sWidth, sHeight;  // X(dots), Y(dots)
     std::optional<std::string> sWeight, sPitch, sFamily, sOutPrec, sQuality, sCharSet;
     std::optional<bool> bItalic;
     std::optional<std::string> sAlphaCharSet, sHankakuCharSet, sZenkakuCharSet;
@@ -29,20 +29,20 @@ struct BATCH_OPTIONS {
     std::optional<MY_HEIGHT> myHeight;
     std::optional<std::string> sResX, sResY;
     std::optional<bool> bBackSlash, bBackQuote;
-    std::optional<std::string> sName;                 // output base name
-    std::optional<std::string> sOutputDir;            // a native path
-    std::optional<std::string> sXlfd[3];              // alphabet, hankaku, zenkaku
+    std::optional<std::string> sName;       // output base name
+    std::optional<std::string> sOutputDir;  // a native path
+    std::optional<std::string> sXlfd[3];    // alphabet, hankaku, zenkaku
     // What to do instead of a conversion (any of them: no conversion).
     bool bListFonts = false;
     bool bInfo = false;
     std::string sPreviewPng;
     std::string sScreenshotPng;
-    bool bSettings = false;    // print the controls as the options left them
-    int idControlRect = 0;     // print where this control lies (for tests)
-    bool bStartupOnly = false; // end at the first wait, after the first paint
+    bool bSettings = false;     // print the controls as the options left them
+    int idControlRect = 0;      // print where this control lies (for tests)
+    bool bStartupOnly = false;  // end at the first wait, after the first paint
     bool bHelp = false;
     bool bVersion = false;
-    bool bQuiet = false;       // no progress display
+    bool bQuiet = false;  // no progress display
 };
 
 // One row of the command line's table: a long name, its argument

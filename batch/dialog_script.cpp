@@ -31,8 +31,7 @@ std::string ComboRow(HWND hDlg, int idCtrl, int iRow) {
     LRESULT cch = SendDlgItemMessage(hDlg, idCtrl, CB_GETLBTEXTLEN, static_cast<WPARAM>(iRow), 0);
     if (cch < 0) return std::string();
     std::string s(static_cast<size_t>(cch) + 1, '\0');
-    SendDlgItemMessage(hDlg, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(iRow),
-                       reinterpret_cast<LPARAM>(s.data()));
+    SendDlgItemMessage(hDlg, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(iRow), reinterpret_cast<LPARAM>(s.data()));
     s.resize(std::strlen(s.c_str()));
     return s;
 }
@@ -130,17 +129,20 @@ void DialogScript::Plan() {
     if (bSizes) m_aSteps.push_back([] { return headless::Click(hWndRoot, IDC_PH); });
     m_aSteps.push_back([this] {
         const BATCH_OPTIONS& o = m_options;
-        struct { const std::optional<std::string>& sValue; int idCtrl; const char* pszOption; } aLists[] = {
-            {o.sWeight, IDC_WEIGHT, "--weight"},       {o.sPitch, IDC_PITCH, "--pitch"},
-            {o.sFamily, IDC_FAMILY, "--family"},       {o.sOutPrec, IDC_OUTPREC, "--out-precision"},
-            {o.sQuality, IDC_QUALITY, "--quality"},    {o.sCharSet, IDC_CHARSET, "--charset"},
+        struct {
+            const std::optional<std::string>& sValue;
+            int idCtrl;
+            const char* pszOption;
+        } aLists[] = {
+            {o.sWeight, IDC_WEIGHT, "--weight"},    {o.sPitch, IDC_PITCH, "--pitch"},
+            {o.sFamily, IDC_FAMILY, "--family"},    {o.sOutPrec, IDC_OUTPREC, "--out-precision"},
+            {o.sQuality, IDC_QUALITY, "--quality"}, {o.sCharSet, IDC_CHARSET, "--charset"},
         };
         for (const auto& list : aLists)
             if (list.sValue && !SelectRow(list.idCtrl, *list.sValue, list.pszOption)) return false;
         if (o.bItalic && !SetCheck(IDC_ITALIC, *o.bItalic)) return false;
         if (o.bFixedPitch && !SetCheck(IDC_FIXEDPITCH, *o.bFixedPitch)) return false;
-        if (o.sFixedPitchWidth && !SetEdit(IDC_FIXEDPITCH_WIDTH, *o.sFixedPitchWidth, "--fixed-pitch"))
-            return false;
+        if (o.sFixedPitchWidth && !SetEdit(IDC_FIXEDPITCH_WIDTH, *o.sFixedPitchWidth, "--fixed-pitch")) return false;
         if (o.bMyHeight && !SetCheck(IDC_MYHEIGHT, *o.bMyHeight)) return false;
         if (o.myHeight) {
             if (!SetEdit(IDC_MYTOP, o.myHeight->sTop, "--my-height") ||
@@ -156,8 +158,7 @@ void DialogScript::Plan() {
         std::string sDosDir;  // the current directory unless told otherwise
         if (o.sOutputDir && !o.sOutputDir->empty()) {
             std::string sError;
-            if (!NativeToDosDirectory(*o.sOutputDir, sDosDir, sError))
-                return UsageFail("--output-dir: " + sError);
+            if (!NativeToDosDirectory(*o.sOutputDir, sDosDir, sError)) return UsageFail("--output-dir: " + sError);
         }
         if (!SetEdit(IDC_OUTDIR, sDosDir, "--output-dir")) return false;
         // The dialog's validator ends a directory with a back-slash.
@@ -170,7 +171,11 @@ void DialogScript::Plan() {
     Settle();
     m_aSteps.push_back([this] {
         const BATCH_OPTIONS& o = m_options;
-        struct { const std::optional<std::string>& sValue; int idCtrl; const char* pszOption; } aFiles[] = {
+        struct {
+            const std::optional<std::string>& sValue;
+            int idCtrl;
+            const char* pszOption;
+        } aFiles[] = {
             {o.sAlphaCharSet, IDC_ALPHA_CHARSET, "--alpha-charset"},
             {o.sHankakuCharSet, IDC_HANKAKU_CHARSET, "--hankaku-charset"},
             {o.sZenkakuCharSet, IDC_ZENKAKU_CHARSET, "--zenkaku-charset"},
@@ -292,7 +297,11 @@ static int RealisedCharSet(short nCharSet) {
 }
 
 void DialogScript::WarnOfCharSets() const {
-    struct FILE_CHOICE { short nCharSet; int iFile; const char* pszWhat; } aFiles[] = {
+    struct FILE_CHOICE {
+        short nCharSet;
+        int iFile;
+        const char* pszWhat;
+    } aFiles[] = {
         {dlgwork.nHankakuCharSet, 1, "half-width kana"},
         {dlgwork.nZenkakuCharSet, 2, "JIS X 0208"},
     };
@@ -354,8 +363,10 @@ bool DialogScript::SetEdit(int idCtrl, const std::string& sUtf8, const char* psz
     // The edits' own limits stop a typist; text set from outside must not
     // pass them, or the dialog would cut it short without a word.
     const size_t cchLimit = idCtrl == IDC_FONTNAME ? 8
-                          : (idCtrl == IDC_XLFD_ALPHA || idCtrl == IDC_XLFD_HANKAKU || idCtrl == IDC_XLFD_ZENKAKU) ? 255
-                          : idCtrl == IDC_OUTDIR ? 255 : 0;
+                            : (idCtrl == IDC_XLFD_ALPHA || idCtrl == IDC_XLFD_HANKAKU || idCtrl == IDC_XLFD_ZENKAKU)
+                                ? 255
+                            : idCtrl == IDC_OUTDIR ? 255
+                                                   : 0;
     if (cchLimit && sCp932.size() > cchLimit)
         return UsageFail(std::string(pszOption) + ": at most " + std::to_string(cchLimit) + " characters, not '" +
                          sUtf8 + "'");
@@ -381,8 +392,7 @@ bool DialogScript::SelectRow(int idCtrl, const std::string& sValue, const char* 
     std::vector<std::string> aRows = ComboRows(hWndRoot, idCtrl);
     std::string sCp932;
     int iRow = ToCp932(sValue, sCp932) ? MatchOptionRow(aRows, sCp932) : -1;
-    if (iRow < 0)
-        return UsageFail(std::string(pszOption) + ": '" + sValue + "' is none of: " + JoinChoices(aRows));
+    if (iRow < 0) return UsageFail(std::string(pszOption) + ": '" + sValue + "' is none of: " + JoinChoices(aRows));
     if (SendDlgItemMessage(hWndRoot, idCtrl, CB_GETCURSEL, 0, 0) == iRow) return true;
     if (!headless::SelectComboRow(hWndRoot, idCtrl, iRow)) return Fail("cannot choose in a list of the dialog");
     return true;
@@ -396,8 +406,7 @@ bool DialogScript::SelectFont(const std::string& sName) {
         if (m_iFontRow < 0) return UsageFail("--font: the font box does not list the font of '" + sName + "'");
     } else {
         m_iFontRow = FindFontRow(aRows, sName);
-        if (m_iFontRow < 0)
-            return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
+        if (m_iFontRow < 0) return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
     }
     if (m_iFontRow == m_iStartRow) return true;
     if (!headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow)) return Fail("cannot choose the font");
@@ -441,24 +450,44 @@ bool DialogScript::PrintInfo() {
 // check box's mark).
 bool DialogScript::PrintSettings() {
     enum KIND { kEdit, kList, kCheck };
-    struct CONTROL { int id; const char* pszName; KIND kind; };
+    struct CONTROL {
+        int id;
+        const char* pszName;
+        KIND kind;
+    };
     static const CONTROL kControls[] = {
-        {IDC_FONT, "font", kList},           {IDC_XDOTS, "width", kEdit},
-        {IDC_YDOTS, "height", kEdit},        {IDC_WEIGHT, "weight", kList},
-        {IDC_PITCH, "pitch", kList},         {IDC_FAMILY, "family", kList},
-        {IDC_OUTPREC, "out-precision", kList}, {IDC_QUALITY, "quality", kList},
-        {IDC_ITALIC, "italic", kCheck},      {IDC_SAMPLE, "sample", kEdit},
-        {IDC_CHARSET, "charset", kList},     {IDC_ALPHA_CHARSET, "alpha-charset", kList},
-        {IDC_HANKAKU_CHARSET, "hankaku-charset", kList}, {IDC_ZENKAKU_CHARSET, "zenkaku-charset", kList},
-        {IDC_FIXEDPITCH, "fixed-pitch", kCheck}, {IDC_FIXEDPITCH_WIDTH, "fixed-pitch-width", kEdit},
-        {IDC_MYHEIGHT, "my-height", kCheck}, {IDC_MYTOP, "my-top", kEdit},
-        {IDC_MYASCENT, "my-ascent", kEdit},  {IDC_MYDESCENT, "my-descent", kEdit},
-        {IDC_FONTNAME, "name", kEdit},       {IDC_RESX, "resolution-x", kEdit},
-        {IDC_RESY, "resolution-y", kEdit},   {IDC_OUTDIR, "output-dir", kEdit},
-        {IDC_BACKSLASH, "back-slash", kCheck}, {IDC_BACKQUOTE, "back-quote", kCheck},
-        {IDC_XLFD_ALPHA, "xlfd-alpha", kEdit}, {IDC_XLFD_HANKAKU, "xlfd-hankaku", kEdit},
-        {IDC_XLFD_ZENKAKU, "xlfd-zenkaku", kEdit}, {IDC_VERBOSE, "verbose", kCheck},
-        {IDC_FILE_ALPHA, "file-alpha", kEdit}, {IDC_FILE_HANKAKU, "file-hankaku", kEdit},
+        {IDC_FONT, "font", kList},
+        {IDC_XDOTS, "width", kEdit},
+        {IDC_YDOTS, "height", kEdit},
+        {IDC_WEIGHT, "weight", kList},
+        {IDC_PITCH, "pitch", kList},
+        {IDC_FAMILY, "family", kList},
+        {IDC_OUTPREC, "out-precision", kList},
+        {IDC_QUALITY, "quality", kList},
+        {IDC_ITALIC, "italic", kCheck},
+        {IDC_SAMPLE, "sample", kEdit},
+        {IDC_CHARSET, "charset", kList},
+        {IDC_ALPHA_CHARSET, "alpha-charset", kList},
+        {IDC_HANKAKU_CHARSET, "hankaku-charset", kList},
+        {IDC_ZENKAKU_CHARSET, "zenkaku-charset", kList},
+        {IDC_FIXEDPITCH, "fixed-pitch", kCheck},
+        {IDC_FIXEDPITCH_WIDTH, "fixed-pitch-width", kEdit},
+        {IDC_MYHEIGHT, "my-height", kCheck},
+        {IDC_MYTOP, "my-top", kEdit},
+        {IDC_MYASCENT, "my-ascent", kEdit},
+        {IDC_MYDESCENT, "my-descent", kEdit},
+        {IDC_FONTNAME, "name", kEdit},
+        {IDC_RESX, "resolution-x", kEdit},
+        {IDC_RESY, "resolution-y", kEdit},
+        {IDC_OUTDIR, "output-dir", kEdit},
+        {IDC_BACKSLASH, "back-slash", kCheck},
+        {IDC_BACKQUOTE, "back-quote", kCheck},
+        {IDC_XLFD_ALPHA, "xlfd-alpha", kEdit},
+        {IDC_XLFD_HANKAKU, "xlfd-hankaku", kEdit},
+        {IDC_XLFD_ZENKAKU, "xlfd-zenkaku", kEdit},
+        {IDC_VERBOSE, "verbose", kCheck},
+        {IDC_FILE_ALPHA, "file-alpha", kEdit},
+        {IDC_FILE_HANKAKU, "file-hankaku", kEdit},
         {IDC_FILE_ZENKAKU, "file-zenkaku", kEdit},
     };
     for (const CONTROL& control : kControls) {
@@ -491,7 +520,8 @@ bool DialogScript::PrintControlRect(int idCtrl) {
 
 bool DialogScript::SavePreview(const std::string& sPath) {
     RECT rc = dlgwork.rcInvalid;
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return Fail("the dialog shows no preview (are the settings valid?)");
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return Fail("the dialog shows no preview (are the settings valid?)");
     if (!headless::SavePngRect(hWndRoot, rc, sPath)) return Fail("cannot write '" + sPath + "'");
     return true;
 }

@@ -37,7 +37,6 @@ public:
     // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run.
     std::string Summary() const;
 
-
 private:
     using STEP = std::function<bool()>;  // false: stop and close the dialog
     void Plan();

@@ -24,7 +24,13 @@ void RestoreConfigHome(const EXPORT_OPTIONS& o) {
 
 EXPORT_OPTIONS s_options;
 
-#define EXPORT_OPT(body) [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool { (void)pszArg; (void)sError; body; return true; }
+#define EXPORT_OPT(body)                                                  \
+    [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool { \
+        (void)pszArg;                                                     \
+        (void)sError;                                                     \
+        body;                                                             \
+        return true;                                                      \
+    }
 const OPTION_SPEC kExportOptions[] = {
     {"unicode", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_UNICODE)},
     {"pcf", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_PCF)},

@@ -8,10 +8,10 @@
 namespace batch {
 
 struct EXPORT_OPTIONS {
-    unsigned int fuWhat = 0;   // EXPORT_UNICODE, EXPORT_PCF, EXPORT_OTB, EXPORT_INSTALL
+    unsigned int fuWhat = 0;  // EXPORT_UNICODE, EXPORT_PCF, EXPORT_OTB, EXPORT_INSTALL
     bool bUninstall = false;
-    std::string sUninstall;    // the name to uninstall
-    std::string sConfigHome;   // XDG_CONFIG_HOME as the user's environment had it
+    std::string sUninstall;   // the name to uninstall
+    std::string sConfigHome;  // XDG_CONFIG_HOME as the user's environment had it
     bool bHadConfigHome = false;
 };
 

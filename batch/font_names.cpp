@@ -20,8 +20,7 @@ std::string WithoutSuffix(const std::string& s) {
 int FindByDisplayName(const std::vector<std::string>& aRows, const std::string& sCp932) {
     if (sCp932.empty()) return -1;
     for (size_t i = 0; i < aRows.size(); ++i)
-        if (EqualNoCase(aRows[i], sCp932) || EqualNoCase(WithoutSuffix(aRows[i]), sCp932))
-            return static_cast<int>(i);
+        if (EqualNoCase(aRows[i], sCp932) || EqualNoCase(WithoutSuffix(aRows[i]), sCp932)) return static_cast<int>(i);
     for (size_t i = 0; i < aRows.size(); ++i)
         if (StartsWithNoCase(aRows[i], sCp932)) return static_cast<int>(i);
     return -1;

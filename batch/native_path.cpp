@@ -54,7 +54,8 @@ bool ReachesSameDirectory(const std::string& sDos, const std::string& sAbsolute)
 bool NativeToDosDirectory(const std::string& sNative, std::string& sDos, std::string& sError) {
     const std::string sAbsolute = Absolute(sNative);
     std::string sMapped;
-    if (headless::NativeToDosPath(sAbsolute, sMapped) && EntryTakes(sMapped) && ReachesSameDirectory(sMapped, sAbsolute)) {
+    if (headless::NativeToDosPath(sAbsolute, sMapped) && EntryTakes(sMapped) &&
+        ReachesSameDirectory(sMapped, sAbsolute)) {
         sDos = sMapped;
         return true;
     }

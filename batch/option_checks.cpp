@@ -54,14 +54,16 @@ bool CheckName(const std::string& sName, std::string& sError) {
             std::string sLower = sName;
             for (char& ch : sLower)
                 if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-            sError = "--name: '" + sName + "' has capitals, which the file name would not keep (the dialog "
-                     "makes them lower case): write '" + sLower + "'";
+            sError = "--name: '" + sName +
+                     "' has capitals, which the file name would not keep (the dialog "
+                     "makes them lower case): write '" +
+                     sLower + "'";
             return false;
         }
         if (!std::strchr(kNameChars, c) || c == '\0') {
             const std::string sWhat = c == ' ' ? std::string("a blank") : "'" + std::string(1, c) + "'";
-            sError = "--name: '" + sName + "' has " + sWhat + ", which a file name here cannot hold (use a-z, 0-9 and " +
-                     "$&#%'-@_^(){}~!)";
+            sError = "--name: '" + sName + "' has " + sWhat +
+                     ", which a file name here cannot hold (use a-z, 0-9 and " + "$&#%'-@_^(){}~!)";
             return false;
         }
     }

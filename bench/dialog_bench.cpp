@@ -103,8 +103,7 @@ int main(int argc, char** argv) {
             bool bEqual = gdi::Families() == gdi::BuildCatalogOpeningEveryFace();
             printf("catalogue_equals_opened_faces: %s\nfamilies: %zu\n", bEqual ? "yes" : "no", gdi::Families().size());
             return bEqual ? 0 : 1;
-        }
-        else if (!strcmp(argv[i], "--stop-after") && i + 1 < argc) s_nStopAfter = atol(argv[++i]);
+        } else if (!strcmp(argv[i], "--stop-after") && i + 1 < argc) s_nStopAfter = atol(argv[++i]);
         else if (!strcmp(argv[i], "--workers") && i + 1 < argc) gdi::SetLookAheadWorkers(atoi(argv[++i]));
         else aArgs.push_back(argv[i]);
     }

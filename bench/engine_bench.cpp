@@ -80,8 +80,7 @@ void WriteMaps(const std::string& sDir) {
         for (unsigned j2 = 0x21; j2 <= 0x7E; j2++) {
             unsigned short s = FONTCONVWORK::JisToSjis((unsigned short)(j1 << 8 | j2));
             const char aPair[2] = {(char)(s >> 8), (char)(s & 0xFF)};
-            if (uint32_t u; kernel::Cp932CharToUnicode(aPair, 2, u))
-                fprintf(fp, "0x%04X 0x%04X\n", j1 << 8 | j2, u);
+            if (uint32_t u; kernel::Cp932CharToUnicode(aPair, 2, u)) fprintf(fp, "0x%04X 0x%04X\n", j1 << 8 | j2, u);
         }
     fclose(fp);
 }
@@ -155,8 +154,9 @@ int main(int argc, char** argv) {
     printf("ascent: %d\nheight: %d\n", tm.tmAscent, tm.tmHeight);
     printf("first_run_s: %.3f\nbest_run_s: %.3f\ncpu_s: %.3f\n", dFirst, dBest, dCpu);
     printf("longest_step_ms: %.1f\nlongest_step_at: %ld\n", dLongest, nLongestAt);
-    printf("idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nsecond_peak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n",
-           dIdle, dPeakFirst, dPeakSecond, PeakRssMb(), RssMb());
+    printf(
+        "idle_rss_mb: %.1f\npeak_rss_mb: %.1f\nsecond_peak_rss_mb: %.1f\nlast_peak_rss_mb: %.1f\nafter_rss_mb: %.1f\n",
+        dIdle, dPeakFirst, dPeakSecond, PeakRssMb(), RssMb());
     pWork->fcwork.Cleanup();
     fflush(nullptr);
     std::_Exit(0);

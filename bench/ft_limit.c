@@ -38,8 +38,7 @@ typedef struct {
     size_t nOut, nCap;
 } SHARE;
 
-static void Put(SHARE* s, const char* p, size_t n)
-{
+static void Put(SHARE* s, const char* p, size_t n) {
     if (s->nOut + n > s->nCap) {
         s->nCap = (s->nOut + n) * 2;
         s->pOut = realloc(s->pOut, s->nCap);
@@ -49,8 +48,7 @@ static void Put(SHARE* s, const char* p, size_t n)
 }
 
 /* Loads the glyph of u; its advance, or -1 when it has none. */
-static int Load(FT_Face f, unsigned u)
-{
+static int Load(FT_Face f, unsigned u) {
     FT_UInt gi = FT_Get_Char_Index(f, u);
     if (!gi || FT_Load_Glyph(f, gi, FT_LOAD_TARGET_NORMAL)) return -1;
     return (int)((f->glyph->advance.x + 32) >> 6);
@@ -59,13 +57,11 @@ static int Load(FT_Face f, unsigned u)
 /* The cell: nHeight rows of cbCell bytes, 1 bit a pixel, MSB leftmost. */
 static int cbCell;
 
-static int GetBit(const unsigned char* pCell, int x, int y)
-{
+static int GetBit(const unsigned char* pCell, int x, int y) {
     return (pCell[y * cbCell + (x >> 3)] >> (7 - (x & 7))) & 1;
 }
 
-static void SetBit(unsigned char* pCell, int x, int y, int b)
-{
+static void SetBit(unsigned char* pCell, int x, int y, int b) {
     unsigned char m = (unsigned char)(0x80 >> (x & 7));
     if (b) pCell[y * cbCell + (x >> 3)] |= m;
     else pCell[y * cbCell + (x >> 3)] &= (unsigned char)~m;
@@ -73,8 +69,7 @@ static void SetBit(unsigned char* pCell, int x, int y, int b)
 
 /* Renders the loaded glyph into the cell, whole bytes shifted into place;
  * ink left of the cell or past its bytes is clipped. */
-static void Draw(FT_Face f, int xPen, unsigned char* pCell, int nW)
-{
+static void Draw(FT_Face f, int xPen, unsigned char* pCell, int nW) {
     if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO)) return;
     FT_Bitmap* bm = &f->glyph->bitmap;
     int gx = xPen + f->glyph->bitmap_left, gy = nAscent - f->glyph->bitmap_top;
@@ -102,17 +97,18 @@ static void Draw(FT_Face f, int xPen, unsigned char* pCell, int nW)
     (void)nW;
 }
 
-static void Swap(unsigned char* pCell, int x1, int y1, int x2, int y2)
-{
+static void Swap(unsigned char* pCell, int x1, int y1, int x2, int y2) {
     int b1 = GetBit(pCell, x1, y1), b2 = GetBit(pCell, x2, y2);
     SetBit(pCell, x1, y1, b2);
     SetBit(pCell, x2, y2, b1);
 }
 
-static int InkBox(const unsigned char* pCell, int* bx1, int* bx2, int* by1, int* by2)
-{
+static int InkBox(const unsigned char* pCell, int* bx1, int* bx2, int* by1, int* by2) {
     int bInk = 0;
-    *bx1 = nPitch; *bx2 = 0; *by1 = nHeight; *by2 = 0;
+    *bx1 = nPitch;
+    *bx2 = 0;
+    *by1 = nHeight;
+    *by2 = 0;
     for (int y = 0; y < nHeight; y++)
         for (int x = 0; x < nPitch && x < cbCell * 8; x++)
             if (GetBit(pCell, x, y)) {
@@ -125,8 +121,7 @@ static int InkBox(const unsigned char* pCell, int* bx1, int* bx2, int* by1, int*
     return bInk;
 }
 
-static void* Render(void* pArg)
-{
+static void* Render(void* pArg) {
     SHARE* s = pArg;
     FT_Library lib;
     FT_Face f;
@@ -166,8 +161,9 @@ static void* Render(void* pArg)
             }
         }
         char* p = pRecord;
-        p += sprintf(p, "STARTCHAR 0x%04x\r\nENCODING %u\r\nSWIDTH %d 0\r\nDWIDTH %d 0\r\nBBX %d %d %d %d\r\nBITMAP\r\n",
-                     nCode, nCode, nSWidth, nDWidth, nBbxW, nBbxH, nBbxX, nBbxY);
+        p +=
+            sprintf(p, "STARTCHAR 0x%04x\r\nENCODING %u\r\nSWIDTH %d 0\r\nDWIDTH %d 0\r\nBBX %d %d %d %d\r\nBITMAP\r\n",
+                    nCode, nCode, nSWidth, nDWidth, nBbxW, nBbxH, nBbxX, nBbxY);
         for (int r = nTop; r < nTop + nBbxH; r++) {
             const unsigned char* pRow = (r >= 0 && r < nHeight) ? pCell + r * cbCell : NULL;
             for (int b = 0; b < cbRow; b++) {
@@ -190,8 +186,7 @@ static void* Render(void* pArg)
     return NULL;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char *pszMap = 0, *pszRef = 0, *pszOut = 0;
     int bPrintResX = 0;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -16,8 +16,7 @@ static const struct {
     {8481, 8836, 2},
 };
 
-static short CharSetOf(const DLGWORK* pWork, int nFile)
-{
+static short CharSetOf(const DLGWORK* pWork, int nFile) {
     switch (nFile) {
     case XLFD_CHARSET_ALPHA: return pWork->nAlphaCharSet;
     case XLFD_CHARSET_HANKAKU: return pWork->nHankakuCharSet;
@@ -25,30 +24,22 @@ static short CharSetOf(const DLGWORK* pWork, int nFile)
     }
 }
 
-static char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-}
+static char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
 
 // The path of the current file, in full even where szPath cannot hold it.
-static void FullPath(const DLGWORK* pWork, char* pszBuf, size_t cbBuf)
-{
+static void FullPath(const DLGWORK* pWork, char* pszBuf, size_t cbBuf) {
     snprintf(pszBuf, cbBuf, "%s%s", pWork->szOutDir, pWork->aszFileName[pWork->nConvFile]);
 }
 
 // The scalable width of an advance A, in thousandths of the point size; 0
 // when the resolution or the point size is 0.
-static int ScalableWidth(int nAdvance, const XLFD* pXlfd)
-{
-    if (pXlfd->nResolutionX == 0 || pXlfd->nPointSize == 0)
-        return 0;
-    double d = (double)nAdvance * 72.0 / (double)pXlfd->nResolutionX * 1000.0 /
-                   ((double)pXlfd->nPointSize / 10.0) + 0.5;
+static int ScalableWidth(int nAdvance, const XLFD* pXlfd) {
+    if (pXlfd->nResolutionX == 0 || pXlfd->nPointSize == 0) return 0;
+    double d =
+        (double)nAdvance * 72.0 / (double)pXlfd->nResolutionX * 1000.0 / ((double)pXlfd->nPointSize / 10.0) + 0.5;
     d = ceil(d);
-    if (d > 2147483647.0)
-        return 2147483647;
-    if (d < -2147483647.0)
-        return -2147483647;
+    if (d > 2147483647.0) return 2147483647;
+    if (d < -2147483647.0) return -2147483647;
     return (int)d;
 }
 
@@ -56,8 +47,7 @@ static int ScalableWidth(int nAdvance, const XLFD* pXlfd)
 // BDF writer
 // ---------------------------------------------------------------------------
 
-int DLGWORK::FontConvHeader()
-{
+int DLGWORK::FontConvHeader() {
     const int nFile = nConvFile;
     const int k = aConvFileInfo[nFile].k;
     char szMessage[300];
@@ -71,8 +61,7 @@ int DLGWORK::FontConvHeader()
     lf.lfCharSet = LOBYTE(CharSetOf(this, nFile));
 
     // Without a pattern buffer no glyph can be drawn: the file is not begun.
-    if (!fcwork.Setup(hDlg, &lf, 2, bBackSlash, bBackQuote))
-        return 0;
+    if (!fcwork.Setup(hDlg, &lf, 2, bBackSlash, bBackQuote)) return 0;
 
     const TEXTMETRIC& tm = fcwork.tm;
     int nBoxWidth = bFixedPitch ? nFixedPitch * k + tm.tmOverhang : tm.tmMaxCharWidth + tm.tmOverhang;
@@ -81,8 +70,7 @@ int DLGWORK::FontConvHeader()
     int nFontDescent = bMyHeight ? nMyDescent : tm.tmDescent;
 
     fp = 0;
-    if (strlen(szFullPath) < sizeof(szPath))
-        fp = fopen(szPath, "w");
+    if (strlen(szFullPath) < sizeof(szPath)) fp = fopen(szPath, "w");
     if (fp == 0) {
         snprintf(szMessage, sizeof(szMessage), "can't open '%s'", szFullPath);
         MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
@@ -104,41 +92,38 @@ int DLGWORK::FontConvHeader()
     QuoteBdfString(szEncodingQ, sizeof(szEncodingQ), pXlfd->szCharSetEncoding);
 
     int nResult = fprintf(fp,
-        "STARTFONT 2.1\n"
-        "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
-        "FONT %s\n"
-        "SIZE %d %d %d\n"
-        "FONTBOUNDINGBOX %d %d %d %d\n"
-        "STARTPROPERTIES 19\n"
-        "FONT_ASCENT %d\n"
-        "FONT_DESCENT %d\n"
-        "DEFAULT_CHAR %d\n"
-        "COPYRIGHT \"depends on the original font\"\n"
-        "FONTNAME_REGISTRY \"\"\n"
-        "FOUNDRY \"%s\"\n"
-        "FAMILY_NAME \"%s\"\n"
-        "WEIGHT_NAME \"%s\"\n"
-        "SLANT \"%s\"\n"
-        "SETWIDTH_NAME \"%s\"\n"
-        "ADDSTYLE_NAME \"%s\"\n"
-        "PIXEL_SIZE %d\n"
-        "POINT_SIZE %d\n"
-        "RESOLUTION_X %d\n"
-        "RESOLUTION_Y %d\n"
-        "SPACING \"%s\"\n"
-        "AVERAGE_WIDTH %d\n"
-        "CHARSET_REGISTRY \"%s\"\n"
-        "CHARSET_ENCODING \"%s\"\n"
-        "ENDPROPERTIES\n"
-        "CHARS %u\n",
-        pXlfd->szXlfd,
-        pXlfd->nPointSize / 10, pXlfd->nResolutionX, pXlfd->nResolutionY,
-        nBoxWidth, nFontHeight, 0, -nFontDescent,
-        nFontAscent, nFontDescent, aConvFileInfo[nFile].nDefaultChar,
-        szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ,
-        pXlfd->nPixelSize, pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY,
-        szSpacingQ, pXlfd->nAverageWidth, szRegistryQ, szEncodingQ,
-        aConvFileInfo[nFile].uChars);
+                          "STARTFONT 2.1\n"
+                          "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
+                          "FONT %s\n"
+                          "SIZE %d %d %d\n"
+                          "FONTBOUNDINGBOX %d %d %d %d\n"
+                          "STARTPROPERTIES 19\n"
+                          "FONT_ASCENT %d\n"
+                          "FONT_DESCENT %d\n"
+                          "DEFAULT_CHAR %d\n"
+                          "COPYRIGHT \"depends on the original font\"\n"
+                          "FONTNAME_REGISTRY \"\"\n"
+                          "FOUNDRY \"%s\"\n"
+                          "FAMILY_NAME \"%s\"\n"
+                          "WEIGHT_NAME \"%s\"\n"
+                          "SLANT \"%s\"\n"
+                          "SETWIDTH_NAME \"%s\"\n"
+                          "ADDSTYLE_NAME \"%s\"\n"
+                          "PIXEL_SIZE %d\n"
+                          "POINT_SIZE %d\n"
+                          "RESOLUTION_X %d\n"
+                          "RESOLUTION_Y %d\n"
+                          "SPACING \"%s\"\n"
+                          "AVERAGE_WIDTH %d\n"
+                          "CHARSET_REGISTRY \"%s\"\n"
+                          "CHARSET_ENCODING \"%s\"\n"
+                          "ENDPROPERTIES\n"
+                          "CHARS %u\n",
+                          pXlfd->szXlfd, pXlfd->nPointSize / 10, pXlfd->nResolutionX, pXlfd->nResolutionY, nBoxWidth,
+                          nFontHeight, 0, -nFontDescent, nFontAscent, nFontDescent, aConvFileInfo[nFile].nDefaultChar,
+                          szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ, pXlfd->nPixelSize,
+                          pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY, szSpacingQ, pXlfd->nAverageWidth,
+                          szRegistryQ, szEncodingQ, aConvFileInfo[nFile].uChars);
     return nResult < 0 ? 0 : 1;
 }
 
@@ -149,11 +134,9 @@ int DLGWORK::FontConvHeader()
 static char achRecord[16384];
 static char achHexPairs[512];
 
-static void FillHexPairs(void)
-{
+static void FillHexPairs(void) {
     static const char achHex[] = "0123456789abcdef";
-    if (achHexPairs[0] != 0)
-        return;
+    if (achHexPairs[0] != 0) return;
     for (int i = 0; i < 256; i++) {
         achHexPairs[2 * i] = achHex[i >> 4];
         achHexPairs[2 * i + 1] = achHex[i & 0x0F];
@@ -161,8 +144,7 @@ static void FillHexPairs(void)
 }
 
 // Appends a decimal number (as "%d" writes it).
-static int PutDecimal(char* pch, long lValue)
-{
+static int PutDecimal(char* pch, long lValue) {
     char szDigits[24];
     int n = 0;
     unsigned long ul = lValue < 0 ? 0UL - (unsigned long)lValue : (unsigned long)lValue;
@@ -171,22 +153,18 @@ static int PutDecimal(char* pch, long lValue)
         ul /= 10;
     } while (ul != 0);
     int cch = 0;
-    if (lValue < 0)
-        pch[cch++] = '-';
-    while (n > 0)
-        pch[cch++] = szDigits[--n];
+    if (lValue < 0) pch[cch++] = '-';
+    while (n > 0) pch[cch++] = szDigits[--n];
     return cch;
 }
 
-static int PutText(char* pch, const char* psz)
-{
+static int PutText(char* pch, const char* psz) {
     int cch = (int)strlen(psz);
     memcpy(pch, psz, cch);
     return cch;
 }
 
-int DLGWORK::OneFontConv()
-{
+int DLGWORK::OneFontConv() {
     const unsigned int uCode = (unsigned int)wRow * 256 + wCol;
     const int k = aConvFileInfo[nConvFile].k;
     const TEXTMETRIC& tm = fcwork.tm;
@@ -200,15 +178,13 @@ int DLGWORK::OneFontConv()
     int nRow0 = bMyHeight ? nMyTop : 0;
     int cbRow = nBoxWidth > 0 ? (nBoxWidth + 7) / 8 : 0;
     // Bits of the last byte beyond the box width are written as 0.
-    unsigned char byLastMask =
-        (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
+    unsigned char byLastMask = (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
 
     // "STARTCHAR 0x%04x\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n"
     static const char achHex[] = "0123456789abcdef";
     char* pch = achRecord;
     pch += PutText(pch, "STARTCHAR 0x");
-    for (int nShift = 12; nShift >= 0; nShift -= 4)
-        *pch++ = achHex[(uCode >> nShift) & 0x0F];
+    for (int nShift = 12; nShift >= 0; nShift -= 4) *pch++ = achHex[(uCode >> nShift) & 0x0F];
     pch += PutText(pch, "\nENCODING ");
     pch += PutDecimal(pch, (long)uCode);
     pch += PutText(pch, "\nSWIDTH ");
@@ -233,26 +209,22 @@ int DLGWORK::OneFontConv()
             lpbyRow = fcwork.lpbyPatBuf + (long)r * fcwork.bm.bmWidthBytes;
         for (int b = 0; b < cbRow; b++) {
             unsigned char by = (lpbyRow != 0 && b < cbBits) ? lpbyRow[b] : 0;
-            if (b == cbRow - 1)
-                by &= byLastMask;
+            if (b == cbRow - 1) by &= byLastMask;
             if (pch + 2 > pchEnd) {
-                if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
-                    return 0;
+                if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
                 pch = achRecord;
             }
             memcpy(pch, achHexPairs + 2 * by, 2);
             pch += 2;
         }
         if (pch + 1 > pchEnd) {
-            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
-                return 0;
+            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
             pch = achRecord;
         }
         *pch++ = '\n';
     }
     pch += PutText(pch, "ENDCHAR\n");
-    if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord))
-        return 0;
+    if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
     return 1;
 }
 
@@ -260,8 +232,7 @@ int DLGWORK::OneFontConv()
 // Conversion run
 // ---------------------------------------------------------------------------
 
-int DLGWORK::FontConvBegin()
-{
+int DLGWORK::FontConvBegin() {
     if (fp) {
         DosFdiscard(fp);  // left over from an interrupted run
     }
@@ -275,10 +246,8 @@ int DLGWORK::FontConvBegin()
 }
 
 // A stopped file is dropped: its name keeps the earlier complete file.
-int DLGWORK::FontConvStop()
-{
-    if (fp)
-        DosFdiscard(fp);
+int DLGWORK::FontConvStop() {
+    if (fp) DosFdiscard(fp);
     fp = 0;
     bConvert = 0;
     return 1;
@@ -286,12 +255,10 @@ int DLGWORK::FontConvStop()
 
 // Ends the run after a failure: drops the file (its name keeps the earlier
 // complete file), tells the user.
-int DLGWORK::FontConvFail()
-{
+int DLGWORK::FontConvFail() {
     char szMessage[300];
     char szFullPath[270];
-    if (fp)
-        DosFdiscard(fp);
+    if (fp) DosFdiscard(fp);
     fp = 0;
     FullPath(this, szFullPath, sizeof(szFullPath));
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);
@@ -303,18 +270,14 @@ int DLGWORK::FontConvFail()
 
 // Takes up the next selected file and writes its header: 1 done, 0 failed,
 // -1 when no file is left.
-int DLGWORK::TakeUpNextFile()
-{
+int DLGWORK::TakeUpNextFile() {
     BOOL* apbDone[3] = {&bAlphaDone, &bHankakuDone, &bZenkakuDone};
     int nFile = 0;
-    while (nFile < 3 && (*apbDone[nFile] || CharSetOf(this, nFile) == -1))
-        nFile++;
-    if (nFile == 3)
-        return -1;
+    while (nFile < 3 && (*apbDone[nFile] || CharSetOf(this, nFile) == -1)) nFile++;
+    if (nFile == 3) return -1;
     *apbDone[nFile] = 1;
     nConvFile = (XLFD_CHARSET)nFile;
-    if (!FontConvHeader())
-        return 0;
+    if (!FontConvHeader()) return 0;
     if (nFile == XLFD_CHARSET_ZENKAKU) {
         wColFirst = wCol = 0x21;
         wColLast = 0x7E;
@@ -328,28 +291,23 @@ int DLGWORK::TakeUpNextFile()
     return 1;
 }
 
-int DLGWORK::FontConvLoop()
-{
+int DLGWORK::FontConvLoop() {
     if (fp) {
         if (++wCol > wColLast) {
             wCol = wColFirst;
             wRow++;
         }
         if (wRow <= wRowLast) {
-            if (!OneFontConv())
-                return FontConvFail();
-            if (bVerbose && hDlg)
-                InvalidateRect(hDlg, &rcSample, TRUE);
+            if (!OneFontConv()) return FontConvFail();
+            if (bVerbose && hDlg) InvalidateRect(hDlg, &rcSample, TRUE);
             return 1;
         }
         // The file is complete. What the stream holds back is written now,
         // so that a full disk is reported rather than taken for success.
-        if (fprintf(fp, "ENDFONT\n") < 0 || fflush(fp) != 0)
-            return FontConvFail();
+        if (fprintf(fp, "ENDFONT\n") < 0 || fflush(fp) != 0) return FontConvFail();
         FILE* fpDone = fp;
         fp = 0;
-        if (fclose(fpDone) != 0)
-            return FontConvFail();
+        if (fclose(fpDone) != 0) return FontConvFail();
     }
 
     int nTaken = TakeUpNextFile();
@@ -357,9 +315,7 @@ int DLGWORK::FontConvLoop()
         bConvert = 0;
         return 0;
     }
-    if (nTaken == 0 || !OneFontConv())
-        return FontConvFail();
-    if (bVerbose && hDlg)
-        InvalidateRect(hDlg, &rcSample, TRUE);
+    if (nTaken == 0 || !OneFontConv()) return FontConvFail();
+    if (bVerbose && hDlg) InvalidateRect(hDlg, &rcSample, TRUE);
     return 1;
 }

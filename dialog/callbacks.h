@@ -9,5 +9,4 @@ BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // The modal About box "About": OK and Cancel end it with 1.
 BOOL CALLBACK ABOUTDLGPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // One installed family: adds a FONT_ITEM at the head of dlgwork.pFontList.
-int CALLBACK ENUMFONTCALLBACK(const LOGFONT* lplf, const TEXTMETRIC* lptm, int nFontType,
-                              LPARAM lParam);
+int CALLBACK ENUMFONTCALLBACK(const LOGFONT* lplf, const TEXTMETRIC* lptm, int nFontType, LPARAM lParam);

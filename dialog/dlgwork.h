@@ -19,8 +19,8 @@ struct FONT_ITEM {
     FONT_ITEM* pNext;
     LOGFONT lf;
     TEXTMETRIC tm;
-    short nFontType;   // TRUETYPE_FONTTYPE (4) marks a TrueType font
-    char szName[48];   // face name, plus " (TrueType)" for TrueType fonts
+    short nFontType;  // TRUETYPE_FONTTYPE (4) marks a TrueType font
+    char szName[48];  // face name, plus " (TrueType)" for TrueType fonts
 };
 
 // The option tables (dialog/), constant and with static storage.
@@ -47,9 +47,9 @@ public:
     short nQuality;
     char szSample[257];
     short nCharSet;
-    short nAlphaCharSet;     // -1: the alphabet file is not written
-    short nHankakuCharSet;   // -1: the hankaku file is not written
-    short nZenkakuCharSet;   // -1: the zenkaku file is not written
+    short nAlphaCharSet;    // -1: the alphabet file is not written
+    short nHankakuCharSet;  // -1: the hankaku file is not written
+    short nZenkakuCharSet;  // -1: the zenkaku file is not written
     BOOL bFixedPitch;
     short nFixedPitch;
     BOOL bMyHeight;
@@ -64,7 +64,7 @@ public:
     short nResY;
     BOOL bBackSlash;
     BOOL bBackQuote;
-    XLFD xlfd[3];            // indexed by XLFD_CHARSET
+    XLFD xlfd[3];  // indexed by XLFD_CHARSET
     BOOL bValid;
     LOGFONT lf;
     RECT rcSample;
@@ -75,7 +75,7 @@ public:
     short nSampleHeight;
     short nSampleShift;
     FONTCONVWORK fcwork;
-    char aszFileName[3][13]; // indexed by XLFD_CHARSET
+    char aszFileName[3][13];  // indexed by XLFD_CHARSET
     // The run fields: meaningful only during a conversion run.
     char szPath[256];
     FILE* fp;
@@ -90,7 +90,7 @@ public:
     BOOL bAlphaDone;
     BOOL bHankakuDone;
     BOOL bZenkakuDone;
-    BOOL bConvFailed;        // the run ended in a failure (set by FontConvFail)
+    BOOL bConvFailed;  // the run ended in a failure (set by FontConvFail)
 
     // Font list (dialog/).
     void FONT_LIST_Setup();

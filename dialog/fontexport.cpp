@@ -15,18 +15,17 @@ static UINT fuAfterRun = 0;  // set by tobaxil-batch
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
-static int CodePageOf(short nCharSet)
-{
+static int CodePageOf(short nCharSet) {
     switch (nCharSet) {
-    case ANSI_CHARSET: case DEFAULT_CHARSET: return 1252;
+    case ANSI_CHARSET:
+    case DEFAULT_CHARSET: return 1252;
     case SHIFTJIS_CHARSET: return 932;
     case OEM_CHARSET: return 437;
     default: return 0;
     }
 }
 
-void EXPORT_AppendMenu(HMENU hMenu)
-{
+void EXPORT_AppendMenu(HMENU hMenu) {
     hExportMenu = hMenu;
     bUnicodeFiles = GetPrivateProfileInt(szSection, szKeyUnicode, 0, szIniFileName) != 0;
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
@@ -36,15 +35,13 @@ void EXPORT_AppendMenu(HMENU hMenu)
 
 // The job for the files that dlgwork names; 0 with the reason in
 // pszReport when a path has no native form.
-static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport)
-{
+static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     static char aszPath[3][300];
     const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
     memset(pJob, 0, sizeof(*pJob));
     for (int i = 0; i < 3; i++) {
         char szDos[300];
-        if (anCharSet[i] == -1 || CodePageOf(anCharSet[i]) == 0)
-            continue;
+        if (anCharSet[i] == -1 || CodePageOf(anCharSet[i]) == 0) continue;
         snprintf(szDos, sizeof(szDos), "%s%s", dlgwork.szOutDir, dlgwork.aszFileName[i]);
         if (!DosNativePath(szDos, aszPath[i], sizeof(aszPath[i]))) {
             snprintf(pszReport, cbReport, "can't open '%s'", szDos);
@@ -60,23 +57,17 @@ static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport)
     return 1;
 }
 
-int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport)
-{
+int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport) {
     EXPORT_JOB job;
-    if (!MakeJob(fuWhat, &job, pszReport, cbReport))
-        return 0;
+    if (!MakeJob(fuWhat, &job, pszReport, cbReport)) return 0;
     return ExportFonts(&job, pszReport, cbReport);
 }
 
-void EXPORT_SetAfterRun(UINT fuWhat)
-{
-    fuAfterRun = fuWhat;
-}
+void EXPORT_SetAfterRun(UINT fuWhat) { fuAfterRun = fuWhat; }
 
 static char szAfterRunError[300];
 
-int EXPORT_Finish(char* pszReport, int cbReport)
-{
+int EXPORT_Finish(char* pszReport, int cbReport) {
     if (szAfterRunError[0] != '\0') {
         snprintf(pszReport, cbReport, "%s", szAfterRunError);
         szAfterRunError[0] = '\0';
@@ -85,15 +76,12 @@ int EXPORT_Finish(char* pszReport, int cbReport)
     return ExportEnd(pszReport, cbReport);
 }
 
-void EXPORT_AfterRun(HWND hDlg)
-{
+void EXPORT_AfterRun(HWND hDlg) {
     static char szReport[2048];
-    if (dlgwork.bConvFailed)
-        return;
+    if (dlgwork.bConvFailed) return;
     if (fuAfterRun != 0) {
         EXPORT_JOB job;
-        if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), &job, szAfterRunError,
-                    sizeof(szAfterRunError)))
+        if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), &job, szAfterRunError, sizeof(szAfterRunError)))
             ExportBegin(&job);
         return;
     }
@@ -101,42 +89,32 @@ void EXPORT_AfterRun(HWND hDlg)
         MessageBox(hDlg, szReport, szAppName, MB_ICONSTOP | MB_OK);
 }
 
-static void ToggleUnicodeFiles()
-{
+static void ToggleUnicodeFiles() {
     bUnicodeFiles = !bUnicodeFiles;
     CheckMenuItem(hExportMenu, IDM_UNICODE, bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED);
     WritePrivateProfileString(szSection, szKeyUnicode, bUnicodeFiles ? "1" : "0", szIniFileName);
 }
 
-static void InstallFonts(HWND hDlg)
-{
+static void InstallFonts(HWND hDlg) {
     static char szReport[4096];
     char szQuestion[200];
     if (bConvert) {
         MessageBox(hDlg, "Install the fonts once the conversion has ended", szAppName, MB_ICONSTOP | MB_OK);
         return;
     }
-    if (!dlgwork.MakeFileName(1))
-        return;
-    snprintf(szQuestion, sizeof(szQuestion),
-             "Install the fonts of '%s' for this user (PCF, OTB and Unicode files) ?", dlgwork.szFontName);
-    if (MessageBox(hDlg, szQuestion, szAppName, MB_YESNO) != IDYES)
-        return;
+    if (!dlgwork.MakeFileName(1)) return;
+    snprintf(szQuestion, sizeof(szQuestion), "Install the fonts of '%s' for this user (PCF, OTB and Unicode files) ?",
+             dlgwork.szFontName);
+    if (MessageBox(hDlg, szQuestion, szAppName, MB_YESNO) != IDYES) return;
     SetCursor(hCursorWait);
     int bOk = EXPORT_Run(EXPORT_INSTALL, szReport, sizeof(szReport));
     MessageBox(hDlg, szReport, szAppName, bOk ? MB_OK : (MB_ICONSTOP | MB_OK));
 }
 
-BOOL EXPORT_OnSysCommand(HWND hDlg, WPARAM idCommand)
-{
+BOOL EXPORT_OnSysCommand(HWND hDlg, WPARAM idCommand) {
     switch (idCommand) {
-    case IDM_UNICODE:
-        ToggleUnicodeFiles();
-        return 1;
-    case IDM_INSTALL:
-        InstallFonts(hDlg);
-        return 1;
-    default:
-        return 0;
+    case IDM_UNICODE: ToggleUnicodeFiles(); return 1;
+    case IDM_INSTALL: InstallFonts(hDlg); return 1;
+    default: return 0;
     }
 }

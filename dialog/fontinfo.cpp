@@ -37,17 +37,14 @@ void DLGWORK::ShowFontInfo() {
                  "LastChar        : 0x%02x\r\n"
                  "DefaultChar     : 0x%02x\r\n"
                  "BreakChar       : 0x%02x\r\n",
-                 szFace, tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading,
-                 tm.tmExternalLeading, tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight,
-                 VAL_STR_ToStr(aWeightList, 10, tm.tmWeight), (unsigned)tm.tmItalic,
-                 (unsigned)tm.tmUnderlined, (unsigned)tm.tmStruckOut,
-                 (unsigned)tm.tmPitchAndFamily,
-                 VAL_STR_ToStr(aPitchList, 3, tm.tmPitchAndFamily & 0x03),
-                 VAL_STR_ToStr(aFamilyList, 6, tm.tmPitchAndFamily & 0xF0),
-                 (unsigned)tm.tmCharSet, VAL_STR_ToStr(aCharSetList, 5, tm.tmCharSet),
-                 tm.tmOverhang, tm.tmDigitizedAspectX, tm.tmDigitizedAspectY,
-                 (unsigned)tm.tmFirstChar, (unsigned)tm.tmLastChar,
-                 (unsigned)tm.tmDefaultChar, (unsigned)tm.tmBreakChar);
+                 szFace, tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading,
+                 tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight, VAL_STR_ToStr(aWeightList, 10, tm.tmWeight),
+                 (unsigned)tm.tmItalic, (unsigned)tm.tmUnderlined, (unsigned)tm.tmStruckOut,
+                 (unsigned)tm.tmPitchAndFamily, VAL_STR_ToStr(aPitchList, 3, tm.tmPitchAndFamily & 0x03),
+                 VAL_STR_ToStr(aFamilyList, 6, tm.tmPitchAndFamily & 0xF0), (unsigned)tm.tmCharSet,
+                 VAL_STR_ToStr(aCharSetList, 5, tm.tmCharSet), tm.tmOverhang, tm.tmDigitizedAspectX,
+                 tm.tmDigitizedAspectY, (unsigned)tm.tmFirstChar, (unsigned)tm.tmLastChar, (unsigned)tm.tmDefaultChar,
+                 (unsigned)tm.tmBreakChar);
     }
     SendDlgItemMessage(hDlg, IDC_FONTINFO, WM_SETTEXT, 0, (LPARAM)szInfo);
 }

@@ -7,15 +7,13 @@
 #include "resources/resource.h"
 
 // "標準ゴシック" in Shift-JIS: the family preselected without a settings file.
-static const char szDefaultFontName[] =
-    "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E";
+static const char szDefaultFontName[] = "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E";
 static const char szTrueTypeSuffix[] = " (TrueType)";
 
 // Called by the platform once per installed family: puts a new record at the
 // head of dlgwork's list. Returns 1 to go on; 0 (ending the enumeration with
 // the records obtained so far) when no memory is left for a record.
-int CALLBACK ENUMFONTCALLBACK(const LOGFONT* lplf, const TEXTMETRIC* lptm, int nFontType,
-                              LPARAM lParam) {
+int CALLBACK ENUMFONTCALLBACK(const LOGFONT* lplf, const TEXTMETRIC* lptm, int nFontType, LPARAM lParam) {
     FONT_ITEM* pItem = (FONT_ITEM*)calloc(1, sizeof(FONT_ITEM));
     if (pItem == 0) return 0;
     pItem->pNext = dlgwork.pFontList;
@@ -46,8 +44,7 @@ void DLGWORK::FONT_LIST_Setup() {
         SendDlgItemMessage(hDlg, IDC_FONT, CB_ADDSTRING, 0, (LPARAM)p->szName);
 
     char szName[256];
-    GetPrivateProfileString("FONT", "FontName", szDefaultFontName, szName, sizeof(szName),
-                            szIniFileName);
+    GetPrivateProfileString("FONT", "FontName", szDefaultFontName, szName, sizeof(szName), szIniFileName);
     if (SendDlgItemMessage(hDlg, IDC_FONT, CB_SELECTSTRING, 0, (LPARAM)szName) == CB_ERR)
         SendDlgItemMessage(hDlg, IDC_FONT, CB_SETCURSEL, 0, 0);
 }
@@ -62,9 +59,7 @@ FONT_ITEM* DLGWORK::FONT_LIST_GetCurSel() {
     szName[0] = '\0';
     // A display name has at most 42 characters; a longer entry (not one of
     // ours) is not read past the buffer.
-    if (SendDlgItemMessage(hDlg, IDC_FONT, CB_GETLBTEXTLEN, (WPARAM)lIndex, 0) >=
-        (LRESULT)sizeof(szName))
-        return 0;
+    if (SendDlgItemMessage(hDlg, IDC_FONT, CB_GETLBTEXTLEN, (WPARAM)lIndex, 0) >= (LRESULT)sizeof(szName)) return 0;
     SendDlgItemMessage(hDlg, IDC_FONT, CB_GETLBTEXT, (WPARAM)lIndex, (LPARAM)szName);
     for (FONT_ITEM* p = pFontList; p != 0; p = p->pNext)
         if (lstrcmp(p->szName, szName) == 0) return p;

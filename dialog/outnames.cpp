@@ -14,9 +14,7 @@ static const int aidXlfd[3] = {IDC_XLFD_ALPHA, IDC_XLFD_HANKAKU, IDC_XLFD_ZENKAK
 static const int aidFileName[3] = {IDC_FILE_ALPHA, IDC_FILE_HANKAKU, IDC_FILE_ZENKAKU};
 
 // Bytes 0x09 to 0x0D and the blank; nothing of 0x80 or above.
-static int bWhite(char c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D);
-}
+static int bWhite(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // Removes leading white space and lower-cases A to Z, in place.
 static void TrimAndLower(char* psz) {
@@ -79,13 +77,11 @@ static void HeightChars(int nHeight, char* pc1, char* pc2) {
 // record valid before its numbers are read again, so a start in between
 // must not trust bValid alone.
 static int bNumbersInRange(const DLGWORK* p) {
-    return p->nWidth >= 1 && p->nWidth <= 255 && p->nHeight >= 1 && p->nHeight <= 255 &&
-           p->nFixedPitch >= 1 && p->nFixedPitch <= 255 && p->nMyHeight >= 1 && p->nMyHeight <= 255;
+    return p->nWidth >= 1 && p->nWidth <= 255 && p->nHeight >= 1 && p->nHeight <= 255 && p->nFixedPitch >= 1 &&
+           p->nFixedPitch <= 255 && p->nMyHeight >= 1 && p->nMyHeight <= 255;
 }
 
-static void ShowStop(HWND hDlg, const char* pszText) {
-    MessageBox(hDlg, pszText, szAppName, MB_ICONSTOP | MB_OK);
-}
+static void ShowStop(HWND hDlg, const char* pszText) { MessageBox(hDlg, pszText, szAppName, MB_ICONSTOP | MB_OK); }
 
 // Reads the resolutions into the record and the three XLFD records; while
 // bValid is set, rebuilds the three default names from the realised font
@@ -109,8 +105,7 @@ void DLGWORK::XLFDDefault() {
     int nPixelHeight = bMyHeight ? nMyHeight : fcwork.tm.tmHeight;
     // MakeDefault gives the point size 0 for a vertical resolution of 0.
     for (int i = 0; i < 3; i++)
-        xlfd[i].MakeDefault((XLFD_CHARSET)i, &fcwork.lf, &fcwork.tm, bFixed, nCharWidth,
-                            nPixelHeight);
+        xlfd[i].MakeDefault((XLFD_CHARSET)i, &fcwork.lf, &fcwork.tm, bFixed, nCharWidth, nPixelHeight);
     for (int i = 0; i < 3; i++) SetDlgItemText(hDlg, aidXlfd[i], xlfd[i].szXlfd);
 }
 
@@ -171,8 +166,7 @@ int DLGWORK::MakeFont() {
     nHankakuCharSet = (short)VAL_STR_Selected(aCharSetList, 6, IDC_HANKAKU_CHARSET);
     nZenkakuCharSet = (short)VAL_STR_Selected(aCharSetList, 6, IDC_ZENKAKU_CHARSET);
 
-    for (int i = 0; i < 3; i++)
-        GetDlgItemText(hDlg, aidXlfd[i], xlfd[i].szXlfd, sizeof(xlfd[i].szXlfd));
+    for (int i = 0; i < 3; i++) GetDlgItemText(hDlg, aidXlfd[i], xlfd[i].szXlfd, sizeof(xlfd[i].szXlfd));
 
     static const char* const apszXlfdError[3] = {
         "XLFD for alphabet font is not valid",

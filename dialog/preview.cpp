@@ -112,8 +112,7 @@ void DLGWORK::ShowSample(HDC hDC) {
     HCURSOR hCursorOld = SetCursor(hCursorWait);
 
     fcwork.DrawStr((signed char*)szSample, lstrlen(szSample), bFixedPitch ? nWidth : 0);
-    BitBlt(hDC, rcSample.left, rcSample.top, nSampleWidth, nSampleHeight, fcwork.hDC, 0, 0,
-           NOTSRCCOPY);
+    BitBlt(hDC, rcSample.left, rcSample.top, nSampleWidth, nSampleHeight, fcwork.hDC, 0, 0, NOTSRCCOPY);
 
     if (bMyHeight) {
         // nSampleShift + nMyTop, which is row 0 for any negative top; taken
@@ -164,6 +163,5 @@ void DLGWORK::ShowSample(HDC hDC) {
 // Copies the rasterizer's bitmap, inverted, at real size into rcSample:
 // during a run, the glyph last converted.
 void DLGWORK::ShowConvFont(HDC hDC) {
-    BitBlt(hDC, rcSample.left, rcSample.top, nSampleWidth, nSampleHeight, fcwork.hDC, 0, 0,
-           NOTSRCCOPY);
+    BitBlt(hDC, rcSample.left, rcSample.top, nSampleWidth, nSampleHeight, fcwork.hDC, 0, 0, NOTSRCCOPY);
 }

@@ -37,8 +37,7 @@ void DLGWORK::Setup(HWND hDlgNew) {
 
     nWidth = (short)GetPrivateProfileInt("FONT", "X(dots)", 9, szIniFileName);
     nHeight = (short)GetPrivateProfileInt("FONT", "Y(dots)", 18, szIniFileName);
-    GetPrivateProfileString("MAIN", "FontName", "noname", szFontName, sizeof(szFontName),
-                            szIniFileName);
+    GetPrivateProfileString("MAIN", "FontName", "noname", szFontName, sizeof(szFontName), szIniFileName);
     GetPrivateProfileString("MAIN", "OutDir", "c:\\", szOutDir, sizeof(szOutDir), szIniFileName);
 
     nResX = 75;

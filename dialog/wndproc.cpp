@@ -23,14 +23,12 @@ static short nBusy = 0;      // while not 0, a firing refresh timer does nothing
 
 // The controls that a run must not see change.
 static const int aidRunLocked[] = {
-    IDC_FONT,         IDC_DEFAULT,         IDC_XDOTS,           IDC_YDOTS,
-    IDC_WEIGHT,       IDC_PITCH,           IDC_FAMILY,          IDC_OUTPREC,
-    IDC_QUALITY,      IDC_ITALIC,          IDC_SAMPLE,          IDC_CHARSET,
-    IDC_ALPHA_CHARSET, IDC_HANKAKU_CHARSET, IDC_ZENKAKU_CHARSET, IDC_FIXEDPITCH,
-    IDC_FIXEDPITCH_WIDTH, IDC_MYHEIGHT,    IDC_MYTOP,           IDC_MYASCENT,
-    IDC_MYDESCENT,    IDC_PH,              IDC_FONTNAME,        IDC_RESX,
-    IDC_RESY,         IDC_OUTDIR,          IDC_BACKSLASH,       IDC_BACKQUOTE,
-    IDC_XLFD_ALPHA,   IDC_XLFD_HANKAKU,    IDC_XLFD_ZENKAKU,
+    IDC_FONT,          IDC_DEFAULT,         IDC_XDOTS,           IDC_YDOTS,      IDC_WEIGHT,           IDC_PITCH,
+    IDC_FAMILY,        IDC_OUTPREC,         IDC_QUALITY,         IDC_ITALIC,     IDC_SAMPLE,           IDC_CHARSET,
+    IDC_ALPHA_CHARSET, IDC_HANKAKU_CHARSET, IDC_ZENKAKU_CHARSET, IDC_FIXEDPITCH, IDC_FIXEDPITCH_WIDTH, IDC_MYHEIGHT,
+    IDC_MYTOP,         IDC_MYASCENT,        IDC_MYDESCENT,       IDC_PH,         IDC_FONTNAME,         IDC_RESX,
+    IDC_RESY,          IDC_OUTDIR,          IDC_BACKSLASH,       IDC_BACKQUOTE,  IDC_XLFD_ALPHA,       IDC_XLFD_HANKAKU,
+    IDC_XLFD_ZENKAKU,
 };
 static const int nRunLocked = (int)(sizeof(aidRunLocked) / sizeof(aidRunLocked[0]));
 static BOOL abWasEnabled[sizeof(aidRunLocked) / sizeof(aidRunLocked[0])];
@@ -61,8 +59,7 @@ static void LockControls(HWND hDlg) {
 // Gives the run-locked controls back the enabled states they had.
 static void UnlockControls(HWND hDlg) {
     if (!bLocked) return;
-    for (int i = 0; i < nRunLocked; i++)
-        EnableWindow(GetDlgItem(hDlg, aidRunLocked[i]), abWasEnabled[i]);
+    for (int i = 0; i < nRunLocked; i++) EnableWindow(GetDlgItem(hDlg, aidRunLocked[i]), abWasEnabled[i]);
     bLocked = 0;
 }
 
@@ -158,23 +155,22 @@ static BOOL OnCommand(HWND hDlg, WPARAM id, WORD wNotify) {
         // Disabled during a run; a command that arrives all the same is
         // refused. Identifiers outside the table still answer 0.
         switch (id) {
-        case IDC_ALPHA_CHARSET: case IDC_HANKAKU_CHARSET: case IDC_ZENKAKU_CHARSET:
-        case IDC_OUTDIR: case IDC_XLFD_ALPHA: case IDC_XLFD_HANKAKU: case IDC_XLFD_ZENKAKU:
-            return 0;
-        default:
-            return 1;
+        case IDC_ALPHA_CHARSET:
+        case IDC_HANKAKU_CHARSET:
+        case IDC_ZENKAKU_CHARSET:
+        case IDC_OUTDIR:
+        case IDC_XLFD_ALPHA:
+        case IDC_XLFD_HANKAKU:
+        case IDC_XLFD_ZENKAKU: return 0;
+        default: return 1;
         }
     }
 
     switch (id) {
     case IDCANCEL:
-    case IDC_END:
-        DestroyWindow(hDlg);
-        return 1;
+    case IDC_END: DestroyWindow(hDlg); return 1;
 
-    case IDM_CONVERT_END:
-        OnConvertEnd(hDlg);
-        return 1;
+    case IDM_CONVERT_END: OnConvertEnd(hDlg); return 1;
 
     case IDC_FONT:
         if (bDlgReady && wNotify == CBN_SELCHANGE) {
@@ -185,12 +181,23 @@ static BOOL OnCommand(HWND hDlg, WPARAM id, WORD wNotify) {
         }
         return 1;
 
-    case IDC_XDOTS: case IDC_YDOTS: case IDC_FIXEDPITCH_WIDTH: case IDC_MYTOP:
-    case IDC_MYASCENT: case IDC_MYDESCENT: case IDC_FONTNAME: case IDC_RESX: case IDC_RESY:
+    case IDC_XDOTS:
+    case IDC_YDOTS:
+    case IDC_FIXEDPITCH_WIDTH:
+    case IDC_MYTOP:
+    case IDC_MYASCENT:
+    case IDC_MYDESCENT:
+    case IDC_FONTNAME:
+    case IDC_RESX:
+    case IDC_RESY:
         if (bDlgReady && wNotify == EN_CHANGE) Rearm(hDlg, uDelayTyping);
         return 1;
 
-    case IDC_WEIGHT: case IDC_CHARSET: case IDC_PITCH: case IDC_FAMILY: case IDC_OUTPREC:
+    case IDC_WEIGHT:
+    case IDC_CHARSET:
+    case IDC_PITCH:
+    case IDC_FAMILY:
+    case IDC_OUTPREC:
     case IDC_QUALITY:
         if (bDlgReady && wNotify == CBN_SELCHANGE) {
             dlgwork.FromDlgBoxToDlgWork();
@@ -219,8 +226,7 @@ static BOOL OnCommand(HWND hDlg, WPARAM id, WORD wNotify) {
         return 1;
 
     case IDC_SAMPLE:
-        if (bDlgReady && (wNotify == CBN_SELCHANGE || wNotify == CBN_EDITCHANGE))
-            Rearm(hDlg, uDelayChoice);
+        if (bDlgReady && (wNotify == CBN_SELCHANGE || wNotify == CBN_EDITCHANGE)) Rearm(hDlg, uDelayChoice);
         return 1;
 
     case IDC_FIXEDPITCH:
@@ -270,23 +276,19 @@ static BOOL OnCommand(HWND hDlg, WPARAM id, WORD wNotify) {
 static void OnPaint(HWND hDlg) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hDlg, &ps);
-    if (IsIconic(hDlg))
-        DrawIcon(hdc, 2, 2, hMainIcon);
+    if (IsIconic(hDlg)) DrawIcon(hdc, 2, 2, hMainIcon);
     else if (!bConvert) {
         dlgwork.ShowFontInfo();
         dlgwork.ShowSample(hdc);
-    } else if (dlgwork.bVerbose)
-        dlgwork.ShowConvFont(hdc);
+    } else if (dlgwork.bVerbose) dlgwork.ShowConvFont(hdc);
     EndPaint(hDlg, &ps);
 }
 
 BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
-    case WM_INITDIALOG:
-        return OnInitDialog(hDlg);
+    case WM_INITDIALOG: return OnInitDialog(hDlg);
 
-    case WM_COMMAND:
-        return OnCommand(hDlg, wParam, HIWORD(lParam));
+    case WM_COMMAND: return OnCommand(hDlg, wParam, HIWORD(lParam));
 
     case WM_SYSCOMMAND:
         if (wParam == IDM_ABOUT) {
@@ -303,9 +305,7 @@ BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (nBusy == 0 && !bConvert) Refresh(hDlg);
         return 1;
 
-    case WM_PAINT:
-        OnPaint(hDlg);
-        return 0;
+    case WM_PAINT: OnPaint(hDlg); return 0;
 
     case WM_CLOSE:
         if (bConvert) {
@@ -332,8 +332,7 @@ BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 BOOL CALLBACK ABOUTDLGPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
-    case WM_INITDIALOG:
-        return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
             EndDialog(hDlg, 1);

@@ -65,7 +65,7 @@ public:
     LINE_READER(const std::string& sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
     // Lines nPos up to nEnd of the text, the first being line nLine + 1.
     LINE_READER(const std::string& sText, const std::string& sPath, size_t nPos, size_t nEnd, int nLine)
-        : m_sText(sText), m_sPath(sPath), m_nPos(nPos), m_nEnd(nEnd), m_nLine(nLine) {}
+            : m_sText(sText), m_sPath(sPath), m_nPos(nPos), m_nEnd(nEnd), m_nLine(nLine) {}
     size_t Pos() const { return m_nPos; }
     int Line() const { return m_nLine; }
     void Back(size_t nPos, int nLine) { m_nPos = nPos, m_nLine = nLine; }
@@ -86,6 +86,7 @@ public:
         sError = m_sPath + ": line " + std::to_string(m_nLine) + ": " + sWhat;
         return false;
     }
+
 private:
     const std::string& m_sText;
     const std::string& m_sPath;
@@ -241,8 +242,8 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         } else if (StartsWith(sLine, "STARTPROPERTIES")) {
             while (reader.Next(sLine) && sLine != "ENDPROPERTIES") {
                 size_t n = sLine.find(' ');
-                font.aProperties.push_back({std::string(sLine.substr(0, n)),
-                                            std::string(n == std::string::npos ? "" : sLine.substr(n + 1))});
+                font.aProperties.push_back(
+                    {std::string(sLine.substr(0, n)), std::string(n == std::string::npos ? "" : sLine.substr(n + 1))});
             }
             if (sLine != "ENDPROPERTIES") return reader.Fail(sError, "ENDPROPERTIES expected");
         } else if (StartsWith(sLine, "STARTCHAR") || sLine == "ENDFONT") {
@@ -254,9 +255,9 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     }
     // The glyphs: in stretches that each begin at a STARTCHAR line.
     const size_t nFirst = reader.Pos();
-    unsigned nStretches = (unsigned)std::min<size_t>(
-        std::max(1u, std::min(kMaxStretches, std::thread::hardware_concurrency())),
-        (sText.size() - nFirst) / kStretchBytes + 1);
+    unsigned nStretches =
+        (unsigned)std::min<size_t>(std::max(1u, std::min(kMaxStretches, std::thread::hardware_concurrency())),
+                                   (sText.size() - nFirst) / kStretchBytes + 1);
     std::vector<size_t> aStart{nFirst};
     for (unsigned i = 1; i < nStretches; ++i) {
         size_t n = sText.find("\nSTARTCHAR", nFirst + (sText.size() - nFirst) * i / nStretches);
@@ -267,7 +268,8 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::vector<GLYPH_STRETCH> aStretch(aStart.size() - 1);
     std::vector<int> aLine(aStretch.size(), reader.Line());
     for (size_t i = 1; i < aStretch.size(); ++i)
-        aLine[i] = aLine[i - 1] + (int)std::count(sText.begin() + (long)aStart[i - 1], sText.begin() + (long)aStart[i], '\n');
+        aLine[i] =
+            aLine[i - 1] + (int)std::count(sText.begin() + (long)aStart[i - 1], sText.begin() + (long)aStart[i], '\n');
     auto Read = [&](size_t i) {
         LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], aLine[i]);
         ReadGlyphs(part, aStretch[i]);
@@ -288,7 +290,9 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         }
     }
     if (!bEnd) {
-        LINE_READER last(sText, sPath, sText.size(), sText.size(), aLine.back() + (int)std::count(sText.begin() + (long)aStart[aStart.size() - 2], sText.end(), '\n'));
+        LINE_READER last(
+            sText, sPath, sText.size(), sText.size(),
+            aLine.back() + (int)std::count(sText.begin() + (long)aStart[aStart.size() - 2], sText.end(), '\n'));
         return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
     }
     return true;
@@ -302,9 +306,8 @@ std::string FormatBdf(const BDF_FONT& font) {
     s += "STARTFONT 2.1\n";
     for (const std::string& sComment : font.aComments) s += "COMMENT " + sComment + "\n";
     s += "FONT " + font.sFontName + "\n";
-    std::snprintf(sz, sizeof(sz), "SIZE %d %d %d\nFONTBOUNDINGBOX %d %d %d %d\nSTARTPROPERTIES %zu\n",
-                  font.nPointSize, font.nResX, font.nResY, font.nBoxW, font.nBoxH, font.nBoxX, font.nBoxY,
-                  font.aProperties.size());
+    std::snprintf(sz, sizeof(sz), "SIZE %d %d %d\nFONTBOUNDINGBOX %d %d %d %d\nSTARTPROPERTIES %zu\n", font.nPointSize,
+                  font.nResX, font.nResY, font.nBoxW, font.nBoxH, font.nBoxX, font.nBoxY, font.aProperties.size());
     s += sz;
     for (const BDF_PROPERTY& p : font.aProperties) s += p.sName + " " + p.sValue + "\n";
     std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", font.aGlyphs.size());
@@ -313,7 +316,8 @@ std::string FormatBdf(const BDF_FONT& font) {
     for (const BDF_GLYPH& g : font.aGlyphs) cbAll += 120 + (size_t)g.nH * (g.RowBytes() * 2 + 1);
     s.reserve(cbAll);
     for (const BDF_GLYPH& g : font.aGlyphs) {
-        std::snprintf(sz, sizeof(sz), "STARTCHAR U+%04lX\nENCODING %ld\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
+        std::snprintf(sz, sizeof(sz),
+                      "STARTCHAR U+%04lX\nENCODING %ld\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
                       (unsigned long)g.nCode, g.nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
         s += sz;
         // The rows by hand, in one piece: a formatted write per byte costs

@@ -8,8 +8,8 @@
 namespace fontexport {
 
 struct BDF_GLYPH {
-    long nCode = 0;                 // ENCODING: the file's code
-    int nSWidth = 0, nDWidth = 0;   // SWIDTH, DWIDTH (x only)
+    long nCode = 0;                      // ENCODING: the file's code
+    int nSWidth = 0, nDWidth = 0;        // SWIDTH, DWIDTH (x only)
     int nW = 0, nH = 0, nX = 0, nY = 0;  // BBX
     std::vector<unsigned char> aBits;    // nH rows of (nW + 7) / 8 bytes, MSB leftmost
 
@@ -25,9 +25,9 @@ struct BDF_PROPERTY {
 };
 
 struct BDF_FONT {
-    std::string sFontName;                 // FONT
-    std::vector<std::string> aComments;    // COMMENT lines, without "COMMENT "
-    int nPointSize = 0, nResX = 0, nResY = 0;   // SIZE
+    std::string sFontName;                           // FONT
+    std::vector<std::string> aComments;              // COMMENT lines, without "COMMENT "
+    int nPointSize = 0, nResX = 0, nResY = 0;        // SIZE
     int nBoxW = 0, nBoxH = 0, nBoxX = 0, nBoxY = 0;  // FONTBOUNDINGBOX
     std::vector<BDF_PROPERTY> aProperties;
     std::vector<BDF_GLYPH> aGlyphs;

@@ -31,7 +31,7 @@ namespace {
 struct EXPORT_STATE {
     unsigned int fu = 0;
     std::string sName;
-    std::string sError;          // a failure of the Unicode files, reported by ExportEnd
+    std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
     fontexport::TOOL_RUNNER runner;
 };

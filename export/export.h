@@ -15,7 +15,7 @@ struct EXPORT_JOB {
     int bBackSlash;          // U+005C is the run's made back-slash
     int bBackQuote;          // U+0060 is the run's made back-quote
     unsigned int fuWhat;
-    const char* pszName;     // the run's base name, under which EXPORT_INSTALL installs
+    const char* pszName;  // the run's base name, under which EXPORT_INSTALL installs
 };
 
 // Makes what fuWhat asks for, in the folder of the run's files. 1 with a

@@ -145,8 +145,7 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo, std::string& sEr
 // folders that fc-cache made in the user's cache. fc-cache failing (no
 // writable cache) is no failure: fontconfig then scans the folder itself;
 // sNote says so.
-bool Index(const XDG_DIRS& dirs, const std::string& sFontDir, MANIFEST& m, std::string& sNote,
-           std::string& sError) {
+bool Index(const XDG_DIRS& dirs, const std::string& sFontDir, MANIFEST& m, std::string& sNote, std::string& sError) {
     const std::string sCache = dirs.sCacheHome + "/fontconfig";
     bool bCacheHome = Exists(dirs.sCacheHome), bCache = Exists(sCache);
     std::vector<std::string> aBefore = List(sCache);
@@ -216,9 +215,11 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
     if (!Index(dirs, sFontDir, m, sNote, sError) || !WriteManifest(sFontDir, m, sError)) return false;
 
     sReport = "Installed " + std::to_string(aPcf.size()) + " PCF and " + std::to_string(aOtb.size()) +
-              " OTB files of " + sName + " in " + sFontDir + ".\n"
+              " OTB files of " + sName + " in " + sFontDir +
+              ".\n"
               "To add the folder to the running X server's font path:\n"
-              "  xset +fp " + sFontDir + " && xset fp rehash\n" + sNote;
+              "  xset +fp " +
+              sFontDir + " && xset fp rehash\n" + sNote;
     return true;
 }
 

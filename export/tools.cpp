@@ -83,8 +83,7 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
     pid_t pid = Spawn(step, -1, -1, {}, sError);
     if (pid < 0) return false;
     int nStatus = 0;
-    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {}
     sError = Judge(step, nStatus);
     return sError.empty();
 }
@@ -147,8 +146,7 @@ bool TOOL_RUNNER::Launch(RUNNING& r) {
         for (pid_t& pid : r.aPids)
             if (pid >= 0) {
                 int nStatus;
-                while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
-                }
+                while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {}
                 pid = -1;
             }
         r.aPids.clear();

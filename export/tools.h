@@ -59,8 +59,8 @@ public:
 private:
     struct RUNNING {
         TOOL_JOB job;
-        size_t iStep = 0;             // the first step of the running group
-        std::vector<pid_t> aPids;     // one per step of the group; -1 once ended
+        size_t iStep = 0;          // the first step of the running group
+        std::vector<pid_t> aPids;  // one per step of the group; -1 once ended
         std::vector<int> aStatus;
         bool bDone = false;
         std::string sError;

@@ -141,8 +141,8 @@ long DefaultOf(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis) {
 
 }  // namespace
 
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash,
-                       bool bBackQuote, BDF_FONT& normal, BDF_FONT& wide) {
+void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
+                       BDF_FONT& normal, BDF_FONT& wide) {
     GLYPH_MAP single, doubled;
     const BDF_FONT* pHeader = nullptr;
     long uDefault = 0x20;
@@ -180,14 +180,13 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
     size_t nSlash = sSourcePath.rfind('/');
     std::string sName = nSlash == std::string::npos ? sSourcePath : sSourcePath.substr(nSlash + 1);
     size_t nDot = sName.rfind('.');
-    if (nDot == std::string::npos || nDot + 1 >= sName.size())
-        return sName + "." + chKind + ".bdf";
+    if (nDot == std::string::npos || nDot + 1 >= sName.size()) return sName + "." + chKind + ".bdf";
     sName[nDot + 1] = chKind;
     return sName + ".bdf";
 }
 
-bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten,
-                       std::string& sError, const std::function<void(const std::string&)>& onWritten) {
+bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten, std::string& sError,
+                       const std::function<void(const std::string&)>& onWritten) {
     BDF_FONT aFont[3];
     const BDF_FONT* apSource[3] = {nullptr, nullptr, nullptr};
     int anCodePage[3] = {0, 0, 0};
@@ -204,8 +203,11 @@ bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>&
     }
     BDF_FONT normal, wide;
     BuildUnicodeFonts(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal, wide);
-    struct { const BDF_FONT* pFont; int iSource; char chKind; } aOut[2] = {
-        {&wide, 2, 'w'}, {&normal, apSource[0] ? 0 : 1, 'u'}};
+    struct {
+        const BDF_FONT* pFont;
+        int iSource;
+        char chKind;
+    } aOut[2] = {{&wide, 2, 'w'}, {&normal, apSource[0] ? 0 : 1, 'u'}};
     for (const auto& out : aOut) {
         if (out.pFont->aGlyphs.empty()) continue;
         const std::string& sSource = request.aSource[out.iSource].sPath;

@@ -21,9 +21,9 @@ struct UNICODE_SOURCE {
 };
 
 struct UNICODE_REQUEST {
-    UNICODE_SOURCE aSource[3];   // alphabet, hankaku, zenkaku
-    bool bBackSlash = false;     // U+005C: the mirrored slash of the run
-    bool bBackQuote = false;     // U+0060: the turned apostrophe
+    UNICODE_SOURCE aSource[3];  // alphabet, hankaku, zenkaku
+    bool bBackSlash = false;    // U+005C: the mirrored slash of the run
+    bool bBackQuote = false;    // U+0060: the turned apostrophe
 };
 
 // Builds the two fonts from the files as read. Where the alphabet and the
@@ -34,8 +34,8 @@ struct UNICODE_REQUEST {
 // xterm's -cjk_width. A font without glyphs (its files absent) has no
 // name. The XLFD names are the sources' with registry iso10646-1 and the
 // SPACING and AVERAGE_WIDTH of the glyphs they hold.
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash,
-                       bool bBackQuote, BDF_FONT& normal, BDF_FONT& wide);
+void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
+                       BDF_FONT& normal, BDF_FONT& wide);
 
 // The names of the two files beside the source files: the alphabet (or
 // hankaku, for the wide one the zenkaku) file's name with its kind letter
@@ -48,7 +48,7 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 // that file is complete, so that tools may start on it. Appends the paths
 // written to aWritten. False with a message in sError when a source cannot
 // be read or a file cannot be written; what was complete stays.
-bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten,
-                       std::string& sError, const std::function<void(const std::string&)>& onWritten = {});
+bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten, std::string& sError,
+                       const std::function<void(const std::string&)>& onWritten = {});
 
 }  // namespace fontexport

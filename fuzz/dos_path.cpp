@@ -46,7 +46,8 @@ struct PART {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
-    const std::string sPath(reinterpret_cast<const char*>(pData), strnlen(reinterpret_cast<const char*>(pData), cbData));
+    const std::string sPath(reinterpret_cast<const char*>(pData),
+                            strnlen(reinterpret_cast<const char*>(pData), cbData));
     PART drive(_MAX_DRIVE), dir(_MAX_DIR), fname(_MAX_FNAME), ext(_MAX_EXT);
     _splitpath(sPath.c_str(), drive.p.get(), dir.p.get(), fname.p.get(), ext.p.get());
     drive.ExpectTerminated();

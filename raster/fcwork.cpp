@@ -9,8 +9,7 @@
 
 // TRUE when the face of *lplfTemplate, asked for with nCharSet, is realised
 // with exactly that character set.
-static BOOL bHasCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet)
-{
+static BOOL bHasCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet) {
     LOGFONT lf = *lplfTemplate;
     lf.lfCharSet = LOBYTE(nCharSet);
     HFONT hFont = CreateFontIndirect(&lf);
@@ -18,45 +17,34 @@ static BOOL bHasCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet)
     TEXTMETRIC tm;
     memset(&tm, 0, sizeof(tm));
     BOOL bHas = GetTextMetrics(hDC, &tm) && (int)(BYTE)tm.tmCharSet == nCharSet;
-    if (hFontKept)
-        SelectObject(hDC, hFontKept);
-    if (hFont)
-        DeleteObject(hFont);
+    if (hFontKept) SelectObject(hDC, hFontKept);
+    if (hFont) DeleteObject(hFont);
     return bHas ? TRUE : FALSE;
 }
 
-static int bIsLeadByte(BYTE by)
-{
-    return (by >= 0x81 && by <= 0x9F) || (by >= 0xE0 && by <= 0xFC);
-}
+static int bIsLeadByte(BYTE by) { return (by >= 0x81 && by <= 0x9F) || (by >= 0xE0 && by <= 0xFC); }
 
-FONTCONVWORK::FONTCONVWORK()
-{
+FONTCONVWORK::FONTCONVWORK() {
     hDC = 0;
     hFontOrig = 0;
     hBitmapOrig = 0;
     lpbyPatBuf = 0;
 }
 
-static int NotEnoughMemory(HWND hWnd)
-{
+static int NotEnoughMemory(HWND hWnd) {
     MessageBox(hWnd, "Not enough memory", szAppName, MB_ICONSTOP | MB_OK);
     return 0;
 }
 
-int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int bBSlash,
-                        int bBQuote)
-{
+int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int bBSlash, int bBQuote) {
     Cleanup();
-    if (nStrLenNew < 4)
-        nStrLenNew = 4;
+    if (nStrLenNew < 4) nStrLenNew = 4;
     nStrLen = (short)nStrLenNew;
 
     HDC hdcDisplay = GetDC(hWnd);
     hDC = CreateCompatibleDC(hdcDisplay);
     ReleaseDC(hWnd, hdcDisplay);
-    if (hDC == 0)
-        return NotEnoughMemory(hWnd);
+    if (hDC == 0) return NotEnoughMemory(hWnd);
 
     bHasANSICharSet = bHasCharSet(hDC, lplfTemplate, ANSI_CHARSET);
     bHasSYMBOLCharSet = bHasCharSet(hDC, lplfTemplate, SYMBOL_CHARSET);
@@ -66,8 +54,7 @@ int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int b
     lf = *lplfTemplate;
     HFONT hFont = CreateFontIndirect(&lf);
     hFontOrig = (HFONT)SelectObject(hDC, hFont);
-    if (hFontOrig == 0 && hFont != 0)
-        DeleteObject(hFont);  // not selected: nothing will release it later
+    if (hFontOrig == 0 && hFont != 0) DeleteObject(hFont);  // not selected: nothing will release it later
 
     memset(&tm, 0, sizeof(tm));
     GetTextMetrics(hDC, &tm);
@@ -77,8 +64,7 @@ int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int b
     hBitmap = 0;
     if (lWidth > 0 && lWidth <= FCWORK_MAX_BITMAP_WIDTH && tm.tmHeight > 0)
         hBitmap = CreateBitmap((int)lWidth, tm.tmHeight, 1, 1, 0);
-    if (hBitmap == 0)
-        return NotEnoughMemory(hWnd);
+    if (hBitmap == 0) return NotEnoughMemory(hWnd);
 
     hBitmapOrig = (HBITMAP)SelectObject(hDC, hBitmap);
     if (hBitmapOrig == 0) {
@@ -95,8 +81,7 @@ int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int b
     HGLOBAL hPatBuf = GlobalAlloc(GMEM_FIXED, cbPatBuf);
     lpbyPatBuf = hPatBuf ? (LPBYTE)GlobalLock(hPatBuf) : 0;
     if (lpbyPatBuf == 0) {
-        if (hPatBuf)
-            GlobalFree(hPatBuf);
+        if (hPatBuf) GlobalFree(hPatBuf);
         return NotEnoughMemory(hWnd);
     }
 
@@ -105,8 +90,7 @@ int FONTCONVWORK::Setup(HWND hWnd, LPLOGFONT lplfTemplate, int nStrLenNew, int b
     return 1;
 }
 
-void FONTCONVWORK::Cleanup()
-{
+void FONTCONVWORK::Cleanup() {
     if (lpbyPatBuf) {
         HGLOBAL hPatBuf = GlobalHandle(lpbyPatBuf);
         GlobalUnlock(hPatBuf);
@@ -115,14 +99,12 @@ void FONTCONVWORK::Cleanup()
     }
     if (hBitmapOrig) {
         HGDIOBJ hOwn = SelectObject(hDC, hBitmapOrig);
-        if (hOwn)
-            DeleteObject(hOwn);
+        if (hOwn) DeleteObject(hOwn);
         hBitmapOrig = 0;
     }
     if (hFontOrig) {
         HGDIOBJ hOwn = SelectObject(hDC, hFontOrig);
-        if (hOwn)
-            DeleteObject(hOwn);
+        if (hOwn) DeleteObject(hOwn);
         hFontOrig = 0;
     }
     if (hDC) {
@@ -131,8 +113,7 @@ void FONTCONVWORK::Cleanup()
     }
 }
 
-void FONTCONVWORK::DrawStr(signed char* pszStr, int cbStr, int nFixedPitch)
-{
+void FONTCONVWORK::DrawStr(signed char* pszStr, int cbStr, int nFixedPitch) {
     if (hDC == 0 || hBitmapOrig == 0) {
         nTextWidth = 0;  // nothing to draw into
         return;
@@ -145,13 +126,11 @@ void FONTCONVWORK::DrawStr(signed char* pszStr, int cbStr, int nFixedPitch)
         nTextWidth = (short)LOWORD(GetTextExtent(hDC, (LPCSTR)pszStr, cbStr));
         TextOut(hDC, 0, 0, (LPCSTR)pszStr, cbStr);
     }
-    if (lpbyPatBuf)
-        GetBitmapBits(hBitmap, (LONG)cbPatBuf, lpbyPatBuf);
+    if (lpbyPatBuf) GetBitmapBits(hBitmap, (LONG)cbPatBuf, lpbyPatBuf);
 }
 
 // The fixed-pitch walk: each character centred in its cells.
-void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch)
-{
+void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch) {
     int x = 0;
     for (int i = 0; i < cbStr;) {
         BYTE by = (BYTE)pszStr[i];
@@ -164,10 +143,8 @@ void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch)
         if (tm.tmCharSet == SHIFTJIS_CHARSET && tm.tmItalic == 0 && (bSlash || bQuote)) {
             // The substitute stands where the byte's own glyph would be centred.
             TextOut(hDC, xx, 0, bSlash ? "/" : "'", 1);
-            if (bSlash)
-                MakeBackSlash(hDC, x, nFixedPitch, tm.tmHeight);
-            else
-                MakeBackQuote(hDC, x, nFixedPitch, tm.tmHeight);
+            if (bSlash) MakeBackSlash(hDC, x, nFixedPitch, tm.tmHeight);
+            else MakeBackQuote(hDC, x, nFixedPitch, tm.tmHeight);
         } else {
             TextOut(hDC, xx, 0, (LPCSTR)pszStr + i, cb);
         }
@@ -178,14 +155,12 @@ void FONTCONVWORK::DrawFixed(signed char* pszStr, int cbStr, int nFixedPitch)
 }
 
 // A pixel of the memory context; outside the bitmap reads as background.
-static COLORREF ReadPixel(HDC hDC, int x, int y)
-{
+static COLORREF ReadPixel(HDC hDC, int x, int y) {
     COLORREF cr = GetPixel(hDC, x, y);
     return cr == CLR_INVALID ? 0 : cr;
 }
 
-static void SwapPixels(HDC hDC, int x1, int y1, int x2, int y2)
-{
+static void SwapPixels(HDC hDC, int x1, int y1, int x2, int y2) {
     COLORREF cr1 = ReadPixel(hDC, x1, y1);
     COLORREF cr2 = ReadPixel(hDC, x2, y2);
     SetPixel(hDC, x1, y1, cr2);
@@ -194,15 +169,12 @@ static void SwapPixels(HDC hDC, int x1, int y1, int x2, int y2)
 
 // The smallest box holding the ink of the cell's columns over all rows;
 // 0 when the cell has no ink.
-static int bFindInkBox(HDC hDC, int x, int nFixedPitch, int nHeight, int* pbx1, int* pbx2,
-                       int* pby1, int* pby2)
-{
+static int bFindInkBox(HDC hDC, int x, int nFixedPitch, int nHeight, int* pbx1, int* pbx2, int* pby1, int* pby2) {
     int bx1 = nFixedPitch, bx2 = 0, by1 = nHeight, by2 = 0;
     int bInk = 0;
     for (int by = 0; by < nHeight; by++) {
         for (int bx = 0; bx < nFixedPitch; bx++) {
-            if (ReadPixel(hDC, x + bx, by) == 0)
-                continue;
+            if (ReadPixel(hDC, x + bx, by) == 0) continue;
             bInk = 1;
             if (bx < bx1) bx1 = bx;
             if (by < by1) by1 = by;
@@ -217,46 +189,34 @@ static int bFindInkBox(HDC hDC, int x, int nFixedPitch, int nHeight, int* pbx1, 
     return bInk;
 }
 
-void FONTCONVWORK::MakeBackSlash(HDC hDC, int x, int nFixedPitch, int nHeight)
-{
+void FONTCONVWORK::MakeBackSlash(HDC hDC, int x, int nFixedPitch, int nHeight) {
     int bx1, bx2, by1, by2;
-    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2))
-        return;
+    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2)) return;
     for (int by = by1; by <= by2; by++)
-        for (int bx = bx1; bx < bx1 + (bx2 - bx1 + 1) / 2; bx++)
-            SwapPixels(hDC, x + bx, by, x + bx1 + bx2 - bx, by);
+        for (int bx = bx1; bx < bx1 + (bx2 - bx1 + 1) / 2; bx++) SwapPixels(hDC, x + bx, by, x + bx1 + bx2 - bx, by);
 }
 
-void FONTCONVWORK::MakeBackQuote(HDC hDC, int x, int nFixedPitch, int nHeight)
-{
+void FONTCONVWORK::MakeBackQuote(HDC hDC, int x, int nFixedPitch, int nHeight) {
     int bx1, bx2, by1, by2;
-    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2))
-        return;
+    if (!bFindInkBox(hDC, x, nFixedPitch, nHeight, &bx1, &bx2, &by1, &by2)) return;
     // Left to right over the whole cell, then top to bottom over the box rows.
     for (int by = by1; by <= by2; by++)
-        for (int bx = 0; bx < nFixedPitch / 2; bx++)
-            SwapPixels(hDC, x + bx, by, x + nFixedPitch - 1 - bx, by);
+        for (int bx = 0; bx < nFixedPitch / 2; bx++) SwapPixels(hDC, x + bx, by, x + nFixedPitch - 1 - bx, by);
     for (int by = by1; by <= by1 + (by2 - by1) / 2; by++)
-        for (int bx = 0; bx < nFixedPitch; bx++)
-            SwapPixels(hDC, x + bx, by, x + bx, by1 + by2 - by);
+        for (int bx = 0; bx < nFixedPitch; bx++) SwapPixels(hDC, x + bx, by, x + bx, by1 + by2 - by);
 }
 
-unsigned short FONTCONVWORK::JisToSjis(unsigned short wJIS)
-{
+unsigned short FONTCONVWORK::JisToSjis(unsigned short wJIS) {
     unsigned int j1 = HIBYTE(wJIS), j2 = LOBYTE(wJIS);
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E)
-        return 0;
+    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
     unsigned int s1 = (j1 + 1) / 2 + (j1 <= 0x5E ? 0x70 : 0xB0);
     unsigned int s2;
-    if (j1 % 2 == 0)
-        s2 = j2 + 0x7E;
-    else
-        s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
+    if (j1 % 2 == 0) s2 = j2 + 0x7E;
+    else s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
     return (unsigned short)((s1 << 8) | s2);
 }
 
-void FONTCONVWORK::DrawChar(unsigned short wJIS, int nFixedPitch)
-{
+void FONTCONVWORK::DrawChar(unsigned short wJIS, int nFixedPitch) {
     signed char aby[3];
     int cb;
     if (HIBYTE(wJIS) != 0) {

@@ -12,8 +12,8 @@ public:
     HFONT hFontOrig;      // non-null exactly while our font is selected
     HBITMAP hBitmapOrig;  // non-null exactly while hBitmap is selected
     BITMAP bm;
-    DWORD cbPatBuf;       // bmWidthBytes * bmHeight
-    LPBYTE lpbyPatBuf;    // locked fixed global block, or null
+    DWORD cbPatBuf;     // bmWidthBytes * bmHeight
+    LPBYTE lpbyPatBuf;  // locked fixed global block, or null
     LOGFONT lf;
     TEXTMETRIC tm;
     HDC hDC;
@@ -24,7 +24,7 @@ public:
     BOOL bHasOEMCharSet;
     BOOL bBackSlash;
     BOOL bBackQuote;
-    short nTextWidth;     // width of what the last DrawStr drew
+    short nTextWidth;  // width of what the last DrawStr drew
 
     // Sets the handles and the buffer pointer to null and nothing else.
     FONTCONVWORK();
@@ -48,8 +48,7 @@ public:
     // Byte x of row y of the pattern buffer, or byDefault outside it or
     // when there is no buffer.
     unsigned char GetByte(int x, int y, unsigned char byDefault) const {
-        if (lpbyPatBuf == 0 || x < 0 || y < 0 || x >= bm.bmWidthBytes || y >= bm.bmHeight)
-            return byDefault;
+        if (lpbyPatBuf == 0 || x < 0 || y < 0 || x >= bm.bmWidthBytes || y >= bm.bmHeight) return byDefault;
         return lpbyPatBuf[(long)y * bm.bmWidthBytes + x];
     }
 

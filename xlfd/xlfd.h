@@ -20,7 +20,7 @@ public:
     char szSetWidth[32];
     char szAddStyle[32];
     short nPixelSize;
-    short nPointSize;     // decipoints
+    short nPointSize;  // decipoints
     short nResolutionX;
     short nResolutionY;
     char cSpacing;
@@ -45,16 +45,16 @@ public:
     // caller's cell width, pixel height and spacing, then merges. The
     // resolutions must be set before; a vertical resolution of 0 gives the
     // point size 0.
-    void MakeDefault(XLFD_CHARSET nCharSet, const LOGFONT* lplf, const TEXTMETRIC* lptm,
-                     int bFixed, int nCharWidth, int nPixelHeight);
+    void MakeDefault(XLFD_CHARSET nCharSet, const LOGFONT* lplf, const TEXTMETRIC* lptm, int bFixed, int nCharWidth,
+                     int nPixelHeight);
     void MakeDefaultFoundry();
     void MakeDefaultFamily(const LOGFONT* lplf);
     void MakeDefaultWeight(const TEXTMETRIC* lptm);
     void MakeDefaultSlant(const TEXTMETRIC* lptm);
     void MakeDefaultWidth();
     void MakeDefaultAddStyle();
-    void MakeDefaultPixelSizeEtc(XLFD_CHARSET nCharSet, const TEXTMETRIC* lptm, int bFixed,
-                                 int nCharWidth, int nPixelHeight);
+    void MakeDefaultPixelSizeEtc(XLFD_CHARSET nCharSet, const TEXTMETRIC* lptm, int bFixed, int nCharWidth,
+                                 int nPixelHeight);
     // Leaves registry and encoding unchanged for an unknown value.
     void MakeDefaultCharSet(XLFD_CHARSET nCharSet);
 };

@@ -232,10 +232,10 @@ FILE* DosFopen(const char* pszDosPath, const char* pszMode) {
     }
     int nFlags;
     switch (pszMode[0]) {
-        case 'r': nFlags = 0; break;
-        case 'w': nFlags = O_CREAT | O_TRUNC; break;
-        case 'a': nFlags = O_CREAT | O_APPEND; break;
-        default: errno = EINVAL; return nullptr;
+    case 'r': nFlags = 0; break;
+    case 'w': nFlags = O_CREAT | O_TRUNC; break;
+    case 'a': nFlags = O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
     }
     bool bPlus = std::strchr(pszMode, '+') != nullptr;
     bool bBinary = std::strchr(pszMode, 'b') != nullptr;

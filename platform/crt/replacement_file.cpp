@@ -182,9 +182,9 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
         // from here through the close of fd until the rename is done.
         int fdLock = open(sTemp.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         struct stat stFd, stLock, stName;
-        bool bOurs = fdLock >= 0 && flock(fdLock, LOCK_EX) == 0 && fstat(fd, &stFd) == 0 &&
-                     S_ISREG(stFd.st_mode) && fstat(fdLock, &stLock) == 0 && SameFile(stFd, stLock) &&
-                     lstat(sTemp.c_str(), &stName) == 0 && SameFile(stFd, stName);
+        bool bOurs = fdLock >= 0 && flock(fdLock, LOCK_EX) == 0 && fstat(fd, &stFd) == 0 && S_ISREG(stFd.st_mode) &&
+                     fstat(fdLock, &stLock) == 0 && SameFile(stFd, stLock) && lstat(sTemp.c_str(), &stName) == 0 &&
+                     SameFile(stFd, stName);
         if (!bOurs) {
             // Taken for a leftover by another run before the lock was held.
             if (fdLock >= 0) close(fdLock);

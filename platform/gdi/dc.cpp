@@ -86,7 +86,8 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return FALSE;
-    if (BitmapObj* b = GetBitmap(dc->hBitmap)) if (b->hdcSelected == hdc) b->hdcSelected = nullptr;
+    if (BitmapObj* b = GetBitmap(dc->hBitmap))
+        if (b->hdcSelected == hdc) b->hdcSelected = nullptr;
     if (FontObj* f = GetFontObj(dc->hFont)) --f->nSelected;
     if (PenObj* p = GetPen(dc->hPen)) --p->nSelected;
     if (BrushObj* b = GetBrush(dc->hBrush)) --b->nSelected;

@@ -84,7 +84,8 @@ std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + st
 class Fields {
 public:
     explicit Fields(const char* p) : m_p(p) {}
-    template <typename T> Fields& operator>>(T& n) {
+    template <typename T>
+    Fields& operator>>(T& n) {
         char* pEnd = nullptr;
         long long v = m_bOk ? strtoll(m_p, &pEnd, 10) : 0;
         if (!m_bOk || pEnd == m_p) m_bOk = false;
@@ -122,9 +123,7 @@ bool FromHex(const std::string& sHex, std::string& s) {
     if (sHex.size() % 2) return false;
     s.clear();
     for (size_t i = 0; i < sHex.size(); i += 2) {
-        auto digit = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        };
+        auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
         int hi = digit(sHex[i]), lo = digit(sHex[i + 1]);
         if (hi < 0 || lo < 0) return false;
         s += (char)(hi << 4 | lo);
@@ -205,7 +204,8 @@ void FaceTableCache::StampAhead(const std::vector<std::string>& aFiles) {
     for (auto& t : aThreads) t.join();
     for (int k = 0; k < nThreads; ++k)
         for (size_t j = 0; j < aParts[(size_t)k].size(); ++j)
-            if (aParts[(size_t)k][j].first) m_stamps[aFiles[(size_t)k + j * (size_t)nThreads]] = aParts[(size_t)k][j].second;
+            if (aParts[(size_t)k][j].first)
+                m_stamps[aFiles[(size_t)k + j * (size_t)nThreads]] = aParts[(size_t)k][j].second;
 }
 
 bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
@@ -282,8 +282,8 @@ bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& table
     bool bStamped = StampOf(sFile, stamp);
     std::string sKey = Key(sFile, nIndex);
     auto it = m_entries.find(sKey);
-    if (bStamped && it != m_entries.end() && it->second.nSize == stamp.nSize &&
-        it->second.nMtimeNs == stamp.nMtimeNs && it->second.nInode == stamp.nInode) {
+    if (bStamped && it != m_entries.end() && it->second.nSize == stamp.nSize && it->second.nMtimeNs == stamp.nMtimeNs &&
+        it->second.nInode == stamp.nInode) {
         tables = it->second.tables;
         return true;
     }
@@ -312,9 +312,9 @@ void FaceTableCache::Save() {
         size_t nNul = sKey.find('\0');
         const FaceTables& t = e.tables;
         snprintf(sz, sizeof sz, "\t%s %lld %lld %lld %d %d %d %u %d %d %d %d %d %d %zu", sKey.c_str() + nNul + 1,
-                 e.nSize, e.nMtimeNs, e.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0,
-                 t.nCharSets, t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif,
-                 t.nPanoseProportion, t.bFixedWidth ? 1 : 0, t.aStrikes.size());
+                 e.nSize, e.nMtimeNs, e.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0, t.nCharSets,
+                 t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif, t.nPanoseProportion,
+                 t.bFixedWidth ? 1 : 0, t.aStrikes.size());
         sText.append(sKey, 0, nNul).append(sz);
         for (int n : t.aStrikes) sText += " " + std::to_string(n);
         sText += '\n';

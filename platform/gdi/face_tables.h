@@ -11,15 +11,15 @@
 namespace gdi {
 
 struct FaceTables {
-    bool bScalable = false;       // outlines (FT_IS_SCALABLE)
-    int nOs2Weight = 0;           // usWeightClass when 1 to 1000, else 0
-    bool bItalicStyle = false;    // FreeType's italic style flag
-    uint32_t nCharSets = 0;       // CSB_ bits the tables show
+    bool bScalable = false;     // outlines (FT_IS_SCALABLE)
+    int nOs2Weight = 0;         // usWeightClass when 1 to 1000, else 0
+    bool bItalicStyle = false;  // FreeType's italic style flag
+    uint32_t nCharSets = 0;     // CSB_ bits the tables show
     bool bHasOs2 = false;
-    int nFamilyClass = 0;         // sFamilyClass >> 8
+    int nFamilyClass = 0;                                          // sFamilyClass >> 8
     int nPanoseType = 0, nPanoseSerif = 0, nPanoseProportion = 0;  // panose[0], [1], [3]
-    bool bFixedWidth = false;     // FT_IS_FIXED_WIDTH
-    std::vector<int> aStrikes;    // bitmap-only faces: strike heights in pixels
+    bool bFixedWidth = false;                                      // FT_IS_FIXED_WIDTH
+    std::vector<int> aStrikes;                                     // bitmap-only faces: strike heights in pixels
     bool operator==(const FaceTables&) const = default;
 };
 
@@ -66,8 +66,8 @@ private:
     };
     bool StampOf(const std::string& sFile, FileStamp& stamp);
     std::string m_sPath;
-    std::unordered_map<std::string, Entry> m_entries;  // key: file NUL index
-    std::unordered_map<std::string, Made> m_made;      // key: file NUL index NUL caller's key
+    std::unordered_map<std::string, Entry> m_entries;     // key: file NUL index
+    std::unordered_map<std::string, Made> m_made;         // key: file NUL index NUL caller's key
     std::unordered_map<std::string, FileStamp> m_stamps;  // files seen in this process
     bool m_bChanged = false;
 };

@@ -40,7 +40,9 @@ GdiError OpenFace(FT_Library lib, const std::string& sFile, int nIndex, FacePtr&
     return GdiError::Ok;
 }
 
-GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) { return OpenFace(Library(), sFile, nIndex, face); }
+GdiError OpenFace(const std::string& sFile, int nIndex, FacePtr& face) {
+    return OpenFace(Library(), sFile, nIndex, face);
+}
 
 namespace {
 
@@ -54,8 +56,10 @@ void Classify(const FaceTables& t, const std::string& sName, FaceInfo& face) {
     else if (nClass == 8) bSans = true;
     else if (nPanoseType == 2 && nSerif >= 2 && nSerif <= 10) face.bSerif = true;
     else if (nPanoseType == 2 && nSerif >= 11 && nSerif <= 15) bSans = true;
-    else if (ContainsNoCase(sName, "mincho") || ContainsNoCase(sName, "serif") || ContainsNoCase(sName, "明朝")) face.bSerif = true;
-    else if (ContainsNoCase(sName, "gothic") || ContainsNoCase(sName, "sans") || ContainsNoCase(sName, "ゴシック")) bSans = true;
+    else if (ContainsNoCase(sName, "mincho") || ContainsNoCase(sName, "serif") || ContainsNoCase(sName, "明朝"))
+        face.bSerif = true;
+    else if (ContainsNoCase(sName, "gothic") || ContainsNoCase(sName, "sans") || ContainsNoCase(sName, "ゴシック"))
+        bSans = true;
     if (t.bHasOs2 && t.nPanoseProportion == 9) face.bFixed = true;
     if (t.bFixedWidth) face.bFixed = true;
     if (face.bFixed) face.nFamily = FF_MODERN;
@@ -84,8 +88,8 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) return aFamilies;
     PatternPtr pat(FcPatternCreate());
-    ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
-                                     FC_SPACING, FC_SCALABLE, FC_WIDTH, nullptr));
+    ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING,
+                                     FC_SCALABLE, FC_WIDTH, nullptr));
     if (!pat || !os) return aFamilies;
     FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
     if (!fs) return aFamilies;
@@ -149,7 +153,10 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
         else if (face.nCharSets & CSB_ANSI) face.nPrimaryCharSet = ANSI_CHARSET;
         else if (face.nCharSets & CSB_SYMBOL) face.nPrimaryCharSet = SYMBOL_CHARSET;
         else if (face.nCharSets & CSB_OEM) face.nPrimaryCharSet = OEM_CHARSET;
-        else { face.nPrimaryCharSet = ANSI_CHARSET; face.nCharSets = CSB_ANSI; }
+        else {
+            face.nPrimaryCharSet = ANSI_CHARSET;
+            face.nCharSets = CSB_ANSI;
+        }
         Classify(t, sDefault + " " + sJapanese, face);
         if (!face.bScalable) face.aStrikes = t.aStrikes;
 
@@ -168,11 +175,10 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
             if (std::find(it->aNames.begin(), it->aNames.end(), n) == it->aNames.end()) it->aNames.push_back(n);
         it->aFaces.push_back(std::move(face));
     }
-    std::sort(aFamilies.begin(), aFamilies.end(),
-              [](const FamilyInfo& a, const FamilyInfo& b) {
-                  if (a.sDefaultName != b.sDefaultName) return a.sDefaultName < b.sDefaultName;
-                  return a.bScalable && !b.bScalable;
-              });
+    std::sort(aFamilies.begin(), aFamilies.end(), [](const FamilyInfo& a, const FamilyInfo& b) {
+        if (a.sDefaultName != b.sDefaultName) return a.sDefaultName < b.sDefaultName;
+        return a.bScalable && !b.bScalable;
+    });
     for (auto& fam : aFamilies)
         std::sort(fam.aFaces.begin(), fam.aFaces.end(), [](const FaceInfo& a, const FaceInfo& b) {
             if (a.nStretch != b.nStretch) return std::abs(a.nStretch - 100) < std::abs(b.nStretch - 100);

@@ -15,25 +15,25 @@ enum : uint32_t { CSB_ANSI = 1, CSB_SYMBOL = 2, CSB_SHIFTJIS = 4, CSB_OEM = 8 };
 struct FaceInfo {
     std::string sFile;
     int nIndex = 0;
-    int nWeight = FW_NORMAL;       // Windows weight
+    int nWeight = FW_NORMAL;  // Windows weight
     bool bItalic = false;
-    int nStretch = 100;            // fontconfig width: 100 normal, 87 semi-condensed, ...
-    bool bScalable = false;        // TrueType / OpenType outlines
-    bool bFixed = false;           // fixed pitch (also dual-width CJK faces)
+    int nStretch = 100;      // fontconfig width: 100 normal, 87 semi-condensed, ...
+    bool bScalable = false;  // TrueType / OpenType outlines
+    bool bFixed = false;     // fixed pitch (also dual-width CJK faces)
     bool bSerif = false;
-    BYTE nFamily = FF_DONTCARE;    // FF_ nibble
-    uint32_t nCharSets = 0;        // CSB_ bits
+    BYTE nFamily = FF_DONTCARE;  // FF_ nibble
+    uint32_t nCharSets = 0;      // CSB_ bits
     BYTE nPrimaryCharSet = ANSI_CHARSET;
-    std::vector<int> aStrikes;     // bitmap-only faces: strike heights in pixels
+    std::vector<int> aStrikes;  // bitmap-only faces: strike heights in pixels
     bool operator==(const FaceInfo&) const = default;
 };
 
 // Scalable and bitmap faces of one name are two families, as the platform
 // lists a TrueType and a raster font of one name apart.
 struct FamilyInfo {
-    std::string sDefaultName;          // UTF-8
-    std::vector<std::string> aNames;   // UTF-8, every language
-    std::string sDisplayName;          // code page 932, at most 31 bytes
+    std::string sDefaultName;         // UTF-8
+    std::vector<std::string> aNames;  // UTF-8, every language
+    std::string sDisplayName;         // code page 932, at most 31 bytes
     std::vector<FaceInfo> aFaces;
     bool bScalable = false;
     bool operator==(const FamilyInfo&) const = default;

@@ -61,7 +61,10 @@ const char* DialogFallbackFace() {
             const FaceInfo& f = fam.aFaces[0];
             if (!(f.nCharSets & CSB_SHIFTJIS)) continue;
             int nScore = (f.bSerif ? 0 : 100) + (f.bFixed ? 10 : 0) + (&fam == pFc ? 1 : 0);
-            if (nScore > nBest) { nBest = nScore; pBest = &fam; }
+            if (nScore > nBest) {
+                nBest = nScore;
+                pBest = &fam;
+            }
         }
         if (!pBest) pBest = MatchFamily("sans-serif");
         return pBest ? pBest->sDisplayName : std::string();

@@ -60,7 +60,10 @@ const FamilyInfo* Substitute(const LOGFONT& lf) {
         if (nFamily == FF_SWISS && !face.bSerif) nScore += 25;
         if (fam.bScalable) nScore += 10;
         if (&fam == pFc) nScore += 5;
-        if (nScore > nBestScore) { nBestScore = nScore; pBest = &fam; }
+        if (nScore > nBestScore) {
+            nBestScore = nScore;
+            pBest = &fam;
+        }
     }
     return pBest;
 }
@@ -74,7 +77,10 @@ FontChoice MapFont(const LOGFONT& lf) {
     szFace[LF_FACESIZE - 1] = '\0';
     c.pFamily = FindFamily(szFace, lf.lfOutPrecision == OUT_RASTER_PRECIS);
     if (!c.pFamily) c.pFamily = Substitute(lf);
-    if (!c.pFamily || c.pFamily->aFaces.empty()) { c.pFamily = nullptr; return c; }
+    if (!c.pFamily || c.pFamily->aFaces.empty()) {
+        c.pFamily = nullptr;
+        return c;
+    }
 
     int nWeight = lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight;
     bool bItalic = lf.lfItalic != 0;
@@ -82,9 +88,12 @@ FontChoice MapFont(const LOGFONT& lf) {
     long nBestCost = 0;
     for (const auto& f : c.pFamily->aFaces) {
         // Italic first, then weight; condensed and expanded faces last.
-        long nCost = std::abs(f.nWeight - nWeight) + (f.bItalic != bItalic ? 10000 : 0) +
-                     20L * std::abs(f.nStretch - 100);
-        if (!pBest || nCost < nBestCost) { pBest = &f; nBestCost = nCost; }
+        long nCost =
+            std::abs(f.nWeight - nWeight) + (f.bItalic != bItalic ? 10000 : 0) + 20L * std::abs(f.nStretch - 100);
+        if (!pBest || nCost < nBestCost) {
+            pBest = &f;
+            nBestCost = nCost;
+        }
     }
     c.pFace = pBest;
     c.bSynthBold = nWeight >= FW_SEMIBOLD && pBest->nWeight < FW_SEMIBOLD;

@@ -8,7 +8,7 @@ namespace gdi {
 struct FontChoice {
     const FamilyInfo* pFamily = nullptr;  // null only when no font is installed
     const FaceInfo* pFace = nullptr;
-    BYTE nCharSet = ANSI_CHARSET;         // the set realised
+    BYTE nCharSet = ANSI_CHARSET;  // the set realised
     bool bSynthBold = false;
     bool bSynthItalic = false;
 };

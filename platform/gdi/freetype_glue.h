@@ -10,18 +10,38 @@
 
 namespace gdi {
 
-struct LibraryDeleter { void operator()(FT_Library l) const { if (l) FT_Done_FreeType(l); } };
+struct LibraryDeleter {
+    void operator()(FT_Library l) const {
+        if (l) FT_Done_FreeType(l);
+    }
+};
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
 // A face is done before its library: declare a FacePtr after the LibraryPtr
 // it was opened in.
-struct FaceDeleter { void operator()(FT_Face f) const { if (f) FT_Done_Face(f); } };
+struct FaceDeleter {
+    void operator()(FT_Face f) const {
+        if (f) FT_Done_Face(f);
+    }
+};
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
 
-struct PatternDeleter { void operator()(FcPattern* p) const { if (p) FcPatternDestroy(p); } };
+struct PatternDeleter {
+    void operator()(FcPattern* p) const {
+        if (p) FcPatternDestroy(p);
+    }
+};
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-struct FontSetDeleter { void operator()(FcFontSet* p) const { if (p) FcFontSetDestroy(p); } };
+struct FontSetDeleter {
+    void operator()(FcFontSet* p) const {
+        if (p) FcFontSetDestroy(p);
+    }
+};
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
-struct ObjectSetDeleter { void operator()(FcObjectSet* p) const { if (p) FcObjectSetDestroy(p); } };
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* p) const {
+        if (p) FcObjectSetDestroy(p);
+    }
+};
 using ObjectSetPtr = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
 
 // The process's FreeType library, made on first use; null when it failed.

@@ -4,15 +4,15 @@
 
 namespace gdi {
 
-#define GDI_ERROR_LIST(X)                                        \
-    X(Ok, "no error")                                            \
-    X(FreeTypeInit, "FreeType could not be initialised")         \
-    X(FontconfigInit, "fontconfig could not be initialised")     \
-    X(FaceOpen, "the font file could not be opened")             \
-    X(SetSize, "the font could not be scaled to the size")       \
-    X(LoadGlyph, "a glyph could not be loaded")                  \
-    X(RenderGlyph, "a glyph could not be rendered")              \
-    X(NoFamily, "no installed font family matches")              \
+#define GDI_ERROR_LIST(X)                                    \
+    X(Ok, "no error")                                        \
+    X(FreeTypeInit, "FreeType could not be initialised")     \
+    X(FontconfigInit, "fontconfig could not be initialised") \
+    X(FaceOpen, "the font file could not be opened")         \
+    X(SetSize, "the font could not be scaled to the size")   \
+    X(LoadGlyph, "a glyph could not be loaded")              \
+    X(RenderGlyph, "a glyph could not be rendered")          \
+    X(NoFamily, "no installed font family matches")          \
     X(Convert, "the text could not be converted")
 
 enum class GdiError {
@@ -24,7 +24,8 @@ enum class GdiError {
 // The message of an error code.
 inline const char* ErrorText(GdiError e) {
     switch (e) {
-#define GDI_ERROR_TEXT(name, text) case GdiError::name: return text;
+#define GDI_ERROR_TEXT(name, text) \
+    case GdiError::name: return text;
         GDI_ERROR_LIST(GDI_ERROR_TEXT)
 #undef GDI_ERROR_TEXT
     }

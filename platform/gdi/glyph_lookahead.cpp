@@ -115,7 +115,7 @@ struct LookAhead::State {
     RenderSpec spec;
     std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
     std::atomic<bool> bCancelled{false};
-    std::unique_ptr<std::atomic<uint8_t>[]> aClaim{new std::atomic<uint8_t>[kRunOrdinals]};
+    std::unique_ptr<std::atomic<uint8_t>[]> aClaim { new std::atomic<uint8_t>[ kRunOrdinals ] };
     std::mutex mu;
     struct Slot {
         bool bReady = false;

@@ -44,8 +44,9 @@ void StoreBitmap(const RenderSpec& spec, const FT_Bitmap& bm, int nBold, int nIt
             nShift = std::clamp(nShift, 0, nItalicShift);
         }
         for (int x = 0; x < (int)bm.width; ++x) {
-            bool bInk = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (pSrc[x >> 3] & (0x80 >> (x & 7))) != 0
-                        : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? pSrc[x] >= 128 : false;
+            bool bInk = bm.pixel_mode == FT_PIXEL_MODE_MONO   ? (pSrc[x >> 3] & (0x80 >> (x & 7))) != 0
+                        : bm.pixel_mode == FT_PIXEL_MODE_GRAY ? pSrc[x] >= 128
+                                                              : false;
             if (!bInk) continue;
             for (int k = 0; k <= nBold; ++k) {
                 int xx = x + nShift + k;
@@ -58,12 +59,10 @@ void StoreBitmap(const RenderSpec& spec, const FT_Bitmap& bm, int nBold, int nIt
 }  // namespace
 
 GdiError SizeFaceLike(const RenderSpec& spec, FT_Face f) {
-    return FT_Set_Char_Size(f, spec.nEmX64, (FT_F26Dot6)spec.nEmY * 64, 72, 72) == 0 ? GdiError::Ok
-                                                                                      : GdiError::SetSize;
+    return FT_Set_Char_Size(f, spec.nEmX64, (FT_F26Dot6)spec.nEmY * 64, 72, 72) == 0 ? GdiError::Ok : GdiError::SetSize;
 }
 
-GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g,
-                     std::vector<uint8_t>& aPool) {
+GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) {
     g.nAdvance = spec.nBlankAdvance;
     FT_Int32 nFlags = kLoadFlags | (spec.nItalicShift && spec.bScalable ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(f, nGlyphIndex, nFlags) != 0) return GdiError::LoadGlyph;

@@ -23,15 +23,15 @@ struct Glyph {
 
 // What a glyph's image depends on besides its index.
 struct RenderSpec {
-    std::string sFile;       // the face, for threads that open their own
+    std::string sFile;  // the face, for threads that open their own
     int nIndex = 0;
     bool bScalable = false;
-    int nEmY = 0;            // vertical em, pixels
-    long nEmX64 = 0;         // horizontal em, 26.6 pixels
-    int nBold = 0;           // synthesised emboldening, pixels
-    int nItalicShift = 0;    // synthesised slant at the cell top, pixels
-    int nBlankAdvance = 0;   // the advance of a glyph that is not drawn
-    int nAscent = 0;         // tmAscent, tmDescent, tmHeight of the cell
+    int nEmY = 0;           // vertical em, pixels
+    long nEmX64 = 0;        // horizontal em, 26.6 pixels
+    int nBold = 0;          // synthesised emboldening, pixels
+    int nItalicShift = 0;   // synthesised slant at the cell top, pixels
+    int nBlankAdvance = 0;  // the advance of a glyph that is not drawn
+    int nAscent = 0;        // tmAscent, tmDescent, tmHeight of the cell
     int nDescent = 0;
     int nHeight = 0;
 };
@@ -39,8 +39,7 @@ struct RenderSpec {
 // Loads glyph nGlyphIndex with face f (sized as the spec says) and appends
 // its image to aPool. On failure g keeps the blank advance and nothing is
 // stored; the caller draws the glyph blank.
-GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g,
-                     std::vector<uint8_t>& aPool);
+GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool);
 
 // Sizes a face of the spec's file at the spec's em, as the font's own.
 GdiError SizeFaceLike(const RenderSpec& spec, FT_Face f);

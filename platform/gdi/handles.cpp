@@ -19,7 +19,10 @@ struct Table {
 };
 
 // Never destroyed: objects may outlive static destruction at exit.
-Table& TheTable() { static Table& t = *new Table; return t; }
+Table& TheTable() {
+    static Table& t = *new Table;
+    return t;
+}
 
 constexpr uint32_t kMaxSlots = 0xFFFF;
 
@@ -37,7 +40,8 @@ Slot* Resolve(const void* h, ObjType want) {
     return s;
 }
 
-template <class T> T* Get(const void* h, ObjType type) {
+template <class T>
+T* Get(const void* h, ObjType type) {
     Slot* s = Resolve(h, type);
     return s ? std::get_if<T>(&s->obj) : nullptr;
 }

@@ -25,12 +25,19 @@ void DrawLine(Target& t, int x0, int y0, int x1, int y1, const PenObj& pen) {
     for (int i = 0; x0 != x1 || y0 != y1; ++i) {
         if (PenDraws(pen.nStyle, i)) {
             if (pen.nWidth <= 1) PutPixel(t, x0, y0, pen.cr);
-            else FillBox(t, x0 - pen.nWidth / 2, y0 - pen.nWidth / 2, x0 - pen.nWidth / 2 + pen.nWidth,
-                         y0 - pen.nWidth / 2 + pen.nWidth, pen.cr);
+            else
+                FillBox(t, x0 - pen.nWidth / 2, y0 - pen.nWidth / 2, x0 - pen.nWidth / 2 + pen.nWidth,
+                        y0 - pen.nWidth / 2 + pen.nWidth, pen.cr);
         }
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 

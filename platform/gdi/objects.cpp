@@ -146,9 +146,15 @@ BOOL DeleteObject(HGDIOBJ h) {
         if (f->pFont && f->pFont.use_count() <= 2) f->pFont->Release();
         break;
     }
-    case ObjType::Pen: if (GetPen((HPEN)h)->nSelected > 0) return FALSE; break;
-    case ObjType::Brush: if (GetBrush((HBRUSH)h)->nSelected > 0) return FALSE; break;
-    case ObjType::Bitmap: if (GetBitmap((HBITMAP)h)->hdcSelected) return FALSE; break;
+    case ObjType::Pen:
+        if (GetPen((HPEN)h)->nSelected > 0) return FALSE;
+        break;
+    case ObjType::Brush:
+        if (GetBrush((HBRUSH)h)->nSelected > 0) return FALSE;
+        break;
+    case ObjType::Bitmap:
+        if (GetBitmap((HBITMAP)h)->hdcSelected) return FALSE;
+        break;
     default: return FALSE;
     }
     FreeObject(h);
@@ -185,7 +191,11 @@ int GetObject(HGDIOBJ h, int cbBuffer, void* lpvObject) {
     }
     case ObjType::Pen: {
         // LOGPEN layout: style, width as a POINT, colour.
-        struct { UINT lopnStyle; POINT lopnWidth; COLORREF lopnColor; } lp{};
+        struct {
+            UINT lopnStyle;
+            POINT lopnWidth;
+            COLORREF lopnColor;
+        } lp{};
         PenObj* p = GetPen((HPEN)h);
         lp.lopnStyle = (UINT)p->nStyle;
         lp.lopnWidth.x = (short)p->nWidth;
@@ -197,7 +207,11 @@ int GetObject(HGDIOBJ h, int cbBuffer, void* lpvObject) {
         return n;
     }
     case ObjType::Brush: {
-        struct { UINT lbStyle; COLORREF lbColor; short lbHatch; } lb{};
+        struct {
+            UINT lbStyle;
+            COLORREF lbColor;
+            short lbHatch;
+        } lb{};
         BrushObj* b = GetBrush((HBRUSH)h);
         lb.lbStyle = b->bNull ? 1 : 0;
         lb.lbColor = b->cr;

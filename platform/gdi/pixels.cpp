@@ -130,8 +130,14 @@ BOOL PatBlt(HDC hdc, int nLeft, int nTop, int nWidth, int nHeight, DWORD fdwRop)
     auto t = TargetOf(hdc);
     if (!t) return FALSE;
     // Negative extents reach left or up from the given corner.
-    if (nWidth < 0) { nLeft += nWidth; nWidth = -nWidth; }
-    if (nHeight < 0) { nTop += nHeight; nHeight = -nHeight; }
+    if (nWidth < 0) {
+        nLeft += nWidth;
+        nWidth = -nWidth;
+    }
+    if (nHeight < 0) {
+        nTop += nHeight;
+        nHeight = -nHeight;
+    }
     int x0 = nLeft + t->xOrigin, y0 = nTop + t->yOrigin;
     int x1 = x0 + nWidth, y1 = y0 + nHeight;
     switch (fdwRop) {

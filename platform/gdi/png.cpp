@@ -53,11 +53,17 @@ bool LoadPng(const std::string& sPath, Surface& surface) {
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&img, sPath.c_str())) return false;
     img.format = PNG_FORMAT_RGB;
-    if (img.width > 32767 || img.height > 32767) { png_image_free(&img); return false; }
+    if (img.width > 32767 || img.height > 32767) {
+        png_image_free(&img);
+        return false;
+    }
     std::vector<uint8_t> aRgb(PNG_IMAGE_SIZE(img));
     // Transparent pixels are composed on white.
     png_color white = {255, 255, 255};
-    if (!png_image_finish_read(&img, &white, aRgb.data(), 0, nullptr)) { png_image_free(&img); return false; }
+    if (!png_image_finish_read(&img, &white, aRgb.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
     surface.Resize((int)img.width, (int)img.height);
     for (size_t i = 0; i < surface.aPixels.size(); ++i)
         surface.aPixels[i] = ((uint32_t)aRgb[i * 3] << 16) | ((uint32_t)aRgb[i * 3 + 1] << 8) | aRgb[i * 3 + 2];

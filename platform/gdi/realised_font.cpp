@@ -128,8 +128,8 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     // Blank characters advance like the font's default glyph.
     m_nBlankAdvance = 0;
     if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
-    m_spec = RenderSpec{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY, m_nEmX64,
-                        m_nBold, m_nItalicShift, m_nBlankAdvance, tm.tmAscent, tm.tmDescent, tm.tmHeight};
+    m_spec = RenderSpec{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY,       m_nEmX64,   m_nBold,
+                        m_nItalicShift,        m_nBlankAdvance,        tm.tmAscent, tm.tmDescent, tm.tmHeight};
     FillCharRange();
 
     m_ntm.tm = m_tm;
@@ -149,8 +149,14 @@ GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     auto* hhea = (TT_HoriHeader*)FT_Get_Sfnt_Table(f, FT_SFNT_HHEA);
     long nWinAsc = os2 && os2->version != 0xFFFF ? os2->usWinAscent : f->ascender;
     long nWinDesc = os2 && os2->version != 0xFFFF ? os2->usWinDescent : -f->descender;
-    if (nWinAsc + nWinDesc <= 0) { nWinAsc = f->bbox.yMax; nWinDesc = -f->bbox.yMin; }
-    if (nWinAsc + nWinDesc <= 0) { nWinAsc = nUpem * 4 / 5; nWinDesc = nUpem / 5; }
+    if (nWinAsc + nWinDesc <= 0) {
+        nWinAsc = f->bbox.yMax;
+        nWinDesc = -f->bbox.yMin;
+    }
+    if (nWinAsc + nWinDesc <= 0) {
+        nWinAsc = nUpem * 4 / 5;
+        nWinDesc = nUpem / 5;
+    }
     long nCellUnits = nWinAsc + nWinDesc;
 
     int nHeight = lf.lfHeight == 0 ? kDefaultCellHeight : std::min<int>(std::abs(lf.lfHeight), kMaxPixels);
@@ -180,10 +186,10 @@ GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     if (nWidth > 0) nEmX64 = std::max(1L, (long)(((long long)nWidth * nUpem * 64 + nAvgUnits / 2) / nAvgUnits));
     m_nEmX64 = nEmX64;
     if (FT_Set_Char_Size(f, nEmX64, (FT_F26Dot6)m_nEmY * 64, 72, 72) != 0) return GdiError::SetSize;
-    tm.tmAveCharWidth = nWidth > 0 ? (short)nWidth
-                                   : (short)std::max(1, RoundDiv((long long)nAvgUnits * nEmX64, nUpem * 64));
-    tm.tmMaxCharWidth = (short)std::max<long long>(
-        1, ((long long)f->max_advance_width * nEmX64 + nUpem * 64 - 1) / (nUpem * 64));
+    tm.tmAveCharWidth =
+        nWidth > 0 ? (short)nWidth : (short)std::max(1, RoundDiv((long long)nAvgUnits * nEmX64, nUpem * 64));
+    tm.tmMaxCharWidth =
+        (short)std::max<long long>(1, ((long long)f->max_advance_width * nEmX64 + nUpem * 64 - 1) / (nUpem * 64));
 
     if (m_choice.bSynthBold) m_nBold = std::max(1, (m_nEmY + 16) / 32);
     if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
@@ -197,8 +203,8 @@ GdiError RealisedFont::SizeBitmap(const LOGFONT& lf) {
     int nBest = 0;
     for (int i = 0; i < f->num_fixed_sizes; ++i) {
         int nSize = lf.lfHeight < 0 ? (int)(f->available_sizes[i].y_ppem >> 6) : f->available_sizes[i].height;
-        int nBestSize = lf.lfHeight < 0 ? (int)(f->available_sizes[nBest].y_ppem >> 6)
-                                        : f->available_sizes[nBest].height;
+        int nBestSize =
+            lf.lfHeight < 0 ? (int)(f->available_sizes[nBest].y_ppem >> 6) : f->available_sizes[nBest].height;
         if (std::abs(nSize - nWant) < std::abs(nBestSize - nWant)) nBest = i;
     }
     if (f->num_fixed_sizes <= 0 || FT_Select_Size(f, nBest) != 0) return GdiError::SetSize;
@@ -212,8 +218,7 @@ GdiError RealisedFont::SizeBitmap(const LOGFONT& lf) {
     BDF_PropertyRec prop;
     if (FT_Get_BDF_Property(f, "AVERAGE_WIDTH", &prop) == 0 && prop.type == BDF_PROPERTY_TYPE_INTEGER)
         tm.tmAveCharWidth = (short)std::max(1, (int)((prop.u.integer + 5) / 10));
-    else
-        tm.tmAveCharWidth = tm.tmMaxCharWidth;
+    else tm.tmAveCharWidth = tm.tmMaxCharWidth;
     if (m_choice.bSynthBold) m_nBold = 1;
     if (m_choice.bSynthItalic) m_nItalicShift = (int)(((long long)tm.tmHeight * kSlant + 0xFFFF) >> 16);
     return GdiError::Ok;
@@ -234,8 +239,7 @@ void RealisedFont::FillCharRange() {
     m_tm.tmDefaultChar = (BYTE)(m_bScalable ? nFirst - 1 : nFirst);
     BDF_PropertyRec prop;
     if (!m_bScalable && FT_Get_BDF_Property(m_face.get(), "DEFAULT_CHAR", &prop) == 0 &&
-        (prop.type == BDF_PROPERTY_TYPE_INTEGER || prop.type == BDF_PROPERTY_TYPE_CARDINAL) &&
-        prop.u.cardinal < 256)
+        (prop.type == BDF_PROPERTY_TYPE_INTEGER || prop.type == BDF_PROPERTY_TYPE_CARDINAL) && prop.u.cardinal < 256)
         m_tm.tmDefaultChar = (BYTE)prop.u.cardinal;
     m_tm.tmBreakChar = 0x20;
 }

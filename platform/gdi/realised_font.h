@@ -28,9 +28,7 @@ public:
     // valid trail byte under the Shift-JIS set, else 1 (kernel/codepage.h).
     int CharLength(const uint8_t* p, int cbLeft) const;
     // The code of that character: the byte, or lead << 8 | trail.
-    static uint16_t CodeOf(const uint8_t* p, int nLength) {
-        return nLength == 2 ? (uint16_t)(p[0] << 8 | p[1]) : p[0];
-    }
+    static uint16_t CodeOf(const uint8_t* p, int nLength) { return nLength == 2 ? (uint16_t)(p[0] << 8 | p[1]) : p[0]; }
     // The glyph of a code: a single byte, or lead << 8 | trail. Unassigned
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
@@ -65,10 +63,10 @@ private:
     NEWTEXTMETRIC m_ntm{};
     std::string m_sFaceName;
     bool m_bScalable = false;
-    bool m_bUnicode = true;       // the cmap takes Unicode (else the font's own codes)
+    bool m_bUnicode = true;  // the cmap takes Unicode (else the font's own codes)
     bool m_bSymbolCmap = false;
     int m_nEmY = 0;
-    long m_nEmX64 = 0;            // horizontal em, 26.6 pixels (scalable fonts)
+    long m_nEmX64 = 0;  // horizontal em, 26.6 pixels (scalable fonts)
     RenderSpec m_spec;
     // The run seen through the misses: the last missed ordinal, how many in
     // a row followed in run order, and the first ordinal not yet requested.
@@ -76,8 +74,8 @@ private:
     int m_nStreak = 0;
     int m_nRequested = 0;
     std::unique_ptr<LookAhead> m_pLookAhead;
-    int m_nBold = 0;              // synthesised emboldening, pixels
-    int m_nItalicShift = 0;       // synthesised slant at the cell top, pixels
+    int m_nBold = 0;         // synthesised emboldening, pixels
+    int m_nItalicShift = 0;  // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;
     std::vector<int32_t> m_aIndex;  // code -> m_aGlyphs index, -1 not yet made
     std::vector<Glyph> m_aGlyphs;

@@ -7,15 +7,19 @@
 
 namespace host {
 
-struct DirtyRect { int x, y, w, h; };
-struct ScreenRect { int x, y, w, h; };
+struct DirtyRect {
+    int x, y, w, h;
+};
+struct ScreenRect {
+    int x, y, w, h;
+};
 
 // What the window manager is to make of a top-level window: an owned dialog
 // (a message box, a modal dialog) stays above its owner and offers neither
 // minimise nor maximise; an unowned window offers minimise when it has the
 // box. No window of the platform is resizable or maximisable.
 struct WindowRole {
-    uint32_t idOwner;    // USER's id of the owner's window, 0 for none
+    uint32_t idOwner;  // USER's id of the owner's window, 0 for none
     bool bDialog;
     bool bMinimizeBox;
 };
@@ -35,8 +39,7 @@ struct Driver {
     // Icon as 0xAARRGGBB pixels (alpha 0 = transparent).
     void (*SetIcon)(uint32_t idWindow, const uint32_t* pPixels, int w, int h);
     // Shows pixels (0x00RRGGBB, w * h) of a window; dirty rectangles are a hint.
-    void (*Present)(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
-                    const DirtyRect* pDirty, int nDirty);
+    void (*Present)(uint32_t idWindow, const uint32_t* pPixels, int w, int h, const DirtyRect* pDirty, int nDirty);
     // Feeds pending input into USER (user/input.h); waits up to nTimeoutMs
     // for some when there is none (0: just poll, -1: until input arrives).
     void (*Pump)(int nTimeoutMs);

@@ -50,9 +50,9 @@ typedef void* LPVOID;
 #define FALSE 0
 #endif
 
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((DWORD)(WORD)(lo)) | (((DWORD)(WORD)(hi)) << 16)))
 #define MAKELPARAM(lo, hi) MAKELONG(lo, hi)
@@ -61,7 +61,11 @@ typedef void* LPVOID;
 #define GetGValue(c) ((BYTE)((c) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
-#define DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define DECLARE_HANDLE(name) \
+    struct name##__ {        \
+        int unused;          \
+    };                       \
+    typedef struct name##__* name
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HDC);
 DECLARE_HANDLE(HFONT);
@@ -76,9 +80,13 @@ DECLARE_HANDLE(HGLOBAL);
 typedef void* HGDIOBJ;
 typedef HINSTANCE HMODULE;
 
-typedef struct tagRECT { short left, top, right, bottom; } RECT;
+typedef struct tagRECT {
+    short left, top, right, bottom;
+} RECT;
 typedef RECT* LPRECT;
-typedef struct tagPOINT { short x, y; } POINT;
+typedef struct tagPOINT {
+    short x, y;
+} POINT;
 typedef POINT* LPPOINT;
 
 #define LF_FACESIZE 32
@@ -164,10 +172,10 @@ typedef struct tagPAINTSTRUCT {
 
 // Callbacks. MakeProcInstance takes and gives FARPROC; callers cast.
 typedef void (*FARPROC)();
-typedef BOOL (CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef LRESULT (CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
-typedef int (CALLBACK* FONTENUMPROC)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
+typedef int(CALLBACK* FONTENUMPROC)(const LOGFONT*, const TEXTMETRIC*, int, LPARAM);
 
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
@@ -219,13 +227,12 @@ int GetModuleFileName(HINSTANCE hInst, LPSTR lpszFileName, int cbFileName);
 // is an optional sign and decimal digits, kept to 16 bits: "-5" reads as
 // 0xFFFB ((int)(short) gives -5), text without digits as 0.
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFileName);
-int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                            LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFileName);
+int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                            int cbReturnBuffer, LPCSTR lpszFileName);
 // Creates the file, section or key as needed and keeps all other lines; a
 // null string removes the key, a null entry the section. The file is
 // replaced whole (temporary file and rename); FALSE when it cannot be written.
-BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
-                               LPCSTR lpszFileName);
+BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFileName);
 
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hinst);
 void FreeProcInstance(FARPROC lpProc);
@@ -337,8 +344,8 @@ COLORREF SetBkColor(HDC hdc, COLORREF clrref);
 COLORREF SetTextColor(HDC hdc, COLORREF clrref);
 int SetBkMode(HDC hdc, int fnBkMode);
 BOOL PatBlt(HDC hdc, int nLeft, int nTop, int nWidth, int nHeight, DWORD fdwRop);
-BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
-            int nYSrc, DWORD fdwRop);
+BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
+            DWORD fdwRop);
 int SetTextJustification(HDC hdc, int nExtraSpace, int cBreakChars);
 DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString);
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);

@@ -30,7 +30,9 @@ constexpr size_t CharLength(const char* p, size_t cbLeft) {
     if (cbLeft == 0) return 0;
     return cbLeft >= 2 && IsLeadByte((unsigned char)p[0]) && IsTrailByte((unsigned char)p[1]) ? 2 : 1;
 }
-inline size_t CharLength(std::string_view s, size_t i) { return i < s.size() ? CharLength(s.data() + i, s.size() - i) : 0; }
+inline size_t CharLength(std::string_view s, size_t i) {
+    return i < s.size() ? CharLength(s.data() + i, s.size() - i) : 0;
+}
 
 // True when the NUL-terminated text at psz starts with a two-byte character
 // (a NUL is never a trail byte, so this never reads past the terminator).

@@ -160,8 +160,8 @@ std::string MatchEntry(const std::string& sDir, const std::string& sName, bool b
 
 bool IsUnder(const std::string& sPath, const std::string& sRoot) {
     if (sRoot == "/") return true;
-    return sPath == sRoot || (sPath.size() > sRoot.size() && sPath.compare(0, sRoot.size(), sRoot) == 0 &&
-                              sPath[sRoot.size()] == '/');
+    return sPath == sRoot ||
+           (sPath.size() > sRoot.size() && sPath.compare(0, sRoot.size(), sRoot) == 0 && sPath[sRoot.size()] == '/');
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ HGLOBAL HandleOf(uintptr_t id) { return reinterpret_cast<HGLOBAL>(id); }
 HGLOBAL GlobalAlloc(UINT fuFlags, DWORD dwBytes) {
     if (dwBytes == 0 || dwBytes > kMaxBlock) return nullptr;
     Block block;
-    block.pData.reset(fuFlags & GMEM_ZEROINIT ? new (std::nothrow) char[dwBytes]()
-                                              : new (std::nothrow) char[dwBytes]);
+    block.pData.reset(fuFlags & GMEM_ZEROINIT ? new (std::nothrow) char[dwBytes]() : new (std::nothrow) char[dwBytes]);
     if (!block.pData) return nullptr;
     block.cb = dwBytes;
     block.bMoveable = (fuFlags & GMEM_MOVEABLE) != 0;

@@ -73,8 +73,8 @@ UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LP
 
 // With a null entry the key names of the section, with a null section the
 // section names, as lists of terminated names (see CopyList).
-int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                            LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFileName) {
+int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                            int cbReturnBuffer, LPCSTR lpszFileName) {
     kernel::ProfileDocument doc;
     std::string sText, sValue;
     bool bExists;
@@ -88,8 +88,7 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 // A null string removes the key, a null entry the whole section. Creates the
 // file, the section or the key as needed; other lines stay as they were.
 // FALSE when the file cannot be written or a name cannot be stored.
-BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
-                               LPCSTR lpszFileName) {
+BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFileName) {
     if (!lpszSection) return lpszEntry || lpszString ? FALSE : TRUE;  // all null: flush, nothing cached
     kernel::ProfileDocument doc;
     std::string sText;

@@ -76,9 +76,7 @@ bool IsUnwritableDir(const std::string& sDir) {
 // A directory whose relative marker exists holds an installed program
 // (cmake --install writes the marker into the program's data directory):
 // its settings belong in the user's configuration, whoever may write there.
-bool IsInstalledProgramDir(const std::string& sDir) {
-    return Exists(sDir + "/" + ProfileInstallMarker());
-}
+bool IsInstalledProgramDir(const std::string& sDir) { return Exists(sDir + "/" + ProfileInstallMarker()); }
 
 // Whether the settings files of sDir go to their per-user copies.
 bool UsesUserCopy(const std::string& sDir) { return IsInstalledProgramDir(sDir) || IsUnwritableDir(sDir); }

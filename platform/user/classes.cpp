@@ -7,17 +7,13 @@ namespace user {
 
 // The control procedures are defined in user/controls/ (one file per class).
 
-LRESULT CALLBACK DialogWndProc(HWND, UINT, WPARAM, LPARAM);     // dialog.cpp
-LRESULT CALLBACK MenuWndProc(HWND, UINT, WPARAM, LPARAM);       // sysmenu.cpp
+LRESULT CALLBACK DialogWndProc(HWND, UINT, WPARAM, LPARAM);  // dialog.cpp
+LRESULT CALLBACK MenuWndProc(HWND, UINT, WPARAM, LPARAM);    // sysmenu.cpp
 
 static const WindowClass s_aClasses[] = {
-    {"BUTTON", ButtonWndProc},
-    {"STATIC", StaticWndProc},
-    {"EDIT", EditWndProc},
-    {"COMBOBOX", ComboBoxWndProc},
-    {"ComboLBox", ComboLBoxWndProc},
-    {"#32770", DialogWndProc},      // dialogs
-    {"#32768", MenuWndProc},        // the system menu popup
+    {"BUTTON", ButtonWndProc},     {"STATIC", StaticWndProc},       {"EDIT", EditWndProc},
+    {"COMBOBOX", ComboBoxWndProc}, {"ComboLBox", ComboLBoxWndProc}, {"#32770", DialogWndProc},  // dialogs
+    {"#32768", MenuWndProc},                                                                    // the system menu popup
 };
 
 const WindowClass* FindClass(const char* pszName) {

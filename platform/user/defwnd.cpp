@@ -60,8 +60,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         psz[n] = '\0';
         return (LRESULT)n;
     }
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)p->sText.size();
+    case WM_GETTEXTLENGTH: return (LRESULT)p->sText.size();
     case WM_ERASEBKGND: {
         HDC hdc = DcFromWParam(wParam);
         if (!hdc) return 0;
@@ -78,9 +77,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(GetTopLevel(hwnd), WM_CLOSE, 0, 0); return 0;
@@ -99,12 +96,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return 0;
-    case WM_SYSCHAR:
-        return 0;
-    case WM_GETFONT:
-        return 0;  // a 64-bit handle does not fit: read Window::hFont
-    default:
-        return 0;
+    case WM_SYSCHAR: return 0;
+    case WM_GETFONT: return 0;  // a 64-bit handle does not fit: read Window::hFont
+    default: return 0;
     }
 }
 

@@ -89,9 +89,9 @@ HWND CreateFromTemplate(const DLG_TEMPLATE& t, HWND hwndOwner, DLGPROC pfnDlgPro
                                    hwndOwner, pfnDlgProc, hFont, bOwnFont);
     if (!hDlg) return nullptr;
     for (const DLG_CONTROL& c : t.aControls) {
-        HWND hCtrl = CreateWindowEx(0, c.sClass.c_str(), c.sText.c_str(), c.dwStyle | WS_CHILD,
-                                    DuToPixels(c.x, cx, 4), DuToPixels(c.y, cy, 8), DuToPixels(c.w, cx, 4),
-                                    DuToPixels(c.h, cy, 8), hDlg, c.id, nullptr);
+        HWND hCtrl =
+            CreateWindowEx(0, c.sClass.c_str(), c.sText.c_str(), c.dwStyle | WS_CHILD, DuToPixels(c.x, cx, 4),
+                           DuToPixels(c.y, cy, 8), DuToPixels(c.w, cx, 4), DuToPixels(c.h, cy, 8), hDlg, c.id, nullptr);
         if (!IsWindow(hDlg)) return nullptr;
         if (hCtrl) SendMessage(hCtrl, WM_SETFONT, (WPARAM)(reinterpret_cast<uintptr_t>(hFont) & 0xFFFF), FALSE);
     }
@@ -124,8 +124,8 @@ LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
 
 }  // namespace user
 
-HWND user::CreateDialogWindow(DWORD dwStyle, const std::string& sCaption, int xWnd, int yWnd, int wClient,
-                              int hClient, HWND hwndOwner, DLGPROC pfnDlgProc, HFONT hFont, bool bOwnFont) {
+HWND user::CreateDialogWindow(DWORD dwStyle, const std::string& sCaption, int xWnd, int yWnd, int wClient, int hClient,
+                              HWND hwndOwner, DLGPROC pfnDlgProc, HFONT hFont, bool bOwnFont) {
     int nFrame, nCaption;
     FrameMetrics(dwStyle, nFrame, nCaption);
     DWORD dwCreate = (dwStyle & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
@@ -239,10 +239,8 @@ LRESULT user::DefDlgHandling(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_GETDLGCODE:
-        return 0;
-    default:
-        return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    case WM_GETDLGCODE: return 0;
+    default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }
 

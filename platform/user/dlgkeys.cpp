@@ -31,9 +31,7 @@ HWND DialogChildOf(HWND hDlg, HWND hwnd) {
     return p ? p->hwnd : nullptr;
 }
 
-UINT DlgCode(HWND h, const MSG* pMsg) {
-    return (UINT)SendMessage(h, WM_GETDLGCODE, pMsg ? pMsg->wParam : 0, 0);
-}
+UINT DlgCode(HWND h, const MSG* pMsg) { return (UINT)SendMessage(h, WM_GETDLGCODE, pMsg ? pMsg->wParam : 0, 0); }
 
 bool IsPushButtonCode(UINT u) { return (u & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
@@ -71,8 +69,8 @@ bool DoMnemonic(HWND hDlg, int ch) {
         // Only labels and buttons have mnemonics: an edit's or a combo
         // box's "&" is plain text, and so is a label's with SS_NOPREFIX.
         bool bLabel = (u & DLGC_STATIC) || p->sClass == "STATIC";
-        bool bButton = (u & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) ||
-                       p->sClass == "BUTTON";
+        bool bButton =
+            (u & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) || p->sClass == "BUTTON";
         if (!bLabel && !bButton) continue;
         if (p->sClass == "STATIC" && (p->dwStyle & SS_NOPREFIX)) continue;
         if (MnemonicOf(p->sText) != ch) continue;
@@ -110,9 +108,15 @@ HWND DefaultButton(HWND hDlg) {
 // The mnemonic of a control's text: the character after a single '&'.
 int user::MnemonicOf(const std::string& s) {
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-        if (kernel::CharLength(s, i) == 2) { ++i; continue; }  // double-byte
+        if (kernel::CharLength(s, i) == 2) {
+            ++i;
+            continue;
+        }  // double-byte
         if (s[i] == '&') {
-            if (s[i + 1] == '&') { ++i; continue; }
+            if (s[i + 1] == '&') {
+                ++i;
+                continue;
+            }
             return toupper((unsigned char)s[i + 1]);
         }
     }
@@ -211,8 +215,7 @@ BOOL IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
             SendMessage(hwndDlg, WM_COMMAND, IDCANCEL, MAKELPARAM(IdOf(hCancel), BN_CLICKED));
             return TRUE;
         }
-        default:
-            break;
+        default: break;
         }
     } else if (m.message == WM_SYSKEYDOWN) {
         int vk = m.wParam;
@@ -223,8 +226,8 @@ BOOL IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
     } else if (m.message == WM_CHAR) {
         // A plain key works as a mnemonic where the focus takes no characters.
         UINT u = DlgCode(hTarget, &m);
-        if (!(u & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) && m.wParam < 0x80 &&
-            isalnum((int)m.wParam) && DoMnemonic(hwndDlg, (int)m.wParam))
+        if (!(u & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) && m.wParam < 0x80 && isalnum((int)m.wParam) &&
+            DoMnemonic(hwndDlg, (int)m.wParam))
             return TRUE;
     }
     TranslateMessage(&m);

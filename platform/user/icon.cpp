@@ -31,7 +31,10 @@ bool DecodeIco(const unsigned char* pb, size_t cb, ICON_IMAGE& img) {
         int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
         int nBpp = U16(e + 6);
         int nScore = (w == 32 && h == 32 ? 1000 : 0) + (nBpp == 4 ? 100 : nBpp);
-        if (nScore > nBestScore) { nBestScore = nScore; nBest = i; }
+        if (nScore > nBestScore) {
+            nBestScore = nScore;
+            nBest = i;
+        }
     }
     if (nBest < 0) return false;
     const unsigned char* e = pb + 6 + nBest * 16;
@@ -107,8 +110,7 @@ void GiveHostIcon(uint32_t idWindow) {
     const ICON_IMAGE* img = s_nProgramIcon ? &s_icons[s_nProgramIcon - 1] : nullptr;
     if (!d || !d->SetIcon || !img) return;
     std::vector<uint32_t> a(img->aPixels.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        a[i] = (img->aPixels[i] & 0xFF000000u) ? 0 : (0xFF000000u | img->aPixels[i]);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = (img->aPixels[i] & 0xFF000000u) ? 0 : (0xFF000000u | img->aPixels[i]);
     d->SetIcon(idWindow, a.data(), img->w, img->h);
 }
 

@@ -10,8 +10,8 @@ using namespace user;
 
 namespace {
 
-unsigned s_fMods = 0;     // modifiers held, as the host last told
-WPARAM s_wButtons = 0;    // MK_ flags of the mouse buttons held
+unsigned s_fMods = 0;   // modifiers held, as the host last told
+WPARAM s_wButtons = 0;  // MK_ flags of the mouse buttons held
 
 Window* InputTop(uint32_t idWindow) {
     Window* p = LiveWindow(FromId(idWindow));

@@ -71,9 +71,10 @@ std::vector<uint32_t> IconPixels(UINT fuIcon) {
                 } else if (fuIcon == MB_ICONINFORMATION) {
                     if (x >= 14 && x <= 17 && ((y >= 13 && y <= 24) || (y >= 7 && y <= 10))) px = 0x0000FF;
                 } else if (fuIcon == MB_ICONQUESTION) {
-                    bool bArc = std::abs(std::sqrt(dx * dx + (y - 11.5) * (y - 11.5)) - 5.0) < 1.6 &&
-                                !(y > 11 && x < 16);
-                    if (bArc || (x >= 15 && x <= 16 && y >= 16 && y <= 20) || (x >= 15 && x <= 16 && y >= 23 && y <= 25))
+                    bool bArc =
+                        std::abs(std::sqrt(dx * dx + (y - 11.5) * (y - 11.5)) - 5.0) < 1.6 && !(y > 11 && x < 16);
+                    if (bArc || (x >= 15 && x <= 16 && y >= 16 && y <= 20) ||
+                        (x >= 15 && x <= 16 && y >= 23 && y <= 25))
                         px = 0x0000FF;
                 }
             }
@@ -86,8 +87,7 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
     if (it == Boxes().end()) return FALSE;
     BOX& box = it->second;
     switch (uMsg) {
-    case WM_INITDIALOG:
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case UM_ASKHOST: {
         if (!s_hook) return TRUE;
         Window* p = LiveWindow(hwnd);
@@ -127,8 +127,7 @@ BOOL CALLBACK MessageBoxDlgProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
         EndPaint(hwnd, &ps);
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -188,7 +187,8 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         TEXTMETRIC tm{};
         if (GetTextMetrics(hdc, &tm) && tm.tmHeight > 0) nCharH = tm.tmHeight;
         box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
-        for (const std::string& s : box.aLines) nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
+        for (const std::string& s : box.aLines)
+            nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
         nTitleW = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
@@ -196,7 +196,10 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         ReleaseDC(nullptr, hdc);
     }
     box.nLineHeight = nCharH;
-    struct BTN { int id; const char* psz; };
+    struct BTN {
+        int id;
+        const char* psz;
+    };
     std::vector<BTN> aButtons;
     switch (fuStyle & MB_TYPEMASK) {
     case MB_OKCANCEL: aButtons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;

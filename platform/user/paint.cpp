@@ -13,8 +13,8 @@ namespace {
 
 struct LIVE_DC {
     HDC hdc;
-    HWND hwnd;     // null for the display DC
-    RECT rcClip;   // surface coordinates
+    HWND hwnd;    // null for the display DC
+    RECT rcClip;  // surface coordinates
 };
 std::vector<LIVE_DC> s_dcs;
 int s_nPaintDepth = 0;
@@ -99,8 +99,8 @@ void user::PresentSurface(Window* pTop, const RECT& rcSurface) {
     const host::Driver* d = host::GetDriver();
     if (!d || !d->Present) return;
     host::DirtyRect dirty{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    d->Present(pTop->idWindow, pTop->pSurface->aPixels.data(), pTop->pSurface->nWidth, pTop->pSurface->nHeight,
-               &dirty, 1);
+    d->Present(pTop->idWindow, pTop->pSurface->aPixels.data(), pTop->pSurface->nWidth, pTop->pSurface->nHeight, &dirty,
+               1);
 }
 
 void user::PresentAll(Window* pTop) {
@@ -179,8 +179,8 @@ void user::PaintWindowNow(HWND hwnd) {
         return;
     }
     HWND hwndTop = GetTopLevel(hwnd);
-    RECT rcPainted = RectIntersect(RectOffset(p->rcUpdate, SurfaceRect(hwnd).left, SurfaceRect(hwnd).top),
-                                   VisibleSurfaceRect(p));
+    RECT rcPainted =
+        RectIntersect(RectOffset(p->rcUpdate, SurfaceRect(hwnd).left, SurfaceRect(hwnd).top), VisibleSurfaceRect(p));
     // A procedure may destroy windows while it paints: they stay in memory
     // until the whole tree is painted.
     EnterDispatch();

@@ -104,13 +104,11 @@ void user::PostInput(const MSG& msg, unsigned fMods) {
 
 void user::RemoveMessagesFor(HWND hwnd) {
     for (auto* q : {&s_posted, &s_input})
-        for (auto it = q->begin(); it != q->end();)
-            it = it->msg.hwnd == hwnd ? q->erase(it) : it + 1;
+        for (auto it = q->begin(); it != q->end();) it = it->msg.hwnd == hwnd ? q->erase(it) : it + 1;
 }
 
 void user::KillTimersFor(HWND hwnd) {
-    for (auto it = s_timers.begin(); it != s_timers.end();)
-        it = it->hwnd == hwnd ? s_timers.erase(it) : it + 1;
+    for (auto it = s_timers.begin(); it != s_timers.end();) it = it->hwnd == hwnd ? s_timers.erase(it) : it + 1;
 }
 
 void user::ResetQueue() {
@@ -221,7 +219,8 @@ BOOL GetMessage(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast) {
         const host::Driver* d = Host();
         if (!d || !d->Pump) {
             // No host can ever bring a message: end instead of spinning.
-            if (!Peek(lpmsg, hwnd, uFilterFirst, uFilterLast, PM_REMOVE, false)) *lpmsg = MakeMsg(nullptr, WM_QUIT, 0, 0);
+            if (!Peek(lpmsg, hwnd, uFilterFirst, uFilterLast, PM_REMOVE, false))
+                *lpmsg = MakeMsg(nullptr, WM_QUIT, 0, 0);
             return lpmsg->message == WM_QUIT ? FALSE : TRUE;
         }
         // GetMessage waits: its failed looks are not empty polls.

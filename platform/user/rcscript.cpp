@@ -40,7 +40,7 @@ enum class TOK { END, IDENT, NUMBER, STRING, PUNCT };
 
 struct TOKEN {
     TOK kind = TOK::END;
-    std::string s;   // identifier, string contents (code page 932) or punctuation
+    std::string s;  // identifier, string contents (code page 932) or punctuation
     long lValue = 0;
     bool bTooLarge = false;  // a number beyond 32 bits (lValue is then 0)
     int nLine = 0;
@@ -69,15 +69,26 @@ bool ReadNumber(const char* psz, const char** ppEnd, long& l) {
 class LEXER {
 public:
     LEXER(const std::string& s, std::map<std::string, long>& defines, int nDepth)
-        : m_s(s), m_defines(defines), m_nDepth(nDepth) {}
+            : m_s(s), m_defines(defines), m_nDepth(nDepth) {}
 
     // Reads all tokens, handling preprocessor lines on the way.
     bool Run(std::vector<TOKEN>& aTokens, std::string* psError) {
         while (m_i < m_s.size()) {
             char c = m_s[m_i];
-            if (c == '\n') { ++m_nLine; ++m_i; m_bLineStart = true; continue; }
-            if (isspace((unsigned char)c)) { ++m_i; continue; }
-            if (c == '/' && Peek(1) == '/') { SkipLine(); continue; }
+            if (c == '\n') {
+                ++m_nLine;
+                ++m_i;
+                m_bLineStart = true;
+                continue;
+            }
+            if (isspace((unsigned char)c)) {
+                ++m_i;
+                continue;
+            }
+            if (c == '/' && Peek(1) == '/') {
+                SkipLine();
+                continue;
+            }
             if (c == '/' && Peek(1) == '*') {
                 m_i += 2;
                 while (m_i < m_s.size() && !(m_s[m_i] == '*' && Peek(1) == '/')) {
@@ -101,7 +112,11 @@ public:
                 while (m_i < m_s.size()) {
                     char d = m_s[m_i++];
                     if (d == '"') {
-                        if (m_i < m_s.size() && m_s[m_i] == '"') { sUtf8 += '"'; ++m_i; continue; }
+                        if (m_i < m_s.size() && m_s[m_i] == '"') {
+                            sUtf8 += '"';
+                            ++m_i;
+                            continue;
+                        }
                         break;
                     }
                     if (d == '\\' && m_i < m_s.size()) {
@@ -149,7 +164,9 @@ private:
         ++m_i;
         std::string sLine = RestOfLine();
         size_t k = 0;
-        auto skipSpace = [&] { while (k < sLine.size() && isspace((unsigned char)sLine[k])) ++k; };
+        auto skipSpace = [&] {
+            while (k < sLine.size() && isspace((unsigned char)sLine[k])) ++k;
+        };
         auto word = [&] {
             std::string w;
             while (k < sLine.size() && (isalnum((unsigned char)sLine[k]) || sLine[k] == '_')) w += sLine[k++];
@@ -180,7 +197,8 @@ private:
             std::string sValue = sLine.substr(k);
             // "(x)" and "x" forms of a number, signed; anything else is ignored.
             std::string v;
-            for (char c : sValue) if (!isspace((unsigned char)c) && c != '(' && c != ')') v += c;
+            for (char c : sValue)
+                if (!isspace((unsigned char)c) && c != '(' && c != ')') v += c;
             size_t nComment = v.find("//");
             if (nComment != std::string::npos) v = v.substr(0, nComment);
             bool bNegative = !v.empty() && v[0] == '-';
@@ -266,9 +284,15 @@ private:
 
     bool Symbol(const std::string& s, long& l) const {
         auto it = m_defines.find(s);
-        if (it != m_defines.end()) { l = it->second; return true; }
+        if (it != m_defines.end()) {
+            l = it->second;
+            return true;
+        }
         for (const RC_SYMBOL* p = g_aRcSymbols; p->pszName; ++p)
-            if (s == p->pszName) { l = p->lValue; return true; }
+            if (s == p->pszName) {
+                l = p->lValue;
+                return true;
+            }
         return false;
     }
 
@@ -291,7 +315,10 @@ private:
             ++m_i;
             return true;
         }
-        if (t.kind == TOK::IDENT && Symbol(t.s, l)) { ++m_i; return true; }
+        if (t.kind == TOK::IDENT && Symbol(t.s, l)) {
+            ++m_i;
+            return true;
+        }
         if (t.kind == TOK::IDENT) return Fail("a number or a known symbol, not '" + t.s + "'");
         return Fail("a number, a symbol, '-', '~' or '('");
     }
@@ -301,7 +328,10 @@ private:
         l = 0;
         for (;;) {
             bool bNot = false;
-            if (IsKeyword(Cur(), "NOT")) { bNot = true; ++m_i; }
+            if (IsKeyword(Cur(), "NOT")) {
+                bNot = true;
+                ++m_i;
+            }
             long v = 0;
             if (!Primary(v)) return false;
             if (bNot) l &= ~v;
@@ -325,7 +355,10 @@ private:
     bool StyleOnto(DWORD& dwStyle) {
         for (;;) {
             bool bNot = false;
-            if (IsKeyword(Cur(), "NOT")) { bNot = true; ++m_i; }
+            if (IsKeyword(Cur(), "NOT")) {
+                bNot = true;
+                ++m_i;
+            }
             long v = 0;
             if (!Primary(v)) return false;
             if (bNot) dwStyle &= ~(DWORD)v;
@@ -341,7 +374,11 @@ private:
     }
     bool Comma() { return Need(","); }
     bool Text(std::string& s) {
-        if (Cur().kind == TOK::STRING) { s = Cur().s; ++m_i; return true; }
+        if (Cur().kind == TOK::STRING) {
+            s = Cur().s;
+            ++m_i;
+            return true;
+        }
         return false;
     }
     bool NeedText(std::string& s) { return Text(s) || Fail("a string"); }
@@ -349,17 +386,29 @@ private:
     void Name(std::string& s, int& nId) {
         const TOKEN& t = Cur();
         long l = -1;
-        if (t.kind == TOK::NUMBER) { nId = (int)t.lValue; s.clear(); }
-        else if (t.kind == TOK::IDENT && m_defines.count(t.s)) { Symbol(t.s, l); nId = (int)l; s = t.s; }
-        else { s = t.s; nId = -1; }
+        if (t.kind == TOK::NUMBER) {
+            nId = (int)t.lValue;
+            s.clear();
+        } else if (t.kind == TOK::IDENT && m_defines.count(t.s)) {
+            Symbol(t.s, l);
+            nId = (int)l;
+            s = t.s;
+        } else {
+            s = t.s;
+            nId = -1;
+        }
         ++m_i;
     }
     void SkipLoadOptions() {
-        static const char* s_aOptions[] = {"DISCARDABLE", "MOVEABLE", "FIXED", "PURE", "IMPURE", "PRELOAD", "LOADONCALL"};
+        static const char* s_aOptions[] = {"DISCARDABLE", "MOVEABLE", "FIXED",     "PURE",
+                                           "IMPURE",      "PRELOAD",  "LOADONCALL"};
         for (bool bAgain = true; bAgain;) {
             bAgain = false;
             for (const char* psz : s_aOptions)
-                if (IsKeyword(Cur(), psz)) { ++m_i; bAgain = true; }
+                if (IsKeyword(Cur(), psz)) {
+                    ++m_i;
+                    bAgain = true;
+                }
         }
     }
     void SkipBlock() {
@@ -367,7 +416,10 @@ private:
         while (!AtEnd()) {
             if (IsBegin()) ++nDepth;
             else if (IsEndBlock()) {
-                if (--nDepth <= 0) { ++m_i; return; }
+                if (--nDepth <= 0) {
+                    ++m_i;
+                    return;
+                }
             }
             ++m_i;
         }
@@ -395,7 +447,10 @@ private:
                 } else if (IsKeyword(Cur(), "FONT")) {
                     ++m_i;
                     if (!Int(d.nPointSize) || !Comma() || !NeedText(d.sFace)) return false;
-                    while (Accept(",")) { long l; if (!Expression(l)) return false; }  // DIALOGEX weight, italic, charset
+                    while (Accept(",")) {
+                        long l;
+                        if (!Expression(l)) return false;
+                    }  // DIALOGEX weight, italic, charset
                 } else if (IsKeyword(Cur(), "EXSTYLE") || IsKeyword(Cur(), "MENU") || IsKeyword(Cur(), "CLASS")) {
                     ++m_i;
                     long l = 0;
@@ -445,32 +500,63 @@ private:
         ++m_i;
         DWORD dwBase = WS_CHILD | WS_VISIBLE;
         bool bTextFirst = true;
-        if (kind("LTEXT")) { c.sClass = "STATIC"; c.dwStyle = dwBase | SS_LEFT | WS_GROUP; }
-        else if (kind("CTEXT")) { c.sClass = "STATIC"; c.dwStyle = dwBase | SS_CENTER | WS_GROUP; }
-        else if (kind("RTEXT")) { c.sClass = "STATIC"; c.dwStyle = dwBase | SS_RIGHT | WS_GROUP; }
-        else if (kind("PUSHBUTTON")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_PUSHBUTTON | WS_TABSTOP; }
-        else if (kind("DEFPUSHBUTTON")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_DEFPUSHBUTTON | WS_TABSTOP; }
-        else if (kind("CHECKBOX")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_CHECKBOX | WS_TABSTOP; }
-        else if (kind("AUTOCHECKBOX")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_AUTOCHECKBOX | WS_TABSTOP; }
-        else if (kind("RADIOBUTTON")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_RADIOBUTTON; }
-        else if (kind("GROUPBOX")) { c.sClass = "BUTTON"; c.dwStyle = dwBase | BS_GROUPBOX; }
-        else if (kind("EDITTEXT")) { c.sClass = "EDIT"; c.dwStyle = dwBase | ES_LEFT | WS_BORDER | WS_TABSTOP; bTextFirst = false; }
-        else if (kind("COMBOBOX")) { c.sClass = "COMBOBOX"; c.dwStyle = dwBase | CBS_SIMPLE | WS_TABSTOP; bTextFirst = false; }
-        else if (kind("ICON")) { c.sClass = "STATIC"; c.dwStyle = dwBase | SS_ICON; }
-        else if (kind("CONTROL")) {
+        if (kind("LTEXT")) {
+            c.sClass = "STATIC";
+            c.dwStyle = dwBase | SS_LEFT | WS_GROUP;
+        } else if (kind("CTEXT")) {
+            c.sClass = "STATIC";
+            c.dwStyle = dwBase | SS_CENTER | WS_GROUP;
+        } else if (kind("RTEXT")) {
+            c.sClass = "STATIC";
+            c.dwStyle = dwBase | SS_RIGHT | WS_GROUP;
+        } else if (kind("PUSHBUTTON")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_PUSHBUTTON | WS_TABSTOP;
+        } else if (kind("DEFPUSHBUTTON")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_DEFPUSHBUTTON | WS_TABSTOP;
+        } else if (kind("CHECKBOX")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_CHECKBOX | WS_TABSTOP;
+        } else if (kind("AUTOCHECKBOX")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_AUTOCHECKBOX | WS_TABSTOP;
+        } else if (kind("RADIOBUTTON")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_RADIOBUTTON;
+        } else if (kind("GROUPBOX")) {
+            c.sClass = "BUTTON";
+            c.dwStyle = dwBase | BS_GROUPBOX;
+        } else if (kind("EDITTEXT")) {
+            c.sClass = "EDIT";
+            c.dwStyle = dwBase | ES_LEFT | WS_BORDER | WS_TABSTOP;
+            bTextFirst = false;
+        } else if (kind("COMBOBOX")) {
+            c.sClass = "COMBOBOX";
+            c.dwStyle = dwBase | CBS_SIMPLE | WS_TABSTOP;
+            bTextFirst = false;
+        } else if (kind("ICON")) {
+            c.sClass = "STATIC";
+            c.dwStyle = dwBase | SS_ICON;
+        } else if (kind("CONTROL")) {
             if (!Text(c.sText)) {
                 long l = 0;
                 if (!Expression(l)) return false;
             }
             if (!Comma() || !Int(c.id) || !Comma()) return false;
-            if (Cur().kind == TOK::STRING || Cur().kind == TOK::IDENT) { c.sClass = Cur().s; ++m_i; }
-            else return Fail("a class name");
+            if (Cur().kind == TOK::STRING || Cur().kind == TOK::IDENT) {
+                c.sClass = Cur().s;
+                ++m_i;
+            } else return Fail("a class name");
             if (!Comma()) return false;
             c.dwStyle = dwBase;
             if (!StyleOnto(c.dwStyle)) return false;
             if (!Comma() || !Int(c.x) || !Comma() || !Int(c.y) || !Comma() || !Int(c.w) || !Comma() || !Int(c.h))
                 return false;
-            if (Accept(",")) { long l; if (!Expression(l)) return false; }
+            if (Accept(",")) {
+                long l;
+                if (!Expression(l)) return false;
+            }
             for (const char* psz : {"BUTTON", "STATIC", "EDIT", "COMBOBOX"})
                 if (strcasecmp(c.sClass.c_str(), psz) == 0) c.sClass = psz;
             return true;
@@ -492,15 +578,18 @@ private:
             return false;
         }
         if (Accept(",") && !StyleOnto(c.dwStyle)) return false;
-        if (Accept(",")) { long l; if (!Expression(l)) return false; }
+        if (Accept(",")) {
+            long l;
+            if (!Expression(l)) return false;
+        }
         return true;
     }
 
     std::vector<TOKEN>& m_a;
     std::map<std::string, long>& m_defines;
     size_t m_i = 0;
-    int m_nNesting = 0;        // primaries being read, one inside the other
-    std::string m_sExpected;   // what the parser wanted where it stopped
+    int m_nNesting = 0;       // primaries being read, one inside the other
+    std::string m_sExpected;  // what the parser wanted where it stopped
     int m_nErrorLine = 1;
 };
 

@@ -24,8 +24,8 @@ struct DLG_CONTROL {
 };
 
 struct DLG_TEMPLATE {
-    std::string sName;   // as written, or empty for a numeric name
-    int nId = -1;        // numeric name (a number or a #define), else -1
+    std::string sName;  // as written, or empty for a numeric name
+    int nId = -1;       // numeric name (a number or a #define), else -1
     int x = 0, y = 0, w = 0, h = 0;
     DWORD dwStyle = 0;
     std::string sCaption;

@@ -36,7 +36,11 @@ inline RECT RectUnion(const RECT& a, const RECT& b) {
     return MakeRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                     a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom);
 }
-inline RECT RectOffset(const RECT& a, int dx, int dy) { return MakeRect(a.left + dx, a.top + dy, a.right + dx, a.bottom + dy); }
-inline RECT RectInflate(const RECT& a, int dx, int dy) { return MakeRect(a.left - dx, a.top - dy, a.right + dx, a.bottom + dy); }
+inline RECT RectOffset(const RECT& a, int dx, int dy) {
+    return MakeRect(a.left + dx, a.top + dy, a.right + dx, a.bottom + dy);
+}
+inline RECT RectInflate(const RECT& a, int dx, int dy) {
+    return MakeRect(a.left - dx, a.top - dy, a.right + dx, a.bottom + dy);
+}
 
 }  // namespace user

@@ -4,9 +4,9 @@
 #include <cstddef>
 
 struct EMBEDDED_FILE {
-    const char* pszName;          // file name without directory; null ends the table
-    const unsigned char* pbyData; // the file's bytes, followed by one NUL
-    size_t cbData;                // byte count without that NUL
+    const char* pszName;           // file name without directory; null ends the table
+    const unsigned char* pbyData;  // the file's bytes, followed by one NUL
+    size_t cbData;                 // byte count without that NUL
 };
 
 // Defined by the generated source of the program's build; weak, so that

@@ -135,11 +135,8 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     GetClientRect(hwnd, &rc);
     bool bInside = PtInRect(&rc, MakePoint(x, y));
     switch (uMsg) {
-    case WM_PAINT:
-        Paint(hwnd, *s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT: Paint(hwnd, *s); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEMOVE:
         if (bInside) {
             int n = ItemAt(*s, y);
@@ -167,8 +164,14 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         switch (wParam) {
         case VK_ESCAPE: s->bDone = true; break;
-        case VK_UP: Step(*s, -1); InvalidateRect(hwnd, nullptr, FALSE); break;
-        case VK_DOWN: Step(*s, 1); InvalidateRect(hwnd, nullptr, FALSE); break;
+        case VK_UP:
+            Step(*s, -1);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
+        case VK_DOWN:
+            Step(*s, 1);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            break;
         case VK_RETURN:
             if (s->nSel >= 0 && Selectable(s->aItems[s->nSel])) s->nChosen = s->nSel;
             s->bDone = true;
@@ -183,8 +186,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             break;
         }
         return 0;
-    default:
-        return DefWindowProc(hwnd, uMsg, wParam, lParam);
+    default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }
 
@@ -255,7 +257,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
 }
 
 BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem) {
-    Window* p = LiveWindow(HandleOf((uint32_t)reinterpret_cast<uintptr_t>(hmenu)));
+    Window* p = LiveWindow(HandleOf((uint32_t) reinterpret_cast<uintptr_t>(hmenu)));
     if (!p || !p->bSysMenuMade) return FALSE;
     MenuItem m;
     m.fuFlags = fuFlags;
@@ -266,7 +268,7 @@ BOOL AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem) {
 }
 
 DWORD CheckMenuItem(HMENU hmenu, UINT idItem, UINT fuCheck) {
-    Window* p = LiveWindow(HandleOf((uint32_t)reinterpret_cast<uintptr_t>(hmenu)));
+    Window* p = LiveWindow(HandleOf((uint32_t) reinterpret_cast<uintptr_t>(hmenu)));
     if (!p || !p->bSysMenuMade) return (DWORD)-1;
     for (MenuItem& m : p->aSysMenu)
         if (!(m.fuFlags & MF_SEPARATOR) && m.idItem == idItem) {

@@ -41,51 +41,51 @@
 namespace user {
 
 struct MenuItem {
-    UINT fuFlags = 0;   // MF_STRING, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
+    UINT fuFlags = 0;  // MF_STRING, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
     UINT idItem = 0;
     std::string sText;  // code page 932, "&" marks the mnemonic
 };
 
 struct Window {
-    uint32_t idWindow = 0;       // the id behind the HWND
+    uint32_t idWindow = 0;  // the id behind the HWND
     HWND hwnd = nullptr;
-    HWND hwndParent = nullptr;   // parent of a child or popup; owner of a top-level window
-    std::vector<HWND> aChildren; // in creation (template, tab) order
-    std::string sClass;          // "BUTTON", "STATIC", "EDIT", "COMBOBOX", "ComboLBox", "#32770"
+    HWND hwndParent = nullptr;    // parent of a child or popup; owner of a top-level window
+    std::vector<HWND> aChildren;  // in creation (template, tab) order
+    std::string sClass;           // "BUTTON", "STATIC", "EDIT", "COMBOBOX", "ComboLBox", "#32770"
     WNDPROC pfnWndProc = nullptr;
-    DLGPROC pfnDlgProc = nullptr; // dialogs only
+    DLGPROC pfnDlgProc = nullptr;  // dialogs only
     DWORD dwStyle = 0;
     int idCtrl = 0;
     // Child: in the parent's client coordinates. Popup: in the top-level
     // surface's coordinates. Top-level: the CLIENT area in screen
     // coordinates (GetWindowRect adds the nominal frame and caption).
     RECT rc{};
-    std::string sText;           // code page 932
-    HFONT hFont = nullptr;       // WM_SETFONT
+    std::string sText;      // code page 932
+    HFONT hFont = nullptr;  // WM_SETFONT
     bool bDestroying = false;
-    bool bDestroySent = false;   // WM_DESTROY is on its way: a nested DestroyWindow does nothing
-    std::any state;              // the control class's own state
+    bool bDestroySent = false;  // WM_DESTROY is on its way: a nested DestroyWindow does nothing
+    std::any state;             // the control class's own state
     LONG lUserData = 0;
     // Top-level windows only.
     std::unique_ptr<gdi::Surface> pSurface;
-    RECT rcClientInSurface{};    // where the client area lies in the surface (all of it)
+    RECT rcClientInSurface{};  // where the client area lies in the surface (all of it)
     bool bMinimized = false;
-    bool bPopup = false;         // a popup inside its parent's top-level surface
+    bool bPopup = false;  // a popup inside its parent's top-level surface
     // Painting: the accumulated update area (client coordinates).
     bool bUpdate = false;
     bool bErase = false;
     RECT rcUpdate{};
-    uint32_t nUpdates = 0;       // counts additions to the update area
+    uint32_t nUpdates = 0;  // counts additions to the update area
     // Dialogs.
     bool bDialog = false;
-    HWND hwndLastFocus = nullptr; // the control to refocus when the dialog is activated
+    HWND hwndLastFocus = nullptr;  // the control to refocus when the dialog is activated
     bool bModal = false;
-    bool bEnded = false;          // EndDialog was called
+    bool bEnded = false;  // EndDialog was called
     int nResult = 0;
-    HFONT hOwnedFont = nullptr;   // the template's font, deleted with the dialog
+    HFONT hOwnedFont = nullptr;  // the template's font, deleted with the dialog
     std::vector<MenuItem> aSysMenu;
     bool bSysMenuMade = false;
-    HICON hIcon = nullptr;        // drawn by message boxes (MB_ICON*)
+    HICON hIcon = nullptr;  // drawn by message boxes (MB_ICON*)
 };
 
 // The live window of a handle, or null for a stale or foreign handle.
@@ -98,8 +98,8 @@ bool IsAlive(HWND hwnd);
 // a popup in the parent's top-level surface; with neither, a top-level
 // window (hwndParent its owner). Sends WM_CREATE; null when the class is
 // unknown, the parent is stale, or WM_CREATE answers -1.
-HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y,
-                    int w, int h, HWND hwndParent, int idCtrl, LPVOID lpParam);
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y, int w, int h,
+                    HWND hwndParent, int idCtrl, LPVOID lpParam);
 
 // Control classes: each control file has one window procedure and is listed
 // in one static table (user/classes.cpp).

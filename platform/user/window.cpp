@@ -132,8 +132,8 @@ static host::WindowRole RoleOf(const Window* p) {
     return role;
 }
 
-HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y,
-                    int w, int h, HWND hwndParent, int idCtrl, LPVOID lpParam) {
+HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle, int x, int y, int w, int h,
+                          HWND hwndParent, int idCtrl, LPVOID lpParam) {
     const WindowClass* pClass = FindClass(lpszClass);
     if (!pClass) return nullptr;
     Window* pParent = nullptr;
@@ -158,8 +158,8 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
     if (w < 0) w = 0;
     if (h < 0) h = 0;
     p->rc = MakeRect(x, y, x + w, y + h);
-    p->bPopup = !(dwStyle & WS_CHILD) && (dwStyle & WS_POPUP) && pParent && FindClass(lpszClass) &&
-                p->sClass != "#32770";
+    p->bPopup =
+        !(dwStyle & WS_CHILD) && (dwStyle & WS_POPUP) && pParent && FindClass(lpszClass) && p->sClass != "#32770";
     if (p->bPopup) p->dwStyle &= ~WS_VISIBLE;  // shown by ShowPopup
     s_windows[id] = std::move(pOwned);
     HWND hwnd = p->hwnd;
@@ -169,8 +169,7 @@ HWND user::CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClass, LPCSTR lpszText, DW
         p->rcClientInSurface = MakeRect(0, 0, w, h);
         s_topOrder.push_back(id);
         if (const host::Driver* d = Host())
-            if (d->CreateWindow && d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str()) &&
-                d->SetWindowRole)
+            if (d->CreateWindow && d->CreateWindow(id, x, y, w, h, TitleUtf8(p->sText).c_str()) && d->SetWindowRole)
                 d->SetWindowRole(id, RoleOf(p));
         GiveProgramIcon(hwnd);
     } else if (pParent) {
@@ -267,8 +266,8 @@ BOOL DestroyWindow(HWND hwnd) {
     // The focus goes back to the owner of a destroyed top-level window.
     if (bTop && bFocusInside)
         if (Window* pOwner = LiveWindow(hwndOwner)) {
-            HWND hFocus = pOwner->hwndLastFocus && IsAlive(pOwner->hwndLastFocus) ? pOwner->hwndLastFocus
-                                                                                    : pOwner->hwnd;
+            HWND hFocus =
+                pOwner->hwndLastFocus && IsAlive(pOwner->hwndLastFocus) ? pOwner->hwndLastFocus : pOwner->hwnd;
             if (IsWindowEnabled(pOwner->hwnd)) SetFocus(hFocus);
         }
     user::LeaveDispatch();
@@ -429,9 +428,7 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
             AddUpdate(p, MakeRect(0, 0, rcSurface.right, rcSurface.bottom), true);
         if (bMin != bWasMin && bMin) SendMessage(hwnd, WM_SIZE, 1 /* SIZE_MINIMIZED */, 0);
     } else if (bShow != (bWasVisible != 0)) {
-        if (!bShow && s_hwndFocus && (s_hwndFocus == hwnd || IsChild(hwnd, s_hwndFocus))) {
-            s_hwndFocus = nullptr;
-        }
+        if (!bShow && s_hwndFocus && (s_hwndFocus == hwnd || IsChild(hwnd, s_hwndFocus))) { s_hwndFocus = nullptr; }
         if (Window* pTop = TopLevelOf(p)) AddUpdate(pTop, rcSurface, true);
     }
     return bWasVisible;
@@ -586,4 +583,3 @@ void user::ShowPopup(HWND hwndPopup, bool bShow) {
         if (pTop) AddUpdate(pTop, p->rc, true);
     }
 }
-

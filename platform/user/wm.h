@@ -8,9 +8,9 @@
 namespace user {
 
 // --- window.cpp -------------------------------------------------------------
-Window* LiveWindow(HWND hwnd);   // FromHandle, and not being destroyed
+Window* LiveWindow(HWND hwnd);  // FromHandle, and not being destroyed
 bool IsTopLevel(const Window* pWnd);
-Window* TopLevelOf(Window* pWnd); // the top-level whose surface holds pWnd
+Window* TopLevelOf(Window* pWnd);  // the top-level whose surface holds pWnd
 // Visible itself and all its ancestors.
 bool IsShown(const Window* pWnd);
 // Frame thickness and caption height that GetWindowRect adds.
@@ -70,8 +70,8 @@ int MnemonicOf(const std::string& s);
 // A hidden dialog window ("#32770"): the window rectangle's top-left at
 // (xWnd, yWnd) in screen coordinates, a client area of wClient x hClient.
 // hFont is its controls' font; with bOwnFont it is deleted with the dialog.
-HWND CreateDialogWindow(DWORD dwStyle, const std::string& sCaption, int xWnd, int yWnd, int wClient,
-                        int hClient, HWND hwndOwner, DLGPROC pfnDlgProc, HFONT hFont, bool bOwnFont);
+HWND CreateDialogWindow(DWORD dwStyle, const std::string& sCaption, int xWnd, int yWnd, int wClient, int hClient,
+                        HWND hwndOwner, DLGPROC pfnDlgProc, HFONT hFont, bool bOwnFont);
 // Sends WM_INITDIALOG and gives the focus as Windows does.
 void InitDialog(HWND hDlg, LPARAM lParam);
 // Disables the owner, runs the modal loop, re-enables the owner and

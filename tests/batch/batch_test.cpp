@@ -193,7 +193,8 @@ private:
     static std::string SelectedText(int idCtrl) {
         char sz[64] = "";
         LRESULT n = SendDlgItemMessage(hWndRoot, idCtrl, CB_GETCURSEL, 0, 0);
-        if (n >= 0) SendDlgItemMessage(hWndRoot, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(sz));
+        if (n >= 0)
+            SendDlgItemMessage(hWndRoot, idCtrl, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(sz));
         return sz;
     }
     // The font box's entry, chosen with the mouse or the keys.
@@ -208,7 +209,9 @@ private:
         return Fail("no such font");
     }
     // Selects the edit's text, as a user does, and types over it.
-    static bool TypeInto(int idCtrl, const std::string& sText) { return headless::Retype(hWndRoot, idCtrl, sText.c_str()); }
+    static bool TypeInto(int idCtrl, const std::string& sText) {
+        return headless::Retype(hWndRoot, idCtrl, sText.c_str());
+    }
 
     std::string m_sDosOutDir;
     FOLLOW m_follow;
@@ -243,7 +246,8 @@ int RunDialogSession(const fs::path& outDir, const fs::path& configDir, FOLLOW f
         UserSession session(sDos, follow);
         headless::SetIdleHandler([&session] { return session.Step(); });
         char szCmdLine[] = "";
-        int nResult = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);
+        int nResult =
+            WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);
         bool bEnded = false;
         for (const auto& box : headless::MessageBoxes())
             if (box.sText == "End of font conversion") bEnded = true;
@@ -259,9 +263,7 @@ const char* const kFiles[] = {"ipag.a18", "ipag.r18", "ipag.k18"};
 
 class BatchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(BatchPath())) << BatchPath() << " is not built";
-    }
+    void SetUp() override { ASSERT_TRUE(fs::exists(BatchPath())) << BatchPath() << " is not built"; }
 };
 
 // The same files, whichever way the user made the file character sets
@@ -271,8 +273,8 @@ TEST_F(BatchTest, WritesTheDialogsFilesByteForByte) {
     const fs::path settings = fs::path(BinaryDir()) / "TOBAXIL.INI";
     const bool bHadSettings = fs::exists(settings);
     const auto timeBefore = bHadSettings ? fs::last_write_time(settings) : fs::file_time_type();
-    RESULT r = RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag",
-                         "--output-dir=" + batchDir.Path().string()});
+    RESULT r = RunBatch(
+        {"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag", "--output-dir=" + batchDir.Path().string()});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_EQ(r.sErr, "");
     EXPECT_EQ(r.sOut, "wrote ipag.a18, ipag.r18, ipag.k18 in " + batchDir.Path().string() + "\n");
@@ -290,15 +292,13 @@ TEST_F(BatchTest, WritesTheDialogsFilesByteForByte) {
             std::string sDialog = ReadAll(dialogDir.Path() / pszFile);
             std::string sBatch = ReadAll(batchDir.Path() / pszFile);
             ASSERT_FALSE(sDialog.empty()) << pszFile;
-            EXPECT_TRUE(sDialog == sBatch) << pszFile << " differs: dialog " << sDialog.size() << " bytes, batch "
-                                           << sBatch.size();
+            EXPECT_TRUE(sDialog == sBatch)
+                << pszFile << " differs: dialog " << sDialog.size() << " bytes, batch " << sBatch.size();
         }
     }
     // The batch run neither made nor changed the dialog's settings file.
     EXPECT_EQ(fs::exists(settings), bHadSettings);
-    if (bHadSettings) {
-        EXPECT_TRUE(fs::last_write_time(settings) == timeBefore);
-    }
+    if (bHadSettings) { EXPECT_TRUE(fs::last_write_time(settings) == timeBefore); }
 }
 
 std::map<std::string, std::string> ParseSettings(const std::string& sOut) {
@@ -315,27 +315,64 @@ std::map<std::string, std::string> ParseSettings(const std::string& sOut) {
 
 TEST_F(BatchTest, EveryOptionReachesItsControl) {
     TempDir outDir;
-    RESULT r = RunBatch({"--font=IPAPGothic", "-x", "8", "-y", "16", "--weight=BOLD", "--italic", "--pitch=FIXED",
-                         "--family=MODERN", "--out-precision=TT_ONLY", "--quality=PROOF", "--charset=ANSI",
-                         "--alpha-charset=NONE", "--hankaku-charset=OEM", "--zenkaku-charset=DEFAULT",
-                         "--fixed-pitch=7", "--my-height=-1,14,3", "--resolution-x=100", "--resolution-y=96",
-                         "--no-back-slash", "--no-back-quote", "--name=lcd16",
-                         "--output-dir=" + outDir.Path().string(), "--xlfd-alpha=-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1",
+    RESULT r = RunBatch({"--font=IPAPGothic",
+                         "-x",
+                         "8",
+                         "-y",
+                         "16",
+                         "--weight=BOLD",
+                         "--italic",
+                         "--pitch=FIXED",
+                         "--family=MODERN",
+                         "--out-precision=TT_ONLY",
+                         "--quality=PROOF",
+                         "--charset=ANSI",
+                         "--alpha-charset=NONE",
+                         "--hankaku-charset=OEM",
+                         "--zenkaku-charset=DEFAULT",
+                         "--fixed-pitch=7",
+                         "--my-height=-1,14,3",
+                         "--resolution-x=100",
+                         "--resolution-y=96",
+                         "--no-back-slash",
+                         "--no-back-quote",
+                         "--name=lcd16",
+                         "--output-dir=" + outDir.Path().string(),
+                         "--xlfd-alpha=-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1",
                          "--xlfd-hankaku=-x-y-bold-i-normal--17-120-100-96-c-70-jisx0201.1976-0",
-                         "--xlfd-zenkaku=-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0", "--settings"});
+                         "--xlfd-zenkaku=-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0",
+                         "--settings"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     auto m = ParseSettings(r.sOut);
     std::string sDos;
     ASSERT_TRUE(NativeToDos(outDir.Path().string(), sDos));
     for (char& c : sDos) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // ES_LOWERCASE
     const std::map<std::string, std::string> kExpected = {
-        {"font", "IPA Pゴシック (TrueType)"}, {"width", "8"}, {"height", "16"}, {"weight", "BOLD(700)"},
-        {"italic", "on"}, {"pitch", "FIXED"}, {"family", "MODERN"}, {"out-precision", "TT_ONLY_PRECIS"},
-        {"quality", "PROOF_QUALITY"}, {"charset", "ANSI"}, {"alpha-charset", "(NONE)"},
-        {"hankaku-charset", "OEM"}, {"zenkaku-charset", "DEFAULT"}, {"fixed-pitch", "on"},
-        {"fixed-pitch-width", "7"}, {"my-height", "on"}, {"my-top", "-1"}, {"my-ascent", "14"},
-        {"my-descent", "3"}, {"resolution-x", "100"}, {"resolution-y", "96"}, {"back-slash", "off"},
-        {"back-quote", "off"}, {"name", "lcd16"}, {"output-dir", sDos},
+        {"font", "IPA Pゴシック (TrueType)"},
+        {"width", "8"},
+        {"height", "16"},
+        {"weight", "BOLD(700)"},
+        {"italic", "on"},
+        {"pitch", "FIXED"},
+        {"family", "MODERN"},
+        {"out-precision", "TT_ONLY_PRECIS"},
+        {"quality", "PROOF_QUALITY"},
+        {"charset", "ANSI"},
+        {"alpha-charset", "(NONE)"},
+        {"hankaku-charset", "OEM"},
+        {"zenkaku-charset", "DEFAULT"},
+        {"fixed-pitch", "on"},
+        {"fixed-pitch-width", "7"},
+        {"my-height", "on"},
+        {"my-top", "-1"},
+        {"my-ascent", "14"},
+        {"my-descent", "3"},
+        {"resolution-x", "100"},
+        {"resolution-y", "96"},
+        {"back-slash", "off"},
+        {"back-quote", "off"},
+        {"name", "lcd16"},
+        {"output-dir", sDos},
         {"xlfd-alpha", "-a-b-medium-r-normal--17-120-100-96-c-70-iso8859-1"},
         {"xlfd-hankaku", "-x-y-bold-i-normal--17-120-100-96-c-70-jisx0201.1976-0"},
         {"xlfd-zenkaku", "-x-y-bold-i-normal--17-120-100-96-c-140-jisx0208.1983-0"},
@@ -384,27 +421,37 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
         {{sFont, "--fixed-pitch=abc"}, 2, kBad + "--fixed-pitch: 'abc' is not a number from 1 to 255"},
         {{sFont, "--fixed-pitch", "9"}, 2, kBad + "unexpected argument '9'; did you mean '--fixed-pitch=9'?"},
         {{sFont, "--my-height=0,0,0"}, 2, kBad + "--my-height: ascent + descent is 0, not a height from 1 to 255"},
-        {{sFont, "--my-height=0,200,100"}, 2, kBad + "--my-height: ascent + descent is 300, not a height from 1 to 255"},
+        {{sFont, "--my-height=0,200,100"},
+         2,
+         kBad + "--my-height: ascent + descent is 300, not a height from 1 to 255"},
         {{sFont, "--my-height=x,18,0"}, 2, kBad + "--my-height: the top 'x' is not a number from -32768 to 32767"},
         {{sFont, "--my-height=1,2"}, 2, kBad + "--my-height needs TOP,ASCENT,DESCENT (e.g. 0,18,0), not '1,2'"},
         {{sFont, "--resolution-y=0"}, 2, kBad + "--resolution-y: '0' is not a number from 1 to 32767"},
         {{sFont, "--name=a b"}, 2, kBad + "--name: 'a b' has a blank, " + kName},
         {{sFont, "--name=a*b"}, 2, kBad + "--name: 'a*b' has '*', " + kName},
-        {{sFont, "--name=IPAG"}, 2, kBad + "--name: 'IPAG' has capitals, which the file name would not keep (the "
-                                           "dialog makes them lower case): write 'ipag'"},
+        {{sFont, "--name=IPAG"},
+         2,
+         kBad + "--name: 'IPAG' has capitals, which the file name would not keep (the "
+                "dialog makes them lower case): write 'ipag'"},
         {{sFont, "--name=abcdefghi"}, 2, kBad + "--name: at most 8 characters, not 'abcdefghi'"},
         {{sFont, "--name="}, 2, kBad + "--name: the output name is empty"},
-        {{sFont, "--xlfd-zenkaku=" + std::string(256, 'x')}, 2,
+        {{sFont, "--xlfd-zenkaku=" + std::string(256, 'x')},
+         2,
          kBad + "--xlfd-zenkaku: at most 255 characters, not '" + std::string(256, 'x') + "'"},
-        {{sFont, "--weight=HEAVY"}, 2, kBad + "--weight: 'HEAVY' is none of: DEFAULT(0), THIN(100), EXTRALIGHT(200), "
-                                              "LIGHT(300), NORMAL(400), MEDIUM(500), SEMIBOLD(600), BOLD(700), "
-                                              "EXTRABOLD(800), BLACK(900)"},
-        {{sFont, "--zenkaku-charset=S"}, 2,
+        {{sFont, "--weight=HEAVY"},
+         2,
+         kBad + "--weight: 'HEAVY' is none of: DEFAULT(0), THIN(100), EXTRALIGHT(200), "
+                "LIGHT(300), NORMAL(400), MEDIUM(500), SEMIBOLD(600), BOLD(700), "
+                "EXTRABOLD(800), BLACK(900)"},
+        {{sFont, "--zenkaku-charset=S"},
+         2,
          kBad + "--zenkaku-charset: 'S' is none of: ANSI, DEFAULT, SYMBOL, SHIFTJIS, OEM, (NONE)"},
         {{"--font=No Such Font"}, 2, kBad + "--font: no installed font matches 'No Such Font' (see --list-fonts)"},
-        {{"--font=/no/such/font.ttf"}, 2,
+        {{"--font=/no/such/font.ttf"},
+         2,
          kBad + "--font: cannot use the font file '/no/such/font.ttf': No such file or directory"},
-        {{"--font=" + file.string()}, 2,
+        {{"--font=" + file.string()},
+         2,
          kBad + "--font: cannot use the font file '" + file.string() + "': not a font file that fontconfig can read"},
         {{"--bogus"}, 2, kBad + "unknown option '--bogus'"},
         {{"--out=x"}, 2, kBad + "option '--out' is ambiguous; possibilities: '--out-precision' '--output-dir'"},
@@ -414,10 +461,14 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
         {{"--width"}, 2, kBad + "option '--width' needs an argument"},
         // What the dialog judges, and failures of the run: one line each.
         {{sFont, sOut, "--xlfd-alpha=bogus"}, 1, kBad + "XLFD for alphabet font is not valid"},
-        {{sFont, sOut, "--alpha-charset=NONE", "--hankaku-charset=NONE", "--zenkaku-charset=NONE"}, 1,
+        {{sFont, sOut, "--alpha-charset=NONE", "--hankaku-charset=NONE", "--zenkaku-charset=NONE"},
+         1,
          kBad + "nothing to do: every file is NONE (--alpha-charset, --hankaku-charset, --zenkaku-charset)"},
-        {{sFont, "--output-dir=" + file.string()}, 1, kBad + "--output-dir: '" + file.string() + "' is not a directory"},
-        {{sFont, "--output-dir=" + file.string() + "/sub"}, 1,
+        {{sFont, "--output-dir=" + file.string()},
+         1,
+         kBad + "--output-dir: '" + file.string() + "' is not a directory"},
+        {{sFont, "--output-dir=" + file.string() + "/sub"},
+         1,
          kBad + "--output-dir: cannot make the directory '" + file.string() + "/sub': Not a directory"},
     };
     for (const BAD_CASE& c : kCases) {
@@ -426,9 +477,7 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
         for (const std::string& s : c.aArgs) sCmd += s + " ";
         EXPECT_EQ(r.nExit, c.nExit) << sCmd << "\n" << r.sErr;
         EXPECT_EQ(FirstLine(r.sErr), c.sFirstLine) << sCmd;
-        if (c.nExit == 1) {
-            EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd;
-        }
+        if (c.nExit == 1) { EXPECT_EQ(r.sErr, c.sFirstLine + "\n") << sCmd; }
         EXPECT_EQ(r.sOut, "") << sCmd;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(outDir.Path()), fs::directory_iterator()), 1);  // the file alone
@@ -522,12 +571,14 @@ TEST_F(BatchTest, HelpAndVersion) {
     RESULT r = RunBatch({"--help"});
     EXPECT_EQ(r.nExit, 0);
     EXPECT_NE(r.sOut.find("Usage: tobaxil-batch [OPTION]..."), std::string::npos);
-    for (const char* psz : {"--font", "--width", "--height", "--weight", "--italic", "--pitch", "--family",
-                            "--out-precision", "--quality", "--charset", "--alpha-charset", "--hankaku-charset",
-                            "--zenkaku-charset", "--fixed-pitch", "--no-fixed-pitch", "--my-height", "--no-my-height",
-                            "--resolution-x", "--resolution-y", "--back-slash", "--no-back-slash", "--back-quote",
-                            "--no-back-quote", "--name", "--output-dir", "--xlfd-alpha", "--xlfd-hankaku",
-                            "--xlfd-zenkaku", "--list-fonts", "--info", "--preview", "--version"})
+    for (const char* psz :
+         {"--font",          "--width",           "--height",          "--weight",       "--italic",
+          "--pitch",         "--family",          "--out-precision",   "--quality",      "--charset",
+          "--alpha-charset", "--hankaku-charset", "--zenkaku-charset", "--fixed-pitch",  "--no-fixed-pitch",
+          "--my-height",     "--no-my-height",    "--resolution-x",    "--resolution-y", "--back-slash",
+          "--no-back-slash", "--back-quote",      "--no-back-quote",   "--name",         "--output-dir",
+          "--xlfd-alpha",    "--xlfd-hankaku",    "--xlfd-zenkaku",    "--list-fonts",   "--info",
+          "--preview",       "--version"})
         EXPECT_NE(r.sOut.find(psz), std::string::npos) << psz;
     r = RunBatch({"--version"});
     EXPECT_EQ(r.nExit, 0);

@@ -48,7 +48,8 @@ TEST(BatchFrontEnd, TakesAFontFile) {
     EXPECT_NE(r.sOut.find("\nTbxFileFont\n"), std::string::npos) << r.sOut;
     for (const char* pszFont : {"TbxFixture", "FILE"}) {
         const std::string sFont = std::string(pszFont) == "FILE" ? file.string() : pszFont;
-        r = RunBatch({"--font=" + sFont, "-x", "8", "-y", "16", "--name=" + std::string(pszFont == sFont ? "inst" : "file"),
+        r = RunBatch({"--font=" + sFont, "-x", "8", "-y", "16",
+                      "--name=" + std::string(pszFont == sFont ? "inst" : "file"),
                       "--output-dir=" + dir.Path().string()});
         ASSERT_EQ(r.nExit, 0) << r.sErr;
     }
@@ -158,8 +159,10 @@ TEST(BatchFrontEnd, LeavesNoSettingsDirectoryBehind) {
     // Killed in the middle of a run: a large font makes the run last.
     for (int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
         TempDir killedOut;
-        std::vector<std::string> aArgv = {BatchPath(), "--font=IPA Gothic", "-x", "200", "-y", "200", "--quiet",
-                                          "--output-dir=" + killedOut.Path().string()};
+        std::vector<std::string> aArgv = {BatchPath(), "--font=IPA Gothic",
+                                          "-x",        "200",
+                                          "-y",        "200",
+                                          "--quiet",   "--output-dir=" + killedOut.Path().string()};
         std::vector<char*> argv;
         for (std::string& s : aArgv) argv.push_back(s.data());
         argv.push_back(nullptr);

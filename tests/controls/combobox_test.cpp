@@ -35,17 +35,15 @@ struct FIND_CASE {
 TEST_F(ComboBox, FindStringTakesFirstPrefixAfterStartAndWraps) {
     Add(IDC_LIST, {"Alpha", "beta", "Beta2", "gamma", "alphabet"});
     const FIND_CASE aCases[] = {
-        {-1, "al", 0},      // from the start
-        {0, "al", 4},       // after entry 0
-        {4, "AL", 0},       // after the last entry: wraps to entry 0
-        {-1, "BETA", 1},    // case ignored
-        {1, "beta", 2},
-        {2, "beta", 1},     // wraps past the end to entry 1
-        {3, "gamma", 3},    // the start entry itself comes last
-        {-1, "zz", CB_ERR},
-        {-1, "alphabets", CB_ERR},  // longer than every entry
-        {99, "gam", 3},     // a start past the end searches everything
-        {-1, "", 0},        // the empty prefix matches the first entry
+        {-1, "al", 0},                                  // from the start
+        {0, "al", 4},                                   // after entry 0
+        {4, "AL", 0},                                   // after the last entry: wraps to entry 0
+        {-1, "BETA", 1},                                // case ignored
+        {1, "beta", 2},     {2, "beta", 1},             // wraps past the end to entry 1
+        {3, "gamma", 3},                                // the start entry itself comes last
+        {-1, "zz", CB_ERR}, {-1, "alphabets", CB_ERR},  // longer than every entry
+        {99, "gam", 3},                                 // a start past the end searches everything
+        {-1, "", 0},                                    // the empty prefix matches the first entry
     };
     for (const FIND_CASE& c : aCases)
         EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_LIST, CB_FINDSTRING, (WPARAM)c.nStart, (LPARAM)c.pszText), c.nExpected)
@@ -79,7 +77,10 @@ TEST_F(ComboBox, SetCurSelPastTheEndClearsSelection) {
 }
 
 TEST_F(ComboBox, SortedInsertionIgnoresCaseAndReturnsIndex) {
-    struct { const char* psz; int nIndex; } aAdds[] = {
+    struct {
+        const char* psz;
+        int nIndex;
+    } aAdds[] = {
         {"delta", 0}, {"Alpha", 0}, {"charlie", 1}, {"bravo", 1}, {"ALPHA2", 1}, {"alpha", 1}, {"Echo", 6},
     };
     for (const auto& a : aAdds)

@@ -38,9 +38,9 @@ TEST_F(Edit, LimitCountsCodePage932BytesAndNeverSplits) {
     const LIMIT_CASE aCases[] = {
         {4, "abcde", "abcd"},
         {3, "a" + kHiraganaA + kHiraganaA, "a" + kHiraganaA},  // 3 bytes; the next one is refused
-        {2, "a" + kHiraganaA, "a"},                             // the pair does not fit: not half of it
+        {2, "a" + kHiraganaA, "a"},                            // the pair does not fit: not half of it
         {4, kHiraganaA + "b" + kHiraganaA, kHiraganaA + "b"},
-        {0, std::string(40, 'x'), std::string(40, 'x')},          // 0: the default, large limit
+        {0, std::string(40, 'x'), std::string(40, 'x')},  // 0: the default, large limit
     };
     for (const LIMIT_CASE& c : aCases) {
         SetDlgItemText(hDlg, IDC_AUTOEDIT, "");

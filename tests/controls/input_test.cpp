@@ -42,14 +42,20 @@ protected:
 };
 
 TEST_F(Input, TypedAndInputMethodTextArrivesAsCodePage932) {
-    ASSERT_TRUE(headless::Type(hDlg, IDC_AUTOEDIT, "a\xE3\x81\x82" "b"));  // a, HIRAGANA A, b
+    ASSERT_TRUE(headless::Type(hDlg, IDC_AUTOEDIT,
+                               "a\xE3\x81\x82"
+                               "b"));  // a, HIRAGANA A, b
     headless::DispatchPending();
-    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "a\x82\xA0" "b");
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT),
+              "a\x82\xA0"
+              "b");
     EXPECT_EQ(CountOf(IDC_AUTOEDIT, EN_CHANGE), 3);  // one per character
     // Text that code page 932 cannot hold is refused whole.
     EXPECT_FALSE(headless::Type(hDlg, IDC_AUTOEDIT, "x\xF0\x9F\x98\x80"));
     headless::DispatchPending();
-    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "a\x82\xA0" "b");
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT),
+              "a\x82\xA0"
+              "b");
 }
 
 TEST_F(Input, ShiftArrowsSelectAndClipboardKeysWork) {

@@ -26,8 +26,8 @@ protected:
 TEST_F(Style, PushButtonHasClippedCornersFrameAndBevel) {
     RECT rc{0, 0, 30, 20};
     RECT rcFace = user::style::DrawPushButton(hdc, rc, false, false);
-    EXPECT_EQ(At(0, 0), kFace);    // corner left out
-    EXPECT_EQ(At(1, 0), kBlack);   // frame
+    EXPECT_EQ(At(0, 0), kFace);   // corner left out
+    EXPECT_EQ(At(1, 0), kBlack);  // frame
     EXPECT_EQ(At(0, 10), kBlack);
     EXPECT_EQ(At(1, 1), kWhite);   // light edge top-left
     EXPECT_EQ(At(28, 18), kGrey);  // shadow bottom-right
@@ -50,12 +50,12 @@ TEST_F(Style, CheckBoxCrossOnlyWhenChecked) {
     EXPECT_EQ(At(2, 2), kBlack);
     EXPECT_EQ(At(8, 8), kWhite);
     user::style::DrawCheckBox(hdc, rcBox, true, false, false);
-    EXPECT_EQ(At(8, 8), kBlack);   // the crossing
+    EXPECT_EQ(At(8, 8), kBlack);  // the crossing
     EXPECT_EQ(At(3, 3), kBlack);
     EXPECT_EQ(At(13, 3), kBlack);
     EXPECT_EQ(At(8, 3), kWhite);
     user::style::DrawCheckBox(hdc, rcBox, true, false, true);
-    EXPECT_EQ(At(8, 8), kGrey);    // disabled ink
+    EXPECT_EQ(At(8, 8), kGrey);  // disabled ink
 }
 
 TEST_F(Style, FocusRectangleIsDotted) {

@@ -12,7 +12,9 @@ const std::string kA = "\x82\xA0";  // HIRAGANA A (two bytes)
 
 TEST(TextEngine, StepsOverDoubleByteCharactersWhole) {
     TextEngine eng;
-    eng.SetText("x" + kA + "\x83\x5C" "y");  // 0x5C as a trail byte is no back-slash
+    eng.SetText("x" + kA +
+                "\x83\x5C"
+                "y");  // 0x5C as a trail byte is no back-slash
     EXPECT_EQ(eng.Next(0), 1u);
     EXPECT_EQ(eng.Next(1), 3u);
     EXPECT_EQ(eng.Next(3), 5u);
@@ -20,7 +22,7 @@ TEST(TextEngine, StepsOverDoubleByteCharactersWhole) {
     EXPECT_EQ(eng.Prev(2), 1u);  // from inside a pair
     EXPECT_FALSE(eng.IsBoundary(2));
     EXPECT_FALSE(eng.IsBoundary(4));
-    eng.MoveTo(4, false);        // snapped back to the pair's start
+    eng.MoveTo(4, false);  // snapped back to the pair's start
     EXPECT_EQ(eng.Caret(), 3u);
     // A lead byte without its trail byte is dropped.
     eng.SetText("ab\x82");

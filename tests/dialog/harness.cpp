@@ -98,16 +98,15 @@ bool InOwnProcess() {
     int nStatus = 0;
     waitpid(pid, &nStatus, 0);
     std::string sText = ReadFile(sOutput);
-    bool bPassed = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 &&
-                   sText.find("[  PASSED  ] 1 test") != std::string::npos;
+    bool bPassed =
+        WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 && sText.find("[  PASSED  ] 1 test") != std::string::npos;
     if (bPassed) {
         std::error_code ec;
         std::filesystem::remove_all(sDir, ec);
     } else {
         std::string sHow = WIFSIGNALED(nStatus) ? "killed by signal " + std::to_string(WTERMSIG(nStatus))
                                                 : "exit status " + std::to_string(WEXITSTATUS(nStatus));
-        ADD_FAILURE() << "the test's own process failed (" << sHow << "), kept in " << sDir << ":\n"
-                      << sText;
+        ADD_FAILURE() << "the test's own process failed (" << sHow << "), kept in " << sDir << ":\n" << sText;
     }
     return false;
 }
@@ -254,9 +253,9 @@ gdi::Surface Crop(const gdi::Surface& s, int x, int y, int w, int h) {
     for (int j = 0; j < h; j++)
         for (int i = 0; i < w; i++) {
             int sx = x + i, sy = y + j;
-            t.aPixels[(size_t)j * w + i] =
-                (sx >= 0 && sy >= 0 && sx < s.nWidth && sy < s.nHeight) ? s.aPixels[(size_t)sy * s.nWidth + sx]
-                                                                       : 0xFF00FF;
+            t.aPixels[(size_t)j * w + i] = (sx >= 0 && sy >= 0 && sx < s.nWidth && sy < s.nHeight)
+                                               ? s.aPixels[(size_t)sy * s.nWidth + sx]
+                                               : 0xFF00FF;
         }
     return t;
 }
@@ -321,13 +320,13 @@ void ExpectGolden(const gdi::Surface& s, const std::string& sName) {
     gdi::SavePng(expected, sBase + "-expected.png");
     gdi::SavePng(diff, sBase + "-diff.png");
     if (!bSizes)
-        ADD_FAILURE() << sName << ": size " << s.nWidth << "x" << s.nHeight << ", golden " << expected.nWidth
-                      << "x" << expected.nHeight << "; images in " << sBase << "-*.png";
+        ADD_FAILURE() << sName << ": size " << s.nWidth << "x" << s.nHeight << ", golden " << expected.nWidth << "x"
+                      << expected.nHeight << "; images in " << sBase << "-*.png";
     else
         ADD_FAILURE() << sName << ": first differing pixel at (" << nFirstX << ", " << nFirstY << "): actual 0x"
                       << std::hex << s.aPixels[(size_t)nFirstY * s.nWidth + nFirstX] << ", golden 0x"
-                      << expected.aPixels[(size_t)nFirstY * expected.nWidth + nFirstX] << std::dec
-                      << "; images in " << sBase << "-*.png";
+                      << expected.aPixels[(size_t)nFirstY * expected.nWidth + nFirstX] << std::dec << "; images in "
+                      << sBase << "-*.png";
 }
 
 void ExpectGoldenText(const std::string& sText, const std::string& sName) {

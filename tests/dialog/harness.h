@@ -105,9 +105,9 @@ void ExpectGoldenText(const std::string& sText, const std::string& sName);
 }  // namespace dlgtest
 
 // A test that runs in a process of its own (see above).
-#define DIALOG_TEST(suite, name)                                     \
-    static void suite##_##name##_Body();                             \
-    TEST(suite, name) {                                              \
-        if (dlgtest::InOwnProcess()) suite##_##name##_Body();        \
-    }                                                                \
+#define DIALOG_TEST(suite, name)                              \
+    static void suite##_##name##_Body();                      \
+    TEST(suite, name) {                                       \
+        if (dlgtest::InOwnProcess()) suite##_##name##_Body(); \
+    }                                                         \
     static void suite##_##name##_Body()

@@ -157,7 +157,8 @@ DIALOG_TEST(FontList, EmptyRememberedNameSelectsTheSecondEntry) {
 DIALOG_TEST(FontList, RememberedNameIsAPrefixIgnoringCase) {
     dlgtest::WriteSettings("[FONT]\nFontName=ipa\n");
     ASSERT_NE(nullptr, dlgtest::OpenDialog());
-    EXPECT_EQ("IPA Pゴシック (TrueType)", SelectedText(IDC_FONT)) << "the first entry after entry 0 that begins with it";
+    EXPECT_EQ("IPA Pゴシック (TrueType)", SelectedText(IDC_FONT))
+        << "the first entry after entry 0 that begins with it";
 }
 
 DIALOG_TEST(FontList, UnknownRememberedNameSelectsTheFirstEntry) {

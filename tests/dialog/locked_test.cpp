@@ -20,7 +20,8 @@ void OpenOnOutputDirectory() {
 }
 
 void Command(int id, WORD wNotify) {
-    SendMessage(dlgwork.hDlg, WM_COMMAND, (WPARAM)id, MAKELPARAM(LOWORD((uintptr_t)GetDlgItem(dlgwork.hDlg, id)), wNotify));
+    SendMessage(dlgwork.hDlg, WM_COMMAND, (WPARAM)id,
+                MAKELPARAM(LOWORD((uintptr_t)GetDlgItem(dlgwork.hDlg, id)), wNotify));
 }
 
 }  // namespace

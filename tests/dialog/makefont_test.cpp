@@ -67,9 +67,9 @@ int ChangeQualitySilently() {
 
 // The controls that a run reads are disabled while it runs; the others stay.
 void ExpectLocked(bool bLocked) {
-    for (int id : {IDC_FONT, IDC_XDOTS, IDC_WEIGHT, IDC_ITALIC, IDC_SAMPLE, IDC_ALPHA_CHARSET, IDC_FIXEDPITCH,
-                   IDC_MYTOP, IDC_PH, IDC_DEFAULT, IDC_FONTNAME, IDC_OUTDIR, IDC_RESY, IDC_BACKSLASH,
-                   IDC_BACKQUOTE, IDC_XLFD_ZENKAKU})
+    for (int id :
+         {IDC_FONT, IDC_XDOTS, IDC_WEIGHT, IDC_ITALIC, IDC_SAMPLE, IDC_ALPHA_CHARSET, IDC_FIXEDPITCH, IDC_MYTOP, IDC_PH,
+          IDC_DEFAULT, IDC_FONTNAME, IDC_OUTDIR, IDC_RESY, IDC_BACKSLASH, IDC_BACKQUOTE, IDC_XLFD_ZENKAKU})
         EXPECT_EQ(bLocked ? 0 : 1, IsWindowEnabled(GetDlgItem(dlgwork.hDlg, id)) ? 1 : 0) << "control " << id;
     for (int id : {IDC_CONVERT, IDC_END, IDC_VERBOSE, IDC_FONTINFO, IDC_FILE_ALPHA})
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlgwork.hDlg, id))) << "control " << id;

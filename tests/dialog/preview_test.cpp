@@ -93,11 +93,11 @@ DIALOG_TEST(Preview, GoldenFontInformationForIpaGothic) {
     ASSERT_EQ(22u, aLines.size());
     EXPECT_EQ("FaceName        : IPAゴシック", aLines[0]);
     EXPECT_EQ("Height          : 16", aLines[1]);
-    const char* apszLabels[] = {"FaceName", "Height", "Ascent", "Descent", "InternalLeading",
-                                "ExternalLeading", "AveCharWidth", "MaxCharWidth", "Weight", "Italic",
-                                "Underlined", "StruckOut", "PitchAndFamily", "  (Pitch)", "  (Family)",
-                                "CharSet", "Overhang", "DigitizedAspect", "FirstChar", "LastChar",
-                                "DefaultChar", "BreakChar"};
+    const char* apszLabels[] = {"FaceName",        "Height",       "Ascent",          "Descent",   "InternalLeading",
+                                "ExternalLeading", "AveCharWidth", "MaxCharWidth",    "Weight",    "Italic",
+                                "Underlined",      "StruckOut",    "PitchAndFamily",  "  (Pitch)", "  (Family)",
+                                "CharSet",         "Overhang",     "DigitizedAspect", "FirstChar", "LastChar",
+                                "DefaultChar",     "BreakChar"};
     for (size_t i = 0; i < aLines.size(); i++) {
         std::string sLabel = apszLabels[i];
         sLabel.resize(16, ' ');
@@ -259,6 +259,6 @@ DIALOG_TEST(Preview, LowestTopStartsTheBandsOnTheMeshsFirstRow) {
             if ((pSurface->aPixels[(size_t)y * pSurface->nWidth + x] & 0xFFFFFF) == 0x008000) nGreenAbove++;
     EXPECT_EQ(0, nGreenAbove) << "a green grid line above the enlarged view";
     // The ascent band does start on the mesh's first row.
-    EXPECT_EQ(0x008000u, pSurface->aPixels[(size_t)dlgwork.rcMesh.top * pSurface->nWidth +
-                                           dlgwork.rcMesh.left + 1] & 0xFFFFFF);
+    EXPECT_EQ(0x008000u,
+              pSurface->aPixels[(size_t)dlgwork.rcMesh.top * pSurface->nWidth + dlgwork.rcMesh.left + 1] & 0xFFFFFF);
 }

@@ -63,9 +63,7 @@ DIALOG_TEST(Program, PlacedFromTheSettingsShownAndEndedByEscape) {
 
 DIALOG_TEST(Program, CloseButtonEndsAndSaves) {
     int nExit = dlgtest::RunProgram({
-        [] {
-            ASSERT_TRUE(dlgtest::Retype(IDC_FONTNAME, "closed"));
-        },
+        [] { ASSERT_TRUE(dlgtest::Retype(IDC_FONTNAME, "closed")); },
         [] { ASSERT_TRUE(headless::CloseWindow(hWndRoot)); },
     });
     EXPECT_EQ(0, nExit);
@@ -178,8 +176,8 @@ DIALOG_TEST(Program, PositionOffEveryScreenIsMovedOntoOne) {
         int xExpected, yExpected;  // -1: at the nearest screen's right edge
     } aCases[] = {
         {"[MAIN]\nxWinPos=30000\nyWinPos=80\n", -1, 80},
-        {"[MAIN]\nxWinPos=99999\nyWinPos=99999\n", 0, 0},  // -31073 both
-        {"[MAIN]\nxWinPos=120\nyWinPos=-15\n", 120, 0},  // the caption above the top
+        {"[MAIN]\nxWinPos=99999\nyWinPos=99999\n", 0, 0},    // -31073 both
+        {"[MAIN]\nxWinPos=120\nyWinPos=-15\n", 120, 0},      // the caption above the top
         {"[MAIN]\nxWinPos=2000\nyWinPos=900\n", 2000, 900},  // on the second screen
         {"[MAIN]\nxWinPos=-20\nyWinPos=-10\n", 0, 0},
     };

@@ -118,9 +118,7 @@ DIALOG_TEST(Settings, WrittenValuesComeBackAtTheNextStart) {
 DIALOG_TEST(Settings, NoFontSelectedSavesAnEmptyFontName) {
     dlgtest::WriteSettings("[MAIN]\nFontName=keep\n[FONT]\nX(dots)=7\n");
     int nExit = dlgtest::RunProgram({
-        [] {
-            headless::AdvanceClock(600);
-        },
+        [] { headless::AdvanceClock(600); },
         [] {
             dlgtest::SetItemText(IDC_XDOTS, "12");
             dlgtest::SetItemText(IDC_FONTNAME, "changed");

@@ -19,7 +19,7 @@ struct CONTROL_ROW {
     KIND kind;
     const char* pszText;  // UTF-8
     int x, y, w, h;
-    DWORD dwExtra;        // +G and the edit flags
+    DWORD dwExtra;  // +G and the edit flags
     bool bNoTabStop = false;
 };
 
@@ -147,9 +147,7 @@ void ExpectControl(const CONTROL_ROW& r, const user::DLG_CONTROL& c, size_t nInd
         EXPECT_TRUE(s & WS_TABSTOP);
         break;
     }
-    if (r.kind != LABEL && r.kind != CENTRED_LABEL) {
-        EXPECT_EQ((r.dwExtra & WS_GROUP) != 0, (s & WS_GROUP) != 0);
-    }
+    if (r.kind != LABEL && r.kind != CENTRED_LABEL) { EXPECT_EQ((r.dwExtra & WS_GROUP) != 0, (s & WS_GROUP) != 0); }
 }
 
 }  // namespace
@@ -173,15 +171,11 @@ TEST(Templates, MainDialogControlByControl) {
     ASSERT_EQ(std::size(aRootControls), p->aControls.size());
     for (size_t i = 0; i < p->aControls.size(); i++) ExpectControl(aRootControls[i], p->aControls[i], i);
     for (const user::DLG_CONTROL& c : p->aControls) {
-        if (c.sClass == "BUTTON") {
-            EXPECT_NE(BS_DEFPUSHBUTTON, c.dwStyle & 0x0F) << "no default button";
-        }
+        if (c.sClass == "BUTTON") { EXPECT_NE(BS_DEFPUSHBUTTON, c.dwStyle & 0x0F) << "no default button"; }
     }
     // No control below the zenkaku XLFD row: the preview lives there.
     for (const user::DLG_CONTROL& c : p->aControls) {
-        if (c.sClass != "COMBOBOX") {
-            EXPECT_LE(c.y + c.h, 183) << "control " << c.id;
-        }
+        if (c.sClass != "COMBOBOX") { EXPECT_LE(c.y + c.h, 183) << "control " << c.id; }
     }
 }
 

@@ -28,19 +28,34 @@ struct VALUE_CASE {
 DIALOG_TEST(Validity, NumbersJudgedIntoBValid) {
     ASSERT_NE(nullptr, dlgtest::OpenDialog());
     const VALUE_CASE aCases[] = {
-        {IDC_XDOTS, "255", 1},         {IDC_XDOTS, "256", 0},        {IDC_XDOTS, "0", 0},
-        {IDC_XDOTS, "", 0},            {IDC_XDOTS, "1", 1},          {IDC_XDOTS, "x", 0},
-        {IDC_YDOTS, "255", 1},         {IDC_YDOTS, "256", 0},        {IDC_YDOTS, "", 0},
-        {IDC_FIXEDPITCH_WIDTH, "0", 0}, {IDC_FIXEDPITCH_WIDTH, "255", 1}, {IDC_FIXEDPITCH_WIDTH, "256", 0},
-        {IDC_MYTOP, "-3", 1},          {IDC_MYTOP, "300", 1},        {IDC_MYTOP, "", 0},
-        {IDC_MYASCENT, "-3", 0},       {IDC_MYASCENT, "", 0},        {IDC_MYASCENT, "255", 1},
-        {IDC_MYASCENT, "256", 0},      {IDC_MYDESCENT, "-1", 0},     {IDC_MYDESCENT, "x", 0},
+        {IDC_XDOTS, "255", 1},
+        {IDC_XDOTS, "256", 0},
+        {IDC_XDOTS, "0", 0},
+        {IDC_XDOTS, "", 0},
+        {IDC_XDOTS, "1", 1},
+        {IDC_XDOTS, "x", 0},
+        {IDC_YDOTS, "255", 1},
+        {IDC_YDOTS, "256", 0},
+        {IDC_YDOTS, "", 0},
+        {IDC_FIXEDPITCH_WIDTH, "0", 0},
+        {IDC_FIXEDPITCH_WIDTH, "255", 1},
+        {IDC_FIXEDPITCH_WIDTH, "256", 0},
+        {IDC_MYTOP, "-3", 1},
+        {IDC_MYTOP, "300", 1},
+        {IDC_MYTOP, "", 0},
+        {IDC_MYASCENT, "-3", 0},
+        {IDC_MYASCENT, "", 0},
+        {IDC_MYASCENT, "255", 1},
+        {IDC_MYASCENT, "256", 0},
+        {IDC_MYDESCENT, "-1", 0},
+        {IDC_MYDESCENT, "x", 0},
     };
     for (const VALUE_CASE& c : aCases) {
         SetValidNumbers();
         ASSERT_EQ(1, dlgwork.FromDlgBoxToDlgWork());
         SetItemText(c.idControl, c.pszText);
-        EXPECT_EQ(c.bValid, dlgwork.FromDlgBoxToDlgWork()) << "control " << c.idControl << " text '" << c.pszText << "'";
+        EXPECT_EQ(c.bValid, dlgwork.FromDlgBoxToDlgWork())
+            << "control " << c.idControl << " text '" << c.pszText << "'";
         EXPECT_EQ(c.bValid, dlgwork.bValid);
     }
     // An empty X(dots) stores 0; a negative top is stored as such.
@@ -86,8 +101,8 @@ DIALOG_TEST(Validity, InvalidValuesEmptyTheNamesAndKeepTheRasterizer) {
     dlgtest::Advance(1000);
     EXPECT_EQ(0, dlgwork.bValid);
     EXPECT_EQ(256, dlgwork.nWidth);
-    for (int id : {IDC_FILE_ALPHA, IDC_FILE_HANKAKU, IDC_FILE_ZENKAKU, IDC_XLFD_ALPHA, IDC_XLFD_HANKAKU,
-                   IDC_XLFD_ZENKAKU})
+    for (int id :
+         {IDC_FILE_ALPHA, IDC_FILE_HANKAKU, IDC_FILE_ZENKAKU, IDC_XLFD_ALPHA, IDC_XLFD_HANKAKU, IDC_XLFD_ZENKAKU})
         EXPECT_EQ("", ItemText(id)) << "control " << id;
     EXPECT_EQ("", ItemText(IDC_FONTINFO));
     EXPECT_EQ(9, dlgwork.fcwork.lf.lfWidth) << "the rasterizer keeps the last valid setting";

@@ -10,20 +10,17 @@ namespace {
 
 class BdfTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InstallHost();
         pWork = MakeIpaWork(dir.Dos());
         pWork->nHankakuCharSet = pWork->nZenkakuCharSet = -1;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         pWork->FontConvStop();
         pWork->fcwork.Cleanup();
     }
     // Runs the files selected and reads file i back.
-    BDF_FILE Run(int i = 0)
-    {
+    BDF_FILE Run(int i = 0) {
         RunToEnd(*pWork);
         EXPECT_TRUE(MessageTexts().empty());
         BDF_FILE bdf;
@@ -31,8 +28,7 @@ protected:
         EXPECT_TRUE(bdf.bEndFont);
         return bdf;
     }
-    void SetName(int i, const char* pszName)
-    {
+    void SetName(int i, const char* pszName) {
         strcpy(pWork->xlfd[i].szXlfd, pszName);
         ASSERT_EQ(pWork->xlfd[i].Split(), 1);
     }
@@ -42,8 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BdfTest, HeaderLineByLine)
-{
+TEST_F(BdfTest, HeaderLineByLine) {
     pWork->nWidth = pWork->nFixedPitch = 8;
     pWork->nMyAscent = 14;
     pWork->nMyDescent = 2;
@@ -92,8 +87,7 @@ TEST_F(BdfTest, HeaderLineByLine)
     }
 }
 
-TEST_F(BdfTest, PointSizeInWholePointsAndQuotesDoubled)
-{
+TEST_F(BdfTest, PointSizeInWholePointsAndQuotesDoubled) {
     SetName(0, "-m\"s-a\"\"b-medium-r-normal--16-125-75-75-c-80-iso8859-1");
     BDF_FILE bdf = Run();
     EXPECT_EQ(bdf.HeaderValue("SIZE"), "12 75 75");
@@ -104,8 +98,7 @@ TEST_F(BdfTest, PointSizeInWholePointsAndQuotesDoubled)
     EXPECT_EQ(bdf.HeaderValue("SPACING"), "\"C\"");
 }
 
-TEST_F(BdfTest, SlantAndSpacingQuoteAndCase)
-{
+TEST_F(BdfTest, SlantAndSpacingQuoteAndCase) {
     SetName(0, "-ms-gothic-medium-\"-normal--16-120-75-75-x-80-iso8859-1");
     BDF_FILE bdf = Run();
     EXPECT_EQ(bdf.HeaderValue("SLANT"), "\"\"\"\"");
@@ -113,21 +106,17 @@ TEST_F(BdfTest, SlantAndSpacingQuoteAndCase)
 }
 
 // Zero resolution or point size: the scalable width is 0, nothing divides by 0.
-TEST_F(BdfTest, ScalableWidthWithoutResolutionOrPointSize)
-{
+TEST_F(BdfTest, ScalableWidthWithoutResolutionOrPointSize) {
     SetName(0, "-ms-gothic-medium-r-normal--16-120-0-75-c-80-iso8859-1");
-    for (const BDF_GLYPH& g : Run().aGlyphs)
-        EXPECT_EQ(g.nSWidth, 0);
+    for (const BDF_GLYPH& g : Run().aGlyphs) EXPECT_EQ(g.nSWidth, 0);
     SetName(0, "-ms-gothic-medium-r-normal--16-0-75-75-c-80-iso8859-1");
     BDF_FILE bdf = Run();
     EXPECT_EQ(bdf.HeaderValue("SIZE"), "0 75 75");
-    for (const BDF_GLYPH& g : bdf.aGlyphs)
-        EXPECT_EQ(g.nSWidth, 0);
+    for (const BDF_GLYPH& g : bdf.aGlyphs) EXPECT_EQ(g.nSWidth, 0);
 }
 
 // The box is narrower than the cell: ink beyond W stays out of the file.
-TEST_F(BdfTest, BitsBeyondTheBoxWidthAreZero)
-{
+TEST_F(BdfTest, BitsBeyondTheBoxWidthAreZero) {
     pWork->nWidth = 16;      // cell: characters centred at 8
     pWork->nFixedPitch = 5;  // box: 5 columns
     BDF_FILE bdf = Run();
@@ -143,15 +132,13 @@ TEST_F(BdfTest, BitsBeyondTheBoxWidthAreZero)
     // The renderer did leave ink there: draw 'M' as the run did.
     pWork->fcwork.DrawChar('M', 16);
     for (int r = 0; r < pWork->fcwork.bm.bmHeight; r++)
-        if (pWork->fcwork.GetByte(0, r, 0) & 0x07)
-            bInkBeyond = true;
+        if (pWork->fcwork.GetByte(0, r, 0) & 0x07) bInkBeyond = true;
     EXPECT_TRUE(bInkBeyond);
     EXPECT_TRUE(bdf.aGlyphs['M'].bInk());
 }
 
 // Rows above and below the bitmap are written as zero bytes.
-TEST_F(BdfTest, RowWindowAboveAndBelowTheBitmap)
-{
+TEST_F(BdfTest, RowWindowAboveAndBelowTheBitmap) {
     pWork->nMyTop = -2;
     pWork->nMyAscent = 14;
     pWork->nMyDescent = 2;
@@ -177,12 +164,10 @@ TEST_F(BdfTest, RowWindowAboveAndBelowTheBitmap)
     pWork->nMyHeight = 22;
     BDF_FILE below = Run();
     for (const BDF_GLYPH& h : below.aGlyphs)
-        for (int r = fc.bm.bmHeight - 10; r < 22; r++)
-            EXPECT_EQ(h.asRows[(size_t)r], "0000");
+        for (int r = fc.bm.bmHeight - 10; r < 22; r++) EXPECT_EQ(h.asRows[(size_t)r], "0000");
 }
 
-TEST_F(BdfTest, ProportionalAdvanceIsTheTextWidth)
-{
+TEST_F(BdfTest, ProportionalAdvanceIsTheTextWidth) {
     pWork->bFixedPitch = 0;
     BDF_FILE bdf = Run();
     FONTCONVWORK& fc = pWork->fcwork;
@@ -194,12 +179,10 @@ TEST_F(BdfTest, ProportionalAdvanceIsTheTextWidth)
         EXPECT_EQ(g.nDWidth, w - fc.tm.tmOverhang);
         EXPECT_EQ(g.asRows[0].size(), (size_t)(w + 7) / 8 * 2);
     }
-    EXPECT_EQ(bdf.HeaderValue("FONTBOUNDINGBOX"),
-              std::to_string(fc.tm.tmMaxCharWidth + fc.tm.tmOverhang) + " 18 0 0");
+    EXPECT_EQ(bdf.HeaderValue("FONTBOUNDINGBOX"), std::to_string(fc.tm.tmMaxCharWidth + fc.tm.tmOverhang) + " 18 0 0");
 }
 
-TEST_F(BdfTest, FontMetricsWithoutMyHeight)
-{
+TEST_F(BdfTest, FontMetricsWithoutMyHeight) {
     pWork->bMyHeight = 0;
     BDF_FILE bdf = Run();
     const TEXTMETRIC& tm = pWork->fcwork.tm;
@@ -211,8 +194,7 @@ TEST_F(BdfTest, FontMetricsWithoutMyHeight)
     }
 }
 
-TEST_F(BdfTest, ZenkakuGlyphsAreTwoCellsWide)
-{
+TEST_F(BdfTest, ZenkakuGlyphsAreTwoCellsWide) {
     pWork->nAlphaCharSet = -1;
     pWork->nZenkakuCharSet = SHIFTJIS_CHARSET;
     pWork->nWidth = pWork->nFixedPitch = 8;
@@ -228,8 +210,7 @@ TEST_F(BdfTest, ZenkakuGlyphsAreTwoCellsWide)
 
 // An italic font's overhang: the advance is the text width less the
 // overhang, the box the whole text width.
-TEST_F(BdfTest, ProportionalItalicOverhang)
-{
+TEST_F(BdfTest, ProportionalItalicOverhang) {
     pWork->bFixedPitch = 0;
     pWork->lf.lfItalic = 1;
     BDF_FILE bdf = Run();
@@ -246,8 +227,7 @@ TEST_F(BdfTest, ProportionalItalicOverhang)
 // Cells of 8 pixels in boxes of 10, glyphs 6 wide: each glyph stands in its
 // cell as it does in a box of 8 (centred in the cell, 1 pixel in, not in the
 // box, 2 pixels in), and the last two columns stay blank.
-TEST_F(BdfTest, CellNarrowerThanTheBox)
-{
+TEST_F(BdfTest, CellNarrowerThanTheBox) {
     pWork->nWidth = 8;
     pWork->nFixedPitch = 10;
     pWork->lf.lfWidth = 6;
@@ -271,9 +251,9 @@ TEST_F(BdfTest, CellNarrowerThanTheBox)
         ASSERT_EQ(g.nBbxH, gSame.nBbxH);
         for (int y = 0; y < g.nBbxH; y++) {
             for (int x = 0; x < 8; x++)
-                EXPECT_EQ(g.Pixel(x, y), gSame.Pixel(x, y)) << std::hex << c << std::dec << " at (" << x << ", " << y << ")";
-            for (int x = 8; x < 10; x++)
-                EXPECT_FALSE(g.Pixel(x, y)) << std::hex << c;
+                EXPECT_EQ(g.Pixel(x, y), gSame.Pixel(x, y))
+                    << std::hex << c << std::dec << " at (" << x << ", " << y << ")";
+            for (int x = 8; x < 10; x++) EXPECT_FALSE(g.Pixel(x, y)) << std::hex << c;
         }
     }
 }

@@ -17,9 +17,10 @@ class TempDir {
 public:
     TempDir();
     ~TempDir();
-    const std::string& Posix() const { return m_sPosix; }   // no closing slash
-    const std::string& Dos() const { return m_sDos; }       // z:\...\ form
+    const std::string& Posix() const { return m_sPosix; }  // no closing slash
+    const std::string& Dos() const { return m_sDos; }      // z:\...\ form
     std::string File(const std::string& sName) const { return m_sPosix + "/" + sName; }
+
 private:
     std::string m_sPosix, m_sDos;
 };

@@ -95,9 +95,7 @@ TEST_F(LookAheadTest, FilesAreTheSameOnOneCoreAndOnAllWithTheLookAheadOnAndOff) 
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
-        if (c.bOneCpu) {
-            ASSERT_TRUE(affinity.OneCpu());
-        }
+        if (c.bOneCpu) { ASSERT_TRUE(affinity.OneCpu()); }
         bool bExpectWorkers = c.nWorkers > 0 || gdi::LookAheadWorkers() > 0;
         RunFiles r = ConvertWith(c.nWorkers);
         affinity.All();

@@ -10,8 +10,7 @@ using namespace engine_test;
 
 namespace {
 
-LOGFONT Font(const char* pszFace, int nHeight, int nWidth, int nCharSet, int bItalic = 0)
-{
+LOGFONT Font(const char* pszFace, int nHeight, int nWidth, int nCharSet, int bItalic = 0) {
     LOGFONT lf;
     memset(&lf, 0, sizeof(lf));
     lf.lfHeight = (short)nHeight;
@@ -30,19 +29,14 @@ struct Raster {
     ~Raster() { fc.Cleanup(); }
 };
 
-bool PatPixel(const FONTCONVWORK& fc, int x, int y)
-{
-    return (fc.GetByte(x >> 3, y, 0) >> (7 - (x & 7))) & 1;
-}
+bool PatPixel(const FONTCONVWORK& fc, int x, int y) { return (fc.GetByte(x >> 3, y, 0) >> (7 - (x & 7))) & 1; }
 
 // Ink pixels of the pattern buffer, shifted by dx, within columns [x0, x1).
-std::set<std::pair<int, int>> Ink(const FONTCONVWORK& fc, int dx = 0, int x0 = 0, int x1 = 1 << 20)
-{
+std::set<std::pair<int, int>> Ink(const FONTCONVWORK& fc, int dx = 0, int x0 = 0, int x1 = 1 << 20) {
     std::set<std::pair<int, int>> ink;
     for (int y = 0; y < fc.bm.bmHeight; y++)
         for (int x = 0; x < fc.bm.bmWidth; x++)
-            if (PatPixel(fc, x, y) && x + dx >= x0 && x + dx < x1)
-                ink.insert({x + dx, y});
+            if (PatPixel(fc, x, y) && x + dx >= x0 && x + dx < x1) ink.insert({x + dx, y});
     return ink;
 }
 
@@ -53,19 +47,16 @@ protected:
 
 }  // namespace
 
-TEST(RasterJis, JisToShiftJis)
-{
+TEST(RasterJis, JisToShiftJis) {
     struct CASE {
         unsigned short wJis, wSjis;
     } aCase[] = {{0x2121, 0x8140}, {0x2160, 0x8180}, {0x2422, 0x82A0}, {0x5F21, 0xE040},
                  {0x7E7E, 0xEFFC}, {0x2221, 0x819F}, {0x5E7E, 0x9FFC}, {0x215F, 0x817E},
                  {0x0121, 0x0000}, {0x2120, 0x0000}, {0x217F, 0x0000}, {0x7F21, 0x0000}};
-    for (const CASE& c : aCase)
-        EXPECT_EQ(FONTCONVWORK::JisToSjis(c.wJis), c.wSjis) << std::hex << c.wJis;
+    for (const CASE& c : aCase) EXPECT_EQ(FONTCONVWORK::JisToSjis(c.wJis), c.wSjis) << std::hex << c.wJis;
 }
 
-TEST_F(RasterTest, BitmapGeometryFollowsTheMetrics)
-{
+TEST_F(RasterTest, BitmapGeometryFollowsTheMetrics) {
     Raster r;
     LOGFONT lf = Font(pszIpaGothic, 18, 9, SHIFTJIS_CHARSET);
     for (int nStrLen : {0, 1, 3, 4, 2, 7}) {
@@ -85,8 +76,7 @@ TEST_F(RasterTest, BitmapGeometryFollowsTheMetrics)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-TEST_F(RasterTest, CharSetProbes)
-{
+TEST_F(RasterTest, CharSetProbes) {
     Raster r;
     LOGFONT lf = Font("DejaVu Sans", 16, 0, ANSI_CHARSET);
     ASSERT_EQ(r.fc.Setup(0, &lf, 2, 1, 1), 1);
@@ -95,8 +85,7 @@ TEST_F(RasterTest, CharSetProbes)
     EXPECT_EQ(r.fc.tm.tmCharSet, ANSI_CHARSET);
 }
 
-TEST_F(RasterTest, GetByteOutsideTheBufferGivesTheDefault)
-{
+TEST_F(RasterTest, GetByteOutsideTheBufferGivesTheDefault) {
     Raster r;
     EXPECT_EQ(r.fc.GetByte(0, 0, 0x5A), 0x5A);  // no buffer yet
     LOGFONT lf = Font(pszIpaGothic, 18, 9, SHIFTJIS_CHARSET);
@@ -118,8 +107,7 @@ TEST_F(RasterTest, GetByteOutsideTheBufferGivesTheDefault)
 
 // Each character is drawn where its proportional image, moved by the
 // centring offset (cell - width) / 2 truncated toward zero, would be.
-TEST_F(RasterTest, CentringInTheCell)
-{
+TEST_F(RasterTest, CentringInTheCell) {
     Raster r;
     LOGFONT lf = Font("DejaVu Sans", 16, 0, ANSI_CHARSET);
     ASSERT_EQ(r.fc.Setup(0, &lf, 4, 0, 0), 1);
@@ -130,8 +118,7 @@ TEST_F(RasterTest, CentringInTheCell)
         auto inkProp = Ink(r.fc);
         ASSERT_FALSE(inkProp.empty()) << c;
         for (int nCell : {w + 2, w + 1, w, w - 1, w - 3, w + 7}) {
-            if (nCell <= 0)
-                continue;
+            if (nCell <= 0) continue;
             int nOffset = (nCell - w) / 2;
             r.fc.DrawStr(sz, 1, nCell);
             EXPECT_EQ(r.fc.nTextWidth, nCell);
@@ -145,8 +132,7 @@ TEST_F(RasterTest, CentringInTheCell)
     EXPECT_EQ((8 - 9) / 2, 0);
 }
 
-TEST_F(RasterTest, ShiftJisCellsAndTrailBytes)
-{
+TEST_F(RasterTest, ShiftJisCellsAndTrailBytes) {
     Raster r;
     LOGFONT lf = Font(pszIpaGothic, 16, 8, SHIFTJIS_CHARSET);
     ASSERT_EQ(r.fc.Setup(0, &lf, 4, 1, 1), 1);
@@ -181,8 +167,7 @@ TEST_F(RasterTest, ShiftJisCellsAndTrailBytes)
     EXPECT_EQ(r.fc.nTextWidth, (short)LOWORD(GetTextExtent(r.fc.hDC, (LPCSTR)szMixed, 4)));
 }
 
-TEST_F(RasterTest, NoDoubleByteCharactersOutsideShiftJis)
-{
+TEST_F(RasterTest, NoDoubleByteCharactersOutsideShiftJis) {
     Raster r;
     LOGFONT lf = Font("DejaVu Sans", 16, 0, ANSI_CHARSET);
     ASSERT_EQ(r.fc.Setup(0, &lf, 4, 1, 1), 1);
@@ -201,8 +186,7 @@ struct MemoryDc {
     HBITMAP hBitmap = 0;
     HGDIOBJ hOld = 0;
     int nWidth, nHeight;
-    MemoryDc(int w, int h) : nWidth(w), nHeight(h)
-    {
+    MemoryDc(int w, int h) : nWidth(w), nHeight(h) {
         HDC hdcScreen = GetDC(0);
         hDC = CreateCompatibleDC(hdcScreen);
         ReleaseDC(0, hdcScreen);
@@ -210,25 +194,20 @@ struct MemoryDc {
         hOld = SelectObject(hDC, hBitmap);
         PatBlt(hDC, 0, 0, w, h, BLACKNESS);
     }
-    ~MemoryDc()
-    {
+    ~MemoryDc() {
         SelectObject(hDC, hOld);
         DeleteObject(hBitmap);
         DeleteDC(hDC);
     }
-    void Set(const std::set<std::pair<int, int>>& ink)
-    {
+    void Set(const std::set<std::pair<int, int>>& ink) {
         PatBlt(hDC, 0, 0, nWidth, nHeight, BLACKNESS);
-        for (auto [x, y] : ink)
-            SetPixel(hDC, x, y, RGB(255, 255, 255));
+        for (auto [x, y] : ink) SetPixel(hDC, x, y, RGB(255, 255, 255));
     }
-    std::set<std::pair<int, int>> Get() const
-    {
+    std::set<std::pair<int, int>> Get() const {
         std::set<std::pair<int, int>> ink;
         for (int y = 0; y < nHeight; y++)
             for (int x = 0; x < nWidth; x++)
-                if (GetPixel(hDC, x, y) != 0)
-                    ink.insert({x, y});
+                if (GetPixel(hDC, x, y) != 0) ink.insert({x, y});
         return ink;
     }
 };
@@ -237,8 +216,7 @@ using INK = std::set<std::pair<int, int>>;
 
 }  // namespace
 
-TEST_F(RasterTest, BackSlashMirrorsTheInkBox)
-{
+TEST_F(RasterTest, BackSlashMirrorsTheInkBox) {
     MemoryDc dc(16, 8);
     ASSERT_NE(dc.hDC, nullptr);
     struct CASE {
@@ -262,8 +240,7 @@ TEST_F(RasterTest, BackSlashMirrorsTheInkBox)
     }
 }
 
-TEST_F(RasterTest, BackQuoteTurnsByHalfATurn)
-{
+TEST_F(RasterTest, BackQuoteTurnsByHalfATurn) {
     MemoryDc dc(16, 8);
     struct CASE {
         int x, nCell;
@@ -284,8 +261,7 @@ TEST_F(RasterTest, BackQuoteTurnsByHalfATurn)
     }
 }
 
-TEST_F(RasterTest, PixelsOutsideTheBitmapAreBackground)
-{
+TEST_F(RasterTest, PixelsOutsideTheBitmapAreBackground) {
     MemoryDc dc(16, 4);
     // The cell at 12 reaches past the bitmap's right edge.
     dc.Set({{13, 0}, {15, 1}});
@@ -296,8 +272,7 @@ TEST_F(RasterTest, PixelsOutsideTheBitmapAreBackground)
 
 // With a Shift-JIS font the back-slash cell holds the slash mirrored in its
 // box and the back-quote cell the apostrophe turned; never otherwise.
-TEST_F(RasterTest, SubstitutionInTheFixedPitchWalk)
-{
+TEST_F(RasterTest, SubstitutionInTheFixedPitchWalk) {
     Raster r;
     LOGFONT lf = Font(pszIpaGothic, 18, 9, SHIFTJIS_CHARSET);
     ASSERT_EQ(r.fc.Setup(0, &lf, 2, 1, 1), 1);
@@ -305,10 +280,8 @@ TEST_F(RasterTest, SubstitutionInTheFixedPitchWalk)
     auto Turned = [&](char cSource, bool bSlash) {
         r.fc.DrawChar((unsigned char)cSource, 9);
         dc.Set(Ink(r.fc));
-        if (bSlash)
-            FONTCONVWORK::MakeBackSlash(dc.hDC, 0, 9, dc.nHeight);
-        else
-            FONTCONVWORK::MakeBackQuote(dc.hDC, 0, 9, dc.nHeight);
+        if (bSlash) FONTCONVWORK::MakeBackSlash(dc.hDC, 0, 9, dc.nHeight);
+        else FONTCONVWORK::MakeBackQuote(dc.hDC, 0, 9, dc.nHeight);
         return dc.Get();
     };
     INK slash = Turned('/', true);
@@ -340,8 +313,7 @@ TEST_F(RasterTest, SubstitutionInTheFixedPitchWalk)
     signed char szTwo[] = "\x5C\x5C";
     r.fc.DrawStr(szTwo, 2, 9);
     INK two = slash;
-    for (auto [x, y] : slash)
-        two.insert({x + 9, y});
+    for (auto [x, y] : slash) two.insert({x + 9, y});
     EXPECT_EQ(Ink(r.fc), two);
 
     // An italic font is never substituted.
@@ -365,8 +337,7 @@ TEST_F(RasterTest, SubstitutionInTheFixedPitchWalk)
     EXPECT_EQ(Ink(r.fc), ansiOwn);
 }
 
-TEST_F(RasterTest, TooLargeBitmapIsRefused)
-{
+TEST_F(RasterTest, TooLargeBitmapIsRefused) {
     Raster r;
     LOGFONT lf = Font(pszIpaGothic, 18, 9, SHIFTJIS_CHARSET);
     // 2000 characters of a wide font: wider than a 16-bit bitmap can be.

@@ -15,14 +15,12 @@ using namespace engine_test;
 
 namespace {
 
-bool bExists(const std::string& sPath)
-{
+bool bExists(const std::string& sPath) {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0;
 }
 
-void WriteWhole(const std::string& sPath, const std::string& sText)
-{
+void WriteWhole(const std::string& sPath, const std::string& sText) {
     FILE* pf = ::fopen(sPath.c_str(), "wb");
     ASSERT_NE(pf, nullptr);
     fwrite(sText.data(), 1, sText.size(), pf);
@@ -30,24 +28,20 @@ void WriteWhole(const std::string& sPath, const std::string& sText)
 }
 
 // The names in the output directory: no temporary file may be among them.
-std::vector<std::string> Entries(const std::string& sDir)
-{
+std::vector<std::string> Entries(const std::string& sDir) {
     std::vector<std::string> a;
-    for (const auto& e : std::filesystem::directory_iterator(sDir))
-        a.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(sDir)) a.push_back(e.path().filename().string());
     std::sort(a.begin(), a.end());
     return a;
 }
 
 class RunFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InstallHost();
         pWork = MakeIpaWork(dir.Dos());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DosSetWriteFailAt(-1);
         pWork->FontConvStop();
         pWork->fcwork.Cleanup();
@@ -59,13 +53,11 @@ protected:
 }  // namespace
 
 // A stopped file is dropped: its name keeps the earlier file.
-TEST_F(RunFailureTest, StopInTheMiddleOfTheHankakuFile)
-{
+TEST_F(RunFailureTest, StopInTheMiddleOfTheHankakuFile) {
     const std::string sEarlier = "STARTFONT 2.1\r\nCOMMENT an earlier run\r\nENDFONT\r\n";
     WriteWhole(dir.File("ipag.r18"), sEarlier);
     pWork->FontConvBegin();
-    for (int i = 0; i < 256 + 100; i++)
-        ASSERT_EQ(pWork->FontConvLoop(), 1);
+    for (int i = 0; i < 256 + 100; i++) ASSERT_EQ(pWork->FontConvLoop(), 1);
     EXPECT_EQ(pWork->nConvFile, XLFD_CHARSET_HANKAKU);
     EXPECT_EQ(pWork->FontConvStop(), 1);
     EXPECT_EQ(bConvert, 0);
@@ -80,8 +72,7 @@ TEST_F(RunFailureTest, StopInTheMiddleOfTheHankakuFile)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-TEST_F(RunFailureTest, NoFileSelectedEndsAtOnce)
-{
+TEST_F(RunFailureTest, NoFileSelectedEndsAtOnce) {
     pWork->nAlphaCharSet = pWork->nHankakuCharSet = pWork->nZenkakuCharSet = -1;
     pWork->FontConvBegin();
     EXPECT_EQ(bConvert, 1);
@@ -91,8 +82,7 @@ TEST_F(RunFailureTest, NoFileSelectedEndsAtOnce)
     EXPECT_FALSE(bExists(dir.File("ipag.a18")));
 }
 
-TEST_F(RunFailureTest, OnlyTheZenkakuFile)
-{
+TEST_F(RunFailureTest, OnlyTheZenkakuFile) {
     pWork->nAlphaCharSet = pWork->nHankakuCharSet = -1;
     EXPECT_EQ(RunToEnd(*pWork), 8836);
     EXPECT_FALSE(bExists(dir.File("ipag.a18")));
@@ -100,15 +90,14 @@ TEST_F(RunFailureTest, OnlyTheZenkakuFile)
     EXPECT_TRUE(bExists(dir.File("ipag.k18")));
 }
 
-TEST_F(RunFailureTest, MissingDirectory)
-{
+TEST_F(RunFailureTest, MissingDirectory) {
     std::string sDir = dir.Dos() + "missing\\";
     snprintf(pWork->szOutDir, sizeof(pWork->szOutDir), "%s", sDir.c_str());
     EXPECT_EQ(RunToEnd(*pWork), 0);
     EXPECT_EQ(bConvert, 0);
     std::string sPath = sDir + "ipag.a18";
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"can't open '" + sPath + "'",
-                                                        "Write error on FILE '" + sPath + "'"}));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({"can't open '" + sPath + "'", "Write error on FILE '" + sPath + "'"}));
     for (const auto& r : headless::MessageBoxes()) {
         EXPECT_EQ(r.sCaption, "tobaxil Ver. 0.2");
         EXPECT_EQ(r.fuStyle, (UINT)(MB_ICONSTOP | MB_OK));
@@ -118,15 +107,14 @@ TEST_F(RunFailureTest, MissingDirectory)
 
 // A directory of 255 characters and a file name do not fit the path field:
 // the file is not opened and the whole path is reported.
-TEST_F(RunFailureTest, PathLongerThanItsField)
-{
+TEST_F(RunFailureTest, PathLongerThanItsField) {
     std::string sDir = "z:\\" + std::string(251, 'd') + "\\";
     ASSERT_EQ(sDir.size(), 255u);
     strcpy(pWork->szOutDir, sDir.c_str());
     EXPECT_EQ(RunToEnd(*pWork), 0);
     std::string sPath = sDir + "ipag.a18";
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>({"can't open '" + sPath + "'",
-                                                        "Write error on FILE '" + sPath + "'"}));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>({"can't open '" + sPath + "'", "Write error on FILE '" + sPath + "'"}));
     EXPECT_EQ(strlen(pWork->szPath), 255u);
 }
 
@@ -134,8 +122,7 @@ TEST_F(RunFailureTest, PathLongerThanItsField)
 // an average width of 2048 pixels exceed a 16-bit bitmap): the set-up
 // reports itself, the header step ends before any file is created or any
 // glyph is drawn, and the run ends with the write error for that file.
-TEST_F(RunFailureTest, RasterizerSetupFailsBeforeTheFile)
-{
+TEST_F(RunFailureTest, RasterizerSetupFailsBeforeTheFile) {
     strcpy(pWork->lf.lfFaceName, "DejaVu Serif");
     pWork->lf.lfHeight = 16;
     pWork->lf.lfWidth = 2048;
@@ -144,14 +131,12 @@ TEST_F(RunFailureTest, RasterizerSetupFailsBeforeTheFile)
     EXPECT_EQ(pWork->fp, nullptr);
     EXPECT_EQ(pWork->fcwork.lpbyPatBuf, nullptr);
     EXPECT_EQ(MessageTexts(),
-              std::vector<std::string>({"Not enough memory",
-                                        "Write error on FILE '" + dir.Dos() + "ipag.a18'"}));
+              std::vector<std::string>({"Not enough memory", "Write error on FILE '" + dir.Dos() + "ipag.a18'"}));
     EXPECT_FALSE(bExists(dir.File("ipag.a18")));
     EXPECT_FALSE(bExists(dir.File("ipag.r18")));
 }
 
-TEST_F(RunFailureTest, NewRunStartsAfresh)
-{
+TEST_F(RunFailureTest, NewRunStartsAfresh) {
     pWork->nHankakuCharSet = pWork->nZenkakuCharSet = -1;
     EXPECT_EQ(RunToEnd(*pWork), 256);
     EXPECT_EQ(RunToEnd(*pWork), 256);
@@ -170,8 +155,7 @@ namespace {
 class WriteFailureTest : public RunFailureTest {
 protected:
     // The alphabet file of a good run, and its size.
-    void SetUp() override
-    {
+    void SetUp() override {
         RunFailureTest::SetUp();
         pWork->nZenkakuCharSet = -1;
         RunToEnd(*pWork);
@@ -183,14 +167,12 @@ protected:
         WriteWhole(dir.File("ipag.r18"), sEarlierHankaku);
         headless::ClearMessageBoxes();
     }
-    void ExpectFailedAt(long long nLimit, const char* pszFile)
-    {
+    void ExpectFailedAt(long long nLimit, const char* pszFile) {
         DosSetWriteFailAt(nLimit);
         RunToEnd(*pWork);
         EXPECT_EQ(bConvert, 0);
         EXPECT_EQ(pWork->fp, nullptr);
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>(
-                                      {"Write error on FILE '" + dir.Dos() + pszFile + "'"}));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>({"Write error on FILE '" + dir.Dos() + pszFile + "'"}));
         EXPECT_EQ(Entries(dir.Posix()), std::vector<std::string>({"ipag.a18", "ipag.r18"}));
     }
     std::string sGoodAlpha, sGoodHankaku;
@@ -199,15 +181,13 @@ protected:
 
 }  // namespace
 
-TEST_F(WriteFailureTest, InTheHeader)
-{
+TEST_F(WriteFailureTest, InTheHeader) {
     ExpectFailedAt(100, "ipag.a18");
     EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sEarlierAlpha);
     EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);
 }
 
-TEST_F(WriteFailureTest, InAGlyph)
-{
+TEST_F(WriteFailureTest, InAGlyph) {
     long long nLimit = (long long)sGoodAlpha.size() / 2;
     ExpectFailedAt(nLimit, "ipag.a18");
     EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sEarlierAlpha);
@@ -215,8 +195,7 @@ TEST_F(WriteFailureTest, InAGlyph)
 }
 
 // Only "ENDFONT" is missing: the file is not taken for complete.
-TEST_F(WriteFailureTest, AtEndFont)
-{
+TEST_F(WriteFailureTest, AtEndFont) {
     for (size_t nMissing : {9u, 3u, 1u}) {
         headless::ClearMessageBoxes();
         ExpectFailedAt((long long)(sGoodAlpha.size() - nMissing), "ipag.a18");
@@ -225,8 +204,7 @@ TEST_F(WriteFailureTest, AtEndFont)
     }
 }
 
-TEST_F(WriteFailureTest, InTheSecondFile)
-{
+TEST_F(WriteFailureTest, InTheSecondFile) {
     ExpectFailedAt((long long)(sGoodAlpha.size() + 5000), "ipag.r18");
     EXPECT_EQ(ReadWhole(dir.File("ipag.a18")), sGoodAlpha);
     EXPECT_EQ(ReadWhole(dir.File("ipag.r18")), sEarlierHankaku);

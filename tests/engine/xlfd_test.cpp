@@ -7,8 +7,7 @@
 namespace {
 
 // A record with recognisable previous contents in every field.
-XLFD MakeFilled()
-{
+XLFD MakeFilled() {
     XLFD x;
     memset(&x, 0, sizeof(x));
     strcpy(x.szFoundry, "oldfoundry");
@@ -28,8 +27,7 @@ XLFD MakeFilled()
     return x;
 }
 
-XLFD SplitText(const std::string& sText, int* pnResult)
-{
+XLFD SplitText(const std::string& sText, int* pnResult) {
     XLFD x = MakeFilled();
     strcpy(x.szXlfd, sText.c_str());
     *pnResult = x.Split();
@@ -38,8 +36,7 @@ XLFD SplitText(const std::string& sText, int* pnResult)
 
 }  // namespace
 
-TEST(XlfdSplit, RefusedNames)
-{
+TEST(XlfdSplit, RefusedNames) {
     const char* apsz[] = {
         "",
         "ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1",
@@ -61,8 +58,7 @@ TEST(XlfdSplit, RefusedNames)
     }
 }
 
-TEST(XlfdSplit, RefusedNameKeepsTheTextFieldsStoredSoFar)
-{
+TEST(XlfdSplit, RefusedNameKeepsTheTextFieldsStoredSoFar) {
     int nResult = -1;
     XLFD x = SplitText("-ms-gothic", &nResult);
     EXPECT_EQ(nResult, 0);
@@ -78,8 +74,7 @@ TEST(XlfdSplit, RefusedNameKeepsTheTextFieldsStoredSoFar)
     EXPECT_STREQ(x.szSetWidth, "oldwidth");
 }
 
-TEST(XlfdSplit, AcceptedFullName)
-{
+TEST(XlfdSplit, AcceptedFullName) {
     int nResult = 0;
     XLFD x = SplitText("-ms-gothic-medium-r-normal--16-160-75-75-c-80-jisx0208.1983-0", &nResult);
     ASSERT_EQ(nResult, 1);
@@ -100,8 +95,7 @@ TEST(XlfdSplit, AcceptedFullName)
     EXPECT_STREQ(x.szXlfd, "-ms-gothic-medium-r-normal--16-160-75-75-c-80-jisx0208.1983-0");
 }
 
-TEST(XlfdSplit, AcceptedVariants)
-{
+TEST(XlfdSplit, AcceptedVariants) {
     struct CASE {
         const char* pszText;
         short nPixel, nPoint, nResX, nResY, nAverage;
@@ -112,8 +106,10 @@ TEST(XlfdSplit, AcceptedVariants)
         {"-ms-gothic-medium-r-normal----75-75-c-80-iso8859-1", 0, 0, 75, 75, 80, "gothic", "iso8859", "1"},
         {"-ms-gothic-medium-r-normal--16-160-75-75-c-80", 16, 160, 75, 75, 80, "gothic", "oldreg", "oldenc"},
         {"-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859", 16, 160, 75, 75, 80, "gothic", "iso8859", "oldenc"},
-        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1-extra", 16, 160, 75, 75, 80, "gothic", "iso8859", "1"},
-        {"-ms-MS Gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1", 16, 160, 75, 75, 80, "MS Gothic", "iso8859", "1"},
+        {"-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1-extra", 16, 160, 75, 75, 80, "gothic", "iso8859",
+         "1"},
+        {"-ms-MS Gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1", 16, 160, 75, 75, 80, "MS Gothic", "iso8859",
+         "1"},
         {"-ms-gothic-medium-r-normal--16x-160-75-75-c-80-iso8859-1", 16, 160, 75, 75, 80, "gothic", "iso8859", "1"},
         // Numbers: leading white space and a plus sign, no digits, 16-bit wrap.
         {"-a-b-c-r-d-- \t+12-abc-65536-65535-p-70000-r-e", 12, 0, 0, -1, 4464, "b", "r", "e"},
@@ -134,8 +130,7 @@ TEST(XlfdSplit, AcceptedVariants)
     }
 }
 
-TEST(XlfdSplit, SlantAndSpacingTakeAnyOneCharacter)
-{
+TEST(XlfdSplit, SlantAndSpacingTakeAnyOneCharacter) {
     int nResult = 0;
     XLFD x = SplitText("-ms-gothic-medium- -normal--16-160-75-75---80-iso8859-1", &nResult);
     ASSERT_EQ(nResult, 1);
@@ -145,15 +140,14 @@ TEST(XlfdSplit, SlantAndSpacingTakeAnyOneCharacter)
 
 // Fields longer than their destination refuse the name; nothing is written
 // past any field, and the fields after it keep their contents.
-TEST(XlfdSplit, OverlongFieldsAreRefusedWithoutOverflow)
-{
+TEST(XlfdSplit, OverlongFieldsAreRefusedWithoutOverflow) {
     struct CASE {
-        int nField;   // 1-based XLFD field that gets the long text
-        int cchMax;   // its capacity
-    } aCase[] = {{1, 63}, {2, 63}, {3, 31}, {5, 31}, {6, 31}, {7, 31},
+        int nField;  // 1-based XLFD field that gets the long text
+        int cchMax;  // its capacity
+    } aCase[] = {{1, 63}, {2, 63}, {3, 31},  {5, 31},  {6, 31},  {7, 31},
                  {8, 31}, {9, 31}, {10, 31}, {12, 31}, {13, 31}, {14, 31}};
-    const char* apszField[15] = {0, "ms", "gothic", "medium", "r", "normal", "", "16", "160",
-                                 "75", "75", "c", "80", "iso8859", "1"};
+    const char* apszField[15] = {0,     "ms", "gothic", "medium", "r",  "normal",  "", "16",
+                                 "160", "75", "75",     "c",      "80", "iso8859", "1"};
     for (const CASE& c : aCase) {
         for (int cch : {c.cchMax, c.cchMax + 1, 200}) {
             bool bNumeric = c.nField >= 7 && c.nField != 11 && c.nField <= 12;
@@ -168,9 +162,7 @@ TEST(XlfdSplit, OverlongFieldsAreRefusedWithoutOverflow)
             // The field following the long one in the record is intact.
             if (cch > c.cchMax) {
                 EXPECT_EQ(x.nPixelSize, 11);
-                if (c.nField < 13) {
-                    EXPECT_STREQ(x.szCharSetRegistry, "oldreg");
-                }
+                if (c.nField < 13) { EXPECT_STREQ(x.szCharSetRegistry, "oldreg"); }
                 EXPECT_STREQ(x.szCharSetEncoding, "oldenc");
             }
         }
@@ -183,8 +175,7 @@ TEST(XlfdSplit, OverlongFieldsAreRefusedWithoutOverflow)
     EXPECT_STREQ(x.szWeight, "oldweight");
 }
 
-TEST(XlfdSplit, FamilyAtCapacityIsKept)
-{
+TEST(XlfdSplit, FamilyAtCapacityIsKept) {
     int nResult = 0;
     std::string sFamily(63, 'g');
     XLFD x = SplitText("-ms-" + sFamily + "-medium-r-normal--16-160-75-75-c-80-iso8859-1", &nResult);
@@ -196,16 +187,14 @@ TEST(XlfdSplit, FamilyAtCapacityIsKept)
 
 namespace {
 
-LOGFONT FaceNamed(const char* pszFace)
-{
+LOGFONT FaceNamed(const char* pszFace) {
     LOGFONT lf;
     memset(&lf, 0, sizeof(lf));
     strncpy(lf.lfFaceName, pszFace, sizeof(lf.lfFaceName) - 1);
     return lf;
 }
 
-TEXTMETRIC Metrics(int nWeight, int bItalic)
-{
+TEXTMETRIC Metrics(int nWeight, int bItalic) {
     TEXTMETRIC tm;
     memset(&tm, 0, sizeof(tm));
     tm.tmWeight = (short)nWeight;
@@ -213,9 +202,8 @@ TEXTMETRIC Metrics(int nWeight, int bItalic)
     return tm;
 }
 
-std::string DefaultName(XLFD_CHARSET n, const char* pszFace, int nWeight, int bItalic, int bFixed,
-                        int nCharWidth, int nPixelHeight, int nResY = 75)
-{
+std::string DefaultName(XLFD_CHARSET n, const char* pszFace, int nWeight, int bItalic, int bFixed, int nCharWidth,
+                        int nPixelHeight, int nResY = 75) {
     XLFD x;
     memset(&x, 0, sizeof(x));
     x.nResolutionX = 75;
@@ -230,8 +218,7 @@ const char* const pszHyoujunGothic = "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x
 
 }  // namespace
 
-TEST(XlfdDefault, WorkedExamples)
-{
+TEST(XlfdDefault, WorkedExamples) {
     EXPECT_EQ(DefaultName(XLFD_CHARSET_ALPHA, pszHyoujunGothic, 400, 0, 1, 8, 16),
               "-ms-gothic-medium-r-normal--16-160-75-75-c-80-iso8859-1");
     EXPECT_EQ(DefaultName(XLFD_CHARSET_HANKAKU, pszHyoujunGothic, 400, 0, 1, 8, 16),
@@ -242,8 +229,7 @@ TEST(XlfdDefault, WorkedExamples)
               "-ms-TimesNewRoman-bold-i-normal--16-160-75-75-p-70-iso8859-1");
 }
 
-TEST(XlfdDefault, FamilyTable)
-{
+TEST(XlfdDefault, FamilyTable) {
     struct CASE {
         const char* pszFace;
         const char* pszFamily;
@@ -270,7 +256,9 @@ TEST(XlfdDefault, FamilyTable)
         {"2Arial", ""},
         {".Arial", ""},
         {"\x82\xA0\x82\xA2", ""},
-        {"Ab\x82\xA0" "Cd", "Ab"},
+        {"Ab\x82\xA0"
+         "Cd",
+         "Ab"},
         {"", ""},
     };
     for (const CASE& c : aCase) {
@@ -283,8 +271,7 @@ TEST(XlfdDefault, FamilyTable)
     EXPECT_EQ(DefaultName(XLFD_CHARSET_ALPHA, "\x82\xA0", 400, 0, 1, 8, 16).substr(0, 5), "-ms--");
 }
 
-TEST(XlfdDefault, FamilyFromAFullFaceNameWithoutTerminator)
-{
+TEST(XlfdDefault, FamilyFromAFullFaceNameWithoutTerminator) {
     XLFD x;
     memset(&x, 0, sizeof(x));
     LOGFONT lf;
@@ -294,15 +281,14 @@ TEST(XlfdDefault, FamilyFromAFullFaceNameWithoutTerminator)
     EXPECT_EQ(std::string(x.szFamily), std::string(32, 'A'));
 }
 
-TEST(XlfdDefault, WeightTable)
-{
+TEST(XlfdDefault, WeightTable) {
     struct CASE {
         int nWeight;
         const char* pszWeight;
-    } aCase[] = {{0, ""},          {99, ""},           {100, "thin"},    {200, "extralight"},
-                 {300, "light"},   {400, "medium"},    {450, "medium"},  {500, "medium"},
-                 {599, "medium"},  {600, "semibold"},  {700, "bold"},    {800, "extrabold"},
-                 {900, "black"},   {999, "black"},     {1000, ""},       {-100, ""}};
+    } aCase[] = {{0, ""},         {99, ""},          {100, "thin"},   {200, "extralight"},
+                 {300, "light"},  {400, "medium"},   {450, "medium"}, {500, "medium"},
+                 {599, "medium"}, {600, "semibold"}, {700, "bold"},   {800, "extrabold"},
+                 {900, "black"},  {999, "black"},    {1000, ""},      {-100, ""}};
     for (const CASE& c : aCase) {
         XLFD x;
         memset(&x, 0, sizeof(x));
@@ -312,8 +298,7 @@ TEST(XlfdDefault, WeightTable)
     }
 }
 
-TEST(XlfdDefault, PointSizes)
-{
+TEST(XlfdDefault, PointSizes) {
     const int anPixel[] = {8, 10, 12, 14, 16, 18, 20, 24, 32, 48};
     const int anAt75[] = {90, 110, 130, 140, 160, 180, 200, 240, 320, 470};
     const int anAt100[] = {70, 80, 100, 110, 130, 140, 150, 180, 240, 360};
@@ -335,22 +320,19 @@ TEST(XlfdDefault, PointSizes)
     EXPECT_EQ(x.nPointSize, 170);
 }
 
-TEST(XlfdDefault, ZeroVerticalResolutionGivesPointSizeZero)
-{
+TEST(XlfdDefault, ZeroVerticalResolutionGivesPointSizeZero) {
     EXPECT_EQ(DefaultName(XLFD_CHARSET_ALPHA, pszHyoujunGothic, 400, 0, 1, 8, 16, 0),
               "-ms-gothic-medium-r-normal--16-0-75-0-c-80-iso8859-1");
 }
 
 // Only 0 is kept out of the division: an entry of 65461 (-75 in 16 bits)
 // takes the same ceiling as any other resolution.
-TEST(XlfdDefault, NegativeVerticalResolutionIsComputed)
-{
+TEST(XlfdDefault, NegativeVerticalResolutionIsComputed) {
     EXPECT_EQ(DefaultName(XLFD_CHARSET_ALPHA, pszHyoujunGothic, 400, 0, 1, 8, 16, -75),
               "-ms-gothic-medium-r-normal--16--140-75--75-c-80-iso8859-1");
 }
 
-TEST(XlfdDefault, SpacingAverageWidthAndCharSets)
-{
+TEST(XlfdDefault, SpacingAverageWidthAndCharSets) {
     TEXTMETRIC tm = Metrics(400, 0);
     XLFD ax[3];
     for (int n = 0; n < 3; n++) {
@@ -374,8 +356,7 @@ TEST(XlfdDefault, SpacingAverageWidthAndCharSets)
     EXPECT_STREQ(ax[0].szCharSetEncoding, "me");
 }
 
-TEST(XlfdMerge, NegativeNumbersAndEmptyFields)
-{
+TEST(XlfdMerge, NegativeNumbersAndEmptyFields) {
     XLFD x;
     memset(&x, 0, sizeof(x));
     strcpy(x.szFoundry, "a");
@@ -389,8 +370,7 @@ TEST(XlfdMerge, NegativeNumbersAndEmptyFields)
 
 // Fields at their capacities merge to more than 255 characters: the name is
 // cut, never written past szXlfd.
-TEST(XlfdMerge, LongFieldsAreCutAt255)
-{
+TEST(XlfdMerge, LongFieldsAreCutAt255) {
     XLFD x;
     memset(&x, 0, sizeof(x));
     memset(x.szFoundry, 'f', 63);

@@ -64,7 +64,10 @@ BDF_FONT UnicodeRun::s_aFont[5];
 TEST_F(UnicodeRun, FreeTypeFindsTheCharactersWithInkThroughAUnicodeCharmap) {
     FT_Library library;
     ASSERT_EQ(0, FT_Init_FreeType(&library));
-    const struct { const char* pszFile; unsigned long uCode; } aCase[] = {
+    const struct {
+        const char* pszFile;
+        unsigned long uCode;
+    } aCase[] = {
         {"ipag.w18.bdf", 0x65E5},  // 日
         {"ipag.u18.bdf", 0xFF71},  // ｱ
         {"ipag.u18.bdf", 0x00E9},  // é
@@ -91,19 +94,53 @@ TEST_F(UnicodeRun, FreeTypeFindsTheCharactersWithInkThroughAUnicodeCharmap) {
 // Each code of the three files at the code point code pages 1252 and 932
 // give it, with the very glyph the file holds.
 TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
-    const struct { int iSource; long nCode; long uCode; } aCase[] = {
+    const struct {
+        int iSource;
+        long nCode;
+        long uCode;
+    } aCase[] = {
         // alphabet, code page 1252
-        {0, 0x20, 0x0020}, {0, 0x2F, 0x002F}, {0, 0x41, 0x0041}, {0, 0x7A, 0x007A}, {0, 0x7E, 0x007E},
-        {0, 0x80, 0x20AC}, {0, 0x8A, 0x0160}, {0, 0x93, 0x201C}, {0, 0x99, 0x2122}, {0, 0x9F, 0x0178},
-        {0, 0xA5, 0x00A5}, {0, 0xC0, 0x00C0}, {0, 0xE9, 0x00E9}, {0, 0xFF, 0x00FF},
+        {0, 0x20, 0x0020},
+        {0, 0x2F, 0x002F},
+        {0, 0x41, 0x0041},
+        {0, 0x7A, 0x007A},
+        {0, 0x7E, 0x007E},
+        {0, 0x80, 0x20AC},
+        {0, 0x8A, 0x0160},
+        {0, 0x93, 0x201C},
+        {0, 0x99, 0x2122},
+        {0, 0x9F, 0x0178},
+        {0, 0xA5, 0x00A5},
+        {0, 0xC0, 0x00C0},
+        {0, 0xE9, 0x00E9},
+        {0, 0xFF, 0x00FF},
         // hankaku, code page 932
-        {1, 0xA1, 0xFF61}, {1, 0xA5, 0xFF65}, {1, 0xB1, 0xFF71}, {1, 0xDE, 0xFF9E}, {1, 0xDF, 0xFF9F},
+        {1, 0xA1, 0xFF61},
+        {1, 0xA5, 0xFF65},
+        {1, 0xB1, 0xFF71},
+        {1, 0xDE, 0xFF9E},
+        {1, 0xDF, 0xFF9F},
         // zenkaku: JIS X 0208 through code page 932
-        {2, 0x2121, 0x3000}, {2, 0x2140, 0xFF3C}, {2, 0x2141, 0xFF5E}, {2, 0x2142, 0x2225},
-        {2, 0x215D, 0xFF0D}, {2, 0x2171, 0xFFE0}, {2, 0x2172, 0xFFE1}, {2, 0x224C, 0xFFE2},
-        {2, 0x2330, 0xFF10}, {2, 0x2341, 0xFF21}, {2, 0x2422, 0x3042}, {2, 0x2522, 0x30A2},
-        {2, 0x2621, 0x0391}, {2, 0x2721, 0x0410}, {2, 0x2821, 0x2500}, {2, 0x2D21, 0x2460},
-        {2, 0x3021, 0x4E9C}, {2, 0x467C, 0x65E5}, {2, 0x4B5C, 0x672C}, {2, 0x7426, 0x7199},
+        {2, 0x2121, 0x3000},
+        {2, 0x2140, 0xFF3C},
+        {2, 0x2141, 0xFF5E},
+        {2, 0x2142, 0x2225},
+        {2, 0x215D, 0xFF0D},
+        {2, 0x2171, 0xFFE0},
+        {2, 0x2172, 0xFFE1},
+        {2, 0x224C, 0xFFE2},
+        {2, 0x2330, 0xFF10},
+        {2, 0x2341, 0xFF21},
+        {2, 0x2422, 0x3042},
+        {2, 0x2522, 0x30A2},
+        {2, 0x2621, 0x0391},
+        {2, 0x2721, 0x0410},
+        {2, 0x2821, 0x2500},
+        {2, 0x2D21, 0x2460},
+        {2, 0x3021, 0x4E9C},
+        {2, 0x467C, 0x65E5},
+        {2, 0x4B5C, 0x672C},
+        {2, 0x7426, 0x7199},
     };
     for (const auto& c : aCase) {
         SCOPED_TRACE("code " + std::to_string(c.nCode) + " U+" + std::to_string(c.uCode));
@@ -259,11 +296,13 @@ TEST(UnicodeFonts, ReadingRefusesAFileAStoppedRunLeft) {
 }
 
 TEST(CellWidth, FollowsEastAsianWidthAsXtermDoes) {
-    const struct { long uCode; int nCells; } aCase[] = {
-        {0x41, 1}, {0x0A, 0}, {0x85, 0}, {0xE9, 1}, {0xA7, 1},   // § is ambiguous: one cell
-        {0x391, 1}, {0x2500, 1}, {0x25A0, 1}, {0x3000, 2}, {0x3042, 2}, {0x30FC, 2},
-        {0x4E00, 2}, {0x9FA0, 2}, {0xFF01, 2}, {0xFF3C, 2}, {0xFF61, 1}, {0xFF71, 1},
-        {0xFF9F, 1}, {0xFFE0, 2}, {0xFFE5, 2}, {0xFFE8, 1},
+    const struct {
+        long uCode;
+        int nCells;
+    } aCase[] = {
+        {0x41, 1},   {0x0A, 0},   {0x85, 0},   {0xE9, 1},   {0xA7, 1},  // § is ambiguous: one cell
+        {0x391, 1},  {0x2500, 1}, {0x25A0, 1}, {0x3000, 2}, {0x3042, 2}, {0x30FC, 2}, {0x4E00, 2}, {0x9FA0, 2},
+        {0xFF01, 2}, {0xFF3C, 2}, {0xFF61, 1}, {0xFF71, 1}, {0xFF9F, 1}, {0xFFE0, 2}, {0xFFE5, 2}, {0xFFE8, 1},
     };
     for (const auto& c : aCase) EXPECT_EQ(c.nCells, CellWidth(c.uCode)) << "U+" << std::hex << c.uCode;
 }

@@ -84,7 +84,10 @@ TEST(BitmapFont, CentringArithmeticMatchesDrawing) {
     // The rasterizer centres a glyph at x + (cell - extent) / 2.
     LOGFONT lf = Fixture();
     MonoDc dc(32, 16, &lf);
-    struct Case { int nCell; int nExpectedLeft; } aCases[] = {{8, 0}, {12, 2}, {11, 1}, {6, -1}};
+    struct Case {
+        int nCell;
+        int nExpectedLeft;
+    } aCases[] = {{8, 0}, {12, 2}, {11, 1}, {6, -1}};
     for (const Case& c : aCases) {
         PatBlt(dc.hdc, 0, 0, 32, 16, BLACKNESS);
         int w = LOWORD(GetTextExtent(dc.hdc, "#", 1));
@@ -99,11 +102,19 @@ TEST(BitmapFont, CentringArithmeticMatchesDrawing) {
 }
 
 TEST(BitmapFont, EnumeratedAsRasterFont) {
-    struct Seen { int nType = -1; LOGFONT lf{}; TEXTMETRIC tm{}; };
+    struct Seen {
+        int nType = -1;
+        LOGFONT lf{};
+        TEXTMETRIC tm{};
+    };
     Seen seen;
     auto proc = [](const LOGFONT* plf, const TEXTMETRIC* ptm, int nType, LPARAM l) -> int {
         Seen* p = (Seen*)(intptr_t)l;
-        if (strcmp(plf->lfFaceName, "TbxFixture") == 0) { p->nType = nType; p->lf = *plf; p->tm = *ptm; }
+        if (strcmp(plf->lfFaceName, "TbxFixture") == 0) {
+            p->nType = nType;
+            p->lf = *plf;
+            p->tm = *ptm;
+        }
         return 1;
     };
     EXPECT_EQ(EnumFontFamilies(CreateCompatibleDC(nullptr), nullptr, proc, (LPARAM)(intptr_t)&seen), 1);
@@ -145,8 +156,8 @@ TEST(BitmapFont, SynthesisedBoldAndItalicOfARasterFont) {
     EXPECT_EQ(tm.tmOverhang, 4);  // ceil(16 * tan 12 degrees)
     TextOut(italic.hdc, 0, 0, "#", 1);
     EXPECT_EQ(italic.CountInk(0, 0, 32, 16), 8 * 16);
-    EXPECT_TRUE(italic.Ink(0, 15));   // the foot stays at the pen
-    EXPECT_FALSE(italic.Ink(0, 0));   // the top leans right
+    EXPECT_TRUE(italic.Ink(0, 15));  // the foot stays at the pen
+    EXPECT_FALSE(italic.Ink(0, 0));  // the top leans right
     EXPECT_TRUE(italic.Ink(10, 0));
 }
 

@@ -38,7 +38,11 @@ TEST(GdiCodePage, ALoneLeadByteAdvancesAsAMissingGlyph) {
     MonoDc dc(64, 16, &lf);
     int nMissing = LOWORD(GetTextExtent(dc.hdc, "\x80", 1));  // unassigned in code page 932
     EXPECT_EQ(LOWORD(GetTextExtent(dc.hdc, "\x82", 1)), nMissing);
-    EXPECT_EQ(LOWORD(GetTextExtent(dc.hdc, "\x82" "1", 2)), nMissing + LOWORD(GetTextExtent(dc.hdc, "1", 1)));
+    EXPECT_EQ(LOWORD(GetTextExtent(dc.hdc,
+                                   "\x82"
+                                   "1",
+                                   2)),
+              nMissing + LOWORD(GetTextExtent(dc.hdc, "1", 1)));
     TextOut(dc.hdc, 0, 0, "\x82", 1);
     EXPECT_EQ(dc.CountInk(0, 0, 64, 16), 0);
 }

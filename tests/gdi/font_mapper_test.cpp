@@ -10,9 +10,9 @@ using namespace gditest;
 
 namespace {
 
-const char kIpaGothicJa[] = "IPA\x83\x53\x83\x56\x83\x62\x83\x4E";       // IPAゴシック
-const char kIpaPGothicJa[] = "IPA P\x83\x53\x83\x56\x83\x62\x83\x4E";    // IPA Pゴシック
-const char kIpaMinchoJa[] = "IPA\x96\xBE\x92\xA9";                        // IPA明朝
+const char kIpaGothicJa[] = "IPA\x83\x53\x83\x56\x83\x62\x83\x4E";     // IPAゴシック
+const char kIpaPGothicJa[] = "IPA P\x83\x53\x83\x56\x83\x62\x83\x4E";  // IPA Pゴシック
+const char kIpaMinchoJa[] = "IPA\x96\xBE\x92\xA9";                     // IPA明朝
 
 struct Realised {
     TEXTMETRIC tm{};
@@ -37,7 +37,11 @@ Realised RealiseIn(const LOGFONT& lf) {
 }
 
 TEST(FontMapper, FamiliesEnumeratedWithJapaneseNames) {
-    struct Seen { int nType; TEXTMETRIC tm; int nCalls; };
+    struct Seen {
+        int nType;
+        TEXTMETRIC tm;
+        int nCalls;
+    };
     std::map<std::string, Seen> seen;
     auto proc = [](const LOGFONT* plf, const TEXTMETRIC* ptm, int nType, LPARAM l) -> int {
         Seen& s = (*(std::map<std::string, Seen>*)(intptr_t)l)[plf->lfFaceName];
@@ -48,8 +52,8 @@ TEST(FontMapper, FamiliesEnumeratedWithJapaneseNames) {
     };
     HDC hdc = gdi::CreateDisplayDC();
     EXPECT_EQ(EnumFontFamilies(hdc, nullptr, proc, (LPARAM)(intptr_t)&seen), 1);
-    for (const char* name : {kIpaGothicJa, kIpaPGothicJa, kIpaMinchoJa, "DejaVu Sans", "DejaVu Sans Mono",
-                             "DejaVu Serif"}) {
+    for (const char* name :
+         {kIpaGothicJa, kIpaPGothicJa, kIpaMinchoJa, "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}) {
         ASSERT_TRUE(seen.count(name)) << name;
         EXPECT_EQ(seen[name].nType, TRUETYPE_FONTTYPE) << name;
     }
@@ -62,7 +66,10 @@ TEST(FontMapper, FamiliesEnumeratedWithJapaneseNames) {
 
 TEST(FontMapper, CallbackZeroStopsAndFamilyListsItsStyles) {
     int nCalls = 0;
-    auto stop = [](const LOGFONT*, const TEXTMETRIC*, int, LPARAM l) -> int { ++*(int*)(intptr_t)l; return 0; };
+    auto stop = [](const LOGFONT*, const TEXTMETRIC*, int, LPARAM l) -> int {
+        ++*(int*)(intptr_t)l;
+        return 0;
+    };
     HDC hdc = gdi::CreateDisplayDC();
     EXPECT_EQ(EnumFontFamilies(hdc, nullptr, stop, (LPARAM)(intptr_t)&nCalls), 0);
     EXPECT_EQ(nCalls, 1);
@@ -86,15 +93,15 @@ TEST(FontMapper, FaceNameMatchesAnyNameWithoutCase) {
 }
 
 TEST(FontMapper, CharacterSetRealisedOnlyWhenSupported) {
-    struct Case { const char* pszFace; int nAsk; int nGot; } aCases[] = {
-        {"IPAGothic", ANSI_CHARSET, ANSI_CHARSET},
-        {"IPAGothic", SHIFTJIS_CHARSET, SHIFTJIS_CHARSET},
-        {"IPAGothic", DEFAULT_CHARSET, SHIFTJIS_CHARSET},
-        {"IPAGothic", SYMBOL_CHARSET, SHIFTJIS_CHARSET},
-        {"DejaVu Sans", ANSI_CHARSET, ANSI_CHARSET},
-        {"DejaVu Sans", SHIFTJIS_CHARSET, ANSI_CHARSET},
-        {"DejaVu Sans", DEFAULT_CHARSET, ANSI_CHARSET},
-        {"TbxFixture", SHIFTJIS_CHARSET, ANSI_CHARSET},
+    struct Case {
+        const char* pszFace;
+        int nAsk;
+        int nGot;
+    } aCases[] = {
+        {"IPAGothic", ANSI_CHARSET, ANSI_CHARSET},        {"IPAGothic", SHIFTJIS_CHARSET, SHIFTJIS_CHARSET},
+        {"IPAGothic", DEFAULT_CHARSET, SHIFTJIS_CHARSET}, {"IPAGothic", SYMBOL_CHARSET, SHIFTJIS_CHARSET},
+        {"DejaVu Sans", ANSI_CHARSET, ANSI_CHARSET},      {"DejaVu Sans", SHIFTJIS_CHARSET, ANSI_CHARSET},
+        {"DejaVu Sans", DEFAULT_CHARSET, ANSI_CHARSET},   {"TbxFixture", SHIFTJIS_CHARSET, ANSI_CHARSET},
     };
     for (const Case& c : aCases)
         EXPECT_EQ(RealiseIn(MakeLogFont(c.pszFace, 16, c.nAsk)).tm.tmCharSet, c.nGot) << c.pszFace << " " << c.nAsk;
@@ -141,8 +148,7 @@ TEST(FontMapper, WidthScalesToTheAverageWidth) {
         LOGFONT lfNarrow = MakeLogFont(name, 16, DEFAULT_CHARSET, FW_NORMAL, false, 5);
         LOGFONT lfWide = MakeLogFont(name, 16, DEFAULT_CHARSET, FW_NORMAL, false, 20);
         MonoDc narrow(256, 16, &lfNarrow), wide(256, 16, &lfWide);
-        EXPECT_GT(LOWORD(GetTextExtent(wide.hdc, "MMMM", 4)), 3 * LOWORD(GetTextExtent(narrow.hdc, "MMMM", 4)))
-            << name;
+        EXPECT_GT(LOWORD(GetTextExtent(wide.hdc, "MMMM", 4)), 3 * LOWORD(GetTextExtent(narrow.hdc, "MMMM", 4))) << name;
     }
 }
 

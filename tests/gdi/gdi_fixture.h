@@ -40,7 +40,10 @@ struct MonoDc {
         PatBlt(hdc, 0, 0, w, h, BLACKNESS);
     }
     ~MonoDc() {
-        if (hFont) { SelectObject(hdc, hFontOld); DeleteObject(hFont); }
+        if (hFont) {
+            SelectObject(hdc, hFontOld);
+            DeleteObject(hFont);
+        }
         SelectObject(hdc, hbmOld);
         DeleteObject(hbm);
         DeleteDC(hdc);

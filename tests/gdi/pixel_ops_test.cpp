@@ -69,8 +69,7 @@ TEST(Pixels, BitmapBitsLayout) {
 
 TEST(Pixels, ColourBitmapFromBits) {
     // Two rows of blue, green, red triples, each row word aligned.
-    const BYTE ab[] = {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF,
-                       0, 0, 0, 0x01, 0x02, 0x03};
+    const BYTE ab[] = {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x01, 0x02, 0x03};
     HBITMAP hbm = CreateBitmap(2, 2, 1, 24, ab);
     HDC hdc = CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = SelectObject(hdc, hbm);

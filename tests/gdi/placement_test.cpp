@@ -136,9 +136,12 @@ TEST(Placement, ShiftJisPairsAreOneCharacterOnlyUnderShiftJis) {
     LOGFONT lfSjis = MakeLogFont("IPAGothic", 16, SHIFTJIS_CHARSET);
     LOGFONT lfAnsi = MakeLogFont("IPAGothic", 16, ANSI_CHARSET);
     MonoDc sjis(64, 16, &lfSjis), ansi(64, 16, &lfAnsi);
-    int nFull = LOWORD(GetTextExtent(sjis.hdc, "\x82\xA0", 2));  // あ
+    int nFull = LOWORD(GetTextExtent(sjis.hdc, "\x82\xA0", 2));        // あ
     EXPECT_EQ(LOWORD(GetTextExtent(sjis.hdc, "\x95\x5C", 2)), nFull);  // 表: trail byte 0x5C
-    EXPECT_EQ(LOWORD(GetTextExtent(sjis.hdc, "a\x95\x5C" "b", 4)),
+    EXPECT_EQ(LOWORD(GetTextExtent(sjis.hdc,
+                                   "a\x95\x5C"
+                                   "b",
+                                   4)),
               nFull + LOWORD(GetTextExtent(sjis.hdc, "ab", 2)));
     // Under ANSI the same bytes are two characters of code page 1252.
     EXPECT_EQ(LOWORD(GetTextExtent(ansi.hdc, "\x82\xA0", 2)),

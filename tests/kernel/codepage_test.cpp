@@ -39,7 +39,10 @@ TEST(CodePage, LeadBytesAndTheEnds) {
 
 TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
     std::string s = "old";
-    EXPECT_FALSE(kernel::Cp932ToUtf8("a\x82" "1", s));  // a lone lead byte is no character
+    EXPECT_FALSE(
+        kernel::Cp932ToUtf8("a\x82"
+                            "1",
+                            s));  // a lone lead byte is no character
     EXPECT_EQ(s, "");
     s = "old";
     EXPECT_FALSE(kernel::Utf8ToCp932("a\U0001F600", s));
@@ -50,7 +53,10 @@ TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
     EXPECT_TRUE(kernel::Cp932CharToUnicode("\x95\x5C", 2, u));
     EXPECT_EQ(u, 0x8868u);
     EXPECT_FALSE(kernel::Cp932CharToUnicode("\x82", 1, u));
-    EXPECT_FALSE(kernel::Cp932CharToUnicode("\x82" "1", 2, u));  // no pair
+    EXPECT_FALSE(
+        kernel::Cp932CharToUnicode("\x82"
+                                   "1",
+                                   2, u));  // no pair
 }
 
 }  // namespace

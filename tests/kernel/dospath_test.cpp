@@ -66,11 +66,14 @@ TEST_F(DosPath, ShiftJisNamesBecomeUtf8) {
     // "表" is 0x95 0x5C in code page 932: its trail byte is a back-slash.
     EXPECT_EQ(ToNative("c:\\\x95\\\\x"), m_sHome + "/\u8868/x");
     fs::create_directories(m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir");  // "フォントDir"
-    EXPECT_EQ(ToNative("c:\\\x83\x74\x83\x48\x83\x93\x83\x67" "dir\\f.bdf"),
+    EXPECT_EQ(ToNative("c:\\\x83\x74\x83\x48\x83\x93\x83\x67"
+                       "dir\\f.bdf"),
               m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/f.bdf");
     std::string sDos;
     ASSERT_TRUE(NativeToDos(m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir", sDos));
-    EXPECT_EQ(sDos, "c:\\\x83\x74\x83\x48\x83\x93\x83\x67" "Dir");
+    EXPECT_EQ(sDos,
+              "c:\\\x83\x74\x83\x48\x83\x93\x83\x67"
+              "Dir");
     // A native UTF-8 path that exists is taken as it is.
     EXPECT_EQ(ToNative((m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/x").c_str()),
               m_sHome + "/\u30D5\u30A9\u30F3\u30C8Dir/x");
@@ -107,7 +110,8 @@ TEST_F(DosPath, DrivesIniChangesTheMapping) {
     std::string sFonts = m_sRoot + "/Fonts";
     fs::create_directories(sData);
     fs::create_directories(sFonts);
-    WriteDrivesIni("; local drives\n[Drives]\nd=" + sData + "\r\n  C = " + sFonts + "  \nz=\nk=relative/ignored\nh=~/sub\n");
+    WriteDrivesIni("; local drives\n[Drives]\nd=" + sData + "\r\n  C = " + sFonts +
+                   "  \nz=\nk=relative/ignored\nh=~/sub\n");
     EXPECT_EQ(ToNative("d:\\x"), sData + "/x");
     EXPECT_EQ(ToNative("D:\\X"), sData + "/X");
     EXPECT_EQ(ToNative("c:\\x"), sFonts + "/x");

@@ -66,8 +66,8 @@ protected:
         Restore("XDG_CONFIG_HOME", m_sOldXdg, m_bHadXdg);
         DosResetAssignedDrives();
         std::error_code ec;
-        std::filesystem::permissions(m_sRoot, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(m_sRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
         for (auto& e : std::filesystem::recursive_directory_iterator(m_sRoot, ec))
             if (e.is_directory(ec))
                 std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,

@@ -95,8 +95,7 @@ TEST_F(ModuleFileName, BadBuffers) {
 
 // Runs a copy of this program, placed in sDir under sName, and returns what
 // it reports: module path, settings path, and the settings file's native path.
-static std::vector<std::string> RunCopyIn(const std::string& sRoot, const std::string& sDir,
-                                          const std::string& sName) {
+static std::vector<std::string> RunCopyIn(const std::string& sRoot, const std::string& sDir, const std::string& sName) {
     fs::create_directories(sDir);
     std::string sCopy = sDir + "/" + sName;
     std::error_code ec;

@@ -19,7 +19,6 @@ struct ReadCase {
 // Names the case in test lists and ctest.
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.pszName; }
 
-
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileRead, Finds) {
@@ -35,27 +34,27 @@ TEST_P(ProfileRead, Finds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tolerant, ProfileRead,
-    ::testing::Values(
-        ReadCase{"CrLf", "[MAIN]\r\nxWinPos=12\r\n", "MAIN", "xWinPos", true, "12"},
-        ReadCase{"LfOnly", "[MAIN]\nxWinPos=12\n", "MAIN", "xWinPos", true, "12"},
-        ReadCase{"NoFinalLineEnd", "[MAIN]\nxWinPos=12", "MAIN", "xWinPos", true, "12"},
-        ReadCase{"CaseOfNames", "[main]\nXWINPOS=7\n", "MAIN", "xWinPos", true, "7"},
-        ReadCase{"Blanks", "  [ MAIN ]  \n\t xWinPos \t=  12  \r\n", "MAIN", "xWinPos", true, "12"},
-        ReadCase{"EmptyValue", "[MAIN]\nOutDir=\n", "MAIN", "OutDir", true, ""},
-        ReadCase{"ValueWithEquals", "[X]\nk=a=b\n", "X", "k", true, "a=b"},
-        ReadCase{"MissingSection", "[FONT]\nxWinPos=1\n", "MAIN", "xWinPos", false, ""},
-        ReadCase{"MissingKey", "[MAIN]\nyWinPos=1\n", "MAIN", "xWinPos", false, ""},
-        ReadCase{"KeyOfOtherSection", "[MAIN]\n[FONT]\nxWinPos=1\n", "MAIN", "xWinPos", false, ""},
-        ReadCase{"KeyBeforeAnySection", "xWinPos=1\n[MAIN]\n", "MAIN", "xWinPos", false, ""},
-        ReadCase{"EmptyText", "", "MAIN", "xWinPos", false, ""},
-        ReadCase{"OddLines", "garbage\n[MAIN\n=novalue\n;xWinPos=9\nxWinPos=3\n", "MAIN", "xWinPos", true, "3"},
-        ReadCase{"FirstOccurrenceWins", "[MAIN]\nk=1\nk=2\n[MAIN]\nk=3\n", "MAIN", "k", true, "1"},
-        ReadCase{"SectionAppearsTwice", "[MAIN]\na=1\n[FONT]\n[main]\nk=3\n", "MAIN", "k", true, "3"},
-        ReadCase{"LongLine", "[S]\nk=" + std::string(100000, 'v') + "\n", "S", "k", true, nullptr},
-        ReadCase{"ShiftJisValue", "[FONT]\nFontName=\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E\r\n",
-                 "FONT", "FontName", true, "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E"},
-        ReadCase{"Bom", "\xEF\xBB\xBF[MAIN]\nk=1\n", "MAIN", "k", true, "1"},
-        ReadCase{"NulByte", std::string("[S]\nk=a\0b\n", 9), "S", "k", true, nullptr}),
+    ::testing::Values(ReadCase{"CrLf", "[MAIN]\r\nxWinPos=12\r\n", "MAIN", "xWinPos", true, "12"},
+                      ReadCase{"LfOnly", "[MAIN]\nxWinPos=12\n", "MAIN", "xWinPos", true, "12"},
+                      ReadCase{"NoFinalLineEnd", "[MAIN]\nxWinPos=12", "MAIN", "xWinPos", true, "12"},
+                      ReadCase{"CaseOfNames", "[main]\nXWINPOS=7\n", "MAIN", "xWinPos", true, "7"},
+                      ReadCase{"Blanks", "  [ MAIN ]  \n\t xWinPos \t=  12  \r\n", "MAIN", "xWinPos", true, "12"},
+                      ReadCase{"EmptyValue", "[MAIN]\nOutDir=\n", "MAIN", "OutDir", true, ""},
+                      ReadCase{"ValueWithEquals", "[X]\nk=a=b\n", "X", "k", true, "a=b"},
+                      ReadCase{"MissingSection", "[FONT]\nxWinPos=1\n", "MAIN", "xWinPos", false, ""},
+                      ReadCase{"MissingKey", "[MAIN]\nyWinPos=1\n", "MAIN", "xWinPos", false, ""},
+                      ReadCase{"KeyOfOtherSection", "[MAIN]\n[FONT]\nxWinPos=1\n", "MAIN", "xWinPos", false, ""},
+                      ReadCase{"KeyBeforeAnySection", "xWinPos=1\n[MAIN]\n", "MAIN", "xWinPos", false, ""},
+                      ReadCase{"EmptyText", "", "MAIN", "xWinPos", false, ""},
+                      ReadCase{"OddLines", "garbage\n[MAIN\n=novalue\n;xWinPos=9\nxWinPos=3\n", "MAIN", "xWinPos", true,
+                               "3"},
+                      ReadCase{"FirstOccurrenceWins", "[MAIN]\nk=1\nk=2\n[MAIN]\nk=3\n", "MAIN", "k", true, "1"},
+                      ReadCase{"SectionAppearsTwice", "[MAIN]\na=1\n[FONT]\n[main]\nk=3\n", "MAIN", "k", true, "3"},
+                      ReadCase{"LongLine", "[S]\nk=" + std::string(100000, 'v') + "\n", "S", "k", true, nullptr},
+                      ReadCase{"ShiftJisValue", "[FONT]\nFontName=\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E\r\n",
+                               "FONT", "FontName", true, "\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E"},
+                      ReadCase{"Bom", "\xEF\xBB\xBF[MAIN]\nk=1\n", "MAIN", "k", true, "1"},
+                      ReadCase{"NulByte", std::string("[S]\nk=a\0b\n", 9), "S", "k", true, nullptr}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.pszName; });
 
 // Values the table cannot hold as literals.

@@ -57,21 +57,18 @@ struct IntCase {
 // Names the case in test lists and ctest.
 void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.pszValue << '"'; }
 
-
 class ProfileInt : public Profile, public ::testing::WithParamInterface<IntCase> {};
 
 TEST_P(ProfileInt, ReadsSignAndDigits) {
     WriteNative(m_sIni, std::string("[MAIN]\nv=") + GetParam().pszValue + "\n");
-    EXPECT_EQ((int)(short)GetPrivateProfileInt("MAIN", "v", 1234, kIni), GetParam().nExpected)
-        << GetParam().pszValue;
+    EXPECT_EQ((int)(short)GetPrivateProfileInt("MAIN", "v", 1234, kIni), GetParam().nExpected) << GetParam().pszValue;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileInt,
                          ::testing::Values(IntCase{"300", 300}, IntCase{"-20", -20}, IntCase{"+7", 7},
                                            IntCase{"  42  ", 42}, IntCase{"18px", 18}, IntCase{"abc", 0},
                                            IntCase{"", 0}, IntCase{"-", 0}, IntCase{"32767", 32767},
-                                           IntCase{"-32768", -32768}, IntCase{"65535", -1},
-                                           IntCase{"0x10", 0}));
+                                           IntCase{"-32768", -32768}, IntCase{"65535", -1}, IntCase{"0x10", 0}));
 
 TEST_F(Profile, StringIsCutToTheBuffer) {
     WriteNative(m_sIni, "[MAIN]\nFontName=verylongname\n");

@@ -16,7 +16,6 @@ struct SplitCase {
 // Names the case in test lists and ctest.
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.pszPath << '"'; }
 
-
 class SplitPath : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPath, Parts) {
@@ -29,19 +28,17 @@ TEST_P(SplitPath, Parts) {
     EXPECT_STREQ(szExt, c.pszExt) << c.pszPath;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitPath,
-    ::testing::Values(SplitCase{"C:\\TOOLS\\TOBAXIL.EXE", "C:", "\\TOOLS\\", "TOBAXIL", ".EXE"},
-                      SplitCase{"c:\\", "c:", "\\", "", ""},
-                      SplitCase{"c:name", "c:", "", "name", ""},
-                      SplitCase{"\\a\\b.c\\d", "", "\\a\\b.c\\", "d", ""},
-                      SplitCase{"a/b/c.tar.gz", "", "a/b/", "c.tar", ".gz"},
-                      SplitCase{"noext", "", "", "noext", ""},
-                      SplitCase{".ini", "", "", "", ".ini"},
-                      SplitCase{"name.", "", "", "name", "."},
-                      SplitCase{"", "", "", "", ""},
-                      // "表" 0x95 0x5C: the trail byte is no separator
-                      SplitCase{"c:\\\x95\\.txt", "c:", "\\", "\x95\\", ".txt"}));
+INSTANTIATE_TEST_SUITE_P(Table, SplitPath,
+                         ::testing::Values(SplitCase{"C:\\TOOLS\\TOBAXIL.EXE", "C:", "\\TOOLS\\", "TOBAXIL", ".EXE"},
+                                           SplitCase{"c:\\", "c:", "\\", "", ""},
+                                           SplitCase{"c:name", "c:", "", "name", ""},
+                                           SplitCase{"\\a\\b.c\\d", "", "\\a\\b.c\\", "d", ""},
+                                           SplitCase{"a/b/c.tar.gz", "", "a/b/", "c.tar", ".gz"},
+                                           SplitCase{"noext", "", "", "noext", ""},
+                                           SplitCase{".ini", "", "", "", ".ini"},
+                                           SplitCase{"name.", "", "", "name", "."}, SplitCase{"", "", "", "", ""},
+                                           // "表" 0x95 0x5C: the trail byte is no separator
+                                           SplitCase{"c:\\\x95\\.txt", "c:", "\\", "\x95\\", ".txt"}));
 
 TEST(SplitPathLimits, NullOutputsAllowed) {
     char szExt[_MAX_EXT];

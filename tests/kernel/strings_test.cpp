@@ -22,12 +22,11 @@ TEST(Lstr, CopyAppendLength) {
 struct CompareCase {
     const char* a;
     const char* b;
-    int nExact;    // sign of lstrcmp
-    int nNoCase;   // sign of lstrcmpi
+    int nExact;   // sign of lstrcmp
+    int nNoCase;  // sign of lstrcmpi
 };
 // Names the case in test lists and ctest.
 void PrintTo(const CompareCase& c, std::ostream* os) { *os << '"' << c.a << "\" vs \"" << c.b << '"'; }
-
 
 class LstrCompare : public ::testing::TestWithParam<CompareCase> {};
 
@@ -41,17 +40,16 @@ TEST_P(LstrCompare, SignOfDifference) {
     EXPECT_EQ(Sign(lstrcmpi(c.b, c.a)), -c.nNoCase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LstrCompare,
-    ::testing::Values(CompareCase{"abc", "abc", 0, 0}, CompareCase{"abc", "abd", -1, -1},
-                      CompareCase{"ab", "abc", -1, -1}, CompareCase{"", "", 0, 0},
-                      CompareCase{"", "a", -1, -1}, CompareCase{"ABC", "abc", -1, 0},
-                      CompareCase{"Font", "FONT", 1, 0},
-                      // bytes compare unsigned: 0x95 is above 'z'
-                      CompareCase{"\x95\x57", "z", 1, 1},
-                      // a trail byte that looks like a letter keeps its case
-                      CompareCase{"\x83\x41", "\x83\x61", -1, -1},
-                      CompareCase{"\x83\x41x", "\x83\x41X", 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, LstrCompare,
+                         ::testing::Values(CompareCase{"abc", "abc", 0, 0}, CompareCase{"abc", "abd", -1, -1},
+                                           CompareCase{"ab", "abc", -1, -1}, CompareCase{"", "", 0, 0},
+                                           CompareCase{"", "a", -1, -1}, CompareCase{"ABC", "abc", -1, 0},
+                                           CompareCase{"Font", "FONT", 1, 0},
+                                           // bytes compare unsigned: 0x95 is above 'z'
+                                           CompareCase{"\x95\x57", "z", 1, 1},
+                                           // a trail byte that looks like a letter keeps its case
+                                           CompareCase{"\x83\x41", "\x83\x61", -1, -1},
+                                           CompareCase{"\x83\x41x", "\x83\x41X", 1, 0}));
 
 TEST(Lstr, NullArguments) {
     EXPECT_EQ(lstrcpy(nullptr, "x"), nullptr);

@@ -14,7 +14,7 @@ struct SCALE_CASE {
     const char* pszGdkScale;
     const char* pszResources;
     float dDisplayDpi;
-    int nWorkW, nWorkH;   // 0: unknown
+    int nWorkW, nWorkH;  // 0: unknown
     int nWindowW, nWindowH;
     int nScale;
     bool bMessage;
@@ -27,7 +27,8 @@ constexpr SCALE_CASE kCases[] = {
     {"192 dpi display", nullptr, nullptr, "", 192, 3840, 2160, 700, 638, 2, false},
     {"160 dpi rounds down", nullptr, nullptr, "", 160, 3840, 2160, 700, 638, 1, false},
     {"168 dpi rounds up", nullptr, nullptr, "", 168, 3840, 2160, 700, 638, 2, false},
-    {"Xft.dpi beats the display", nullptr, nullptr, "Xft.antialias:\t1\nXft.dpi:\t192\n", 96, 3840, 2160, 700, 638, 2, false},
+    {"Xft.dpi beats the display", nullptr, nullptr, "Xft.antialias:\t1\nXft.dpi:\t192\n", 96, 3840, 2160, 700, 638, 2,
+     false},
     {"Xft.dpi 96 on a dense display", nullptr, nullptr, "Xft.dpi: 96\n", 288, 3840, 2160, 700, 638, 1, false},
     {"a bad Xft.dpi is ignored", nullptr, nullptr, "Xft.dpi:\tlarge\n", 192, 3840, 2160, 700, 638, 2, false},
     {"GDK_SCALE beats Xft.dpi", nullptr, "3", "Xft.dpi:\t96\n", 96, 3840, 2160, 700, 638, 3, false},
@@ -44,8 +45,8 @@ constexpr SCALE_CASE kCases[] = {
     {"Xft.dpi 192 on 1280 x 1024", nullptr, nullptr, "Xft.dpi:\t192\n", 0, 1280, 1024, 700, 638, 1, false},
     {"3 lowered to 2 by the height", nullptr, "3", "", 0, 2560, 1400, 700, 638, 2, false},
     {"the width caps too", nullptr, "2", "", 0, 1400, 2000, 700, 638, 1, false},
-    {"exactly fits", nullptr, "2", "", 0, 1400 + sdl_host::kFrameAllowanceW, 1276 + sdl_host::kFrameAllowanceH,
-     700, 638, 2, false},
+    {"exactly fits", nullptr, "2", "", 0, 1400 + sdl_host::kFrameAllowanceW, 1276 + sdl_host::kFrameAllowanceH, 700,
+     638, 2, false},
     {"no window yet: no cap", "4", nullptr, "", 0, 640, 480, 0, 0, 4, false},
     {"never below 1", "1", nullptr, "", 0, 320, 200, 700, 638, 1, false},
 };
@@ -64,9 +65,7 @@ TEST(DesktopScale, SettingsInScaleOutCappedByTheWorkArea) {
         sdl_host::SCALE_DECISION d = DecideScale(s);
         EXPECT_EQ(d.nScale, c.nScale) << c.pszName;
         EXPECT_EQ(!d.sMessage.empty(), c.bMessage) << c.pszName << ": '" << d.sMessage << "'";
-        if (c.bMessage) {
-            EXPECT_NE(d.sMessage.find("TOBAXIL_SCALE"), std::string::npos) << c.pszName;
-        }
+        if (c.bMessage) { EXPECT_NE(d.sMessage.find("TOBAXIL_SCALE"), std::string::npos) << c.pszName; }
     }
 }
 

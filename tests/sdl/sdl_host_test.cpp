@@ -21,7 +21,10 @@ protected:
         std::string sError;
         ASSERT_TRUE(sdl_host::OpenDisplay(sError)) << sError;
     }
-    void TearDown() override { sdl_host::DestroyAllWindows(); sdl_host::SetScale(1); }
+    void TearDown() override {
+        sdl_host::DestroyAllWindows();
+        sdl_host::SetScale(1);
+    }
 
     // The window's framebuffer pixel at (x, y), as 0x00RRGGBB.
     static uint32_t ScreenPixel(uint32_t idWindow, int x, int y) {
@@ -100,19 +103,43 @@ TEST_F(SdlHost, PumpWaitsWithoutSpinningAndWakeEndsTheWait) {
 }
 
 TEST_F(SdlHost, MapsKeysToVirtualKeys) {
-    struct { SDL_Keycode key; int vk; } kCases[] = {
-        {SDLK_a, 'A'}, {SDLK_z, 'Z'}, {SDLK_0, '0'}, {SDLK_9, '9'}, {SDLK_F1, 0x70}, {SDLK_F4, VK_F4},
-        {SDLK_F12, 0x7B}, {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE},
-        {SDLK_TAB, VK_TAB}, {SDLK_BACKSPACE, VK_BACK}, {SDLK_SPACE, VK_SPACE}, {SDLK_LEFT, VK_LEFT},
-        {SDLK_RIGHT, VK_RIGHT}, {SDLK_UP, VK_UP}, {SDLK_DOWN, VK_DOWN}, {SDLK_HOME, VK_HOME}, {SDLK_END, VK_END},
-        {SDLK_PAGEUP, VK_PRIOR}, {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_DELETE, VK_DELETE}, {SDLK_INSERT, VK_INSERT},
-        {SDLK_LSHIFT, VK_SHIFT}, {SDLK_RCTRL, VK_CONTROL}, {SDLK_LALT, VK_MENU}, {SDLK_CAPSLOCK, 0},
+    struct {
+        SDL_Keycode key;
+        int vk;
+    } kCases[] = {
+        {SDLK_a, 'A'},
+        {SDLK_z, 'Z'},
+        {SDLK_0, '0'},
+        {SDLK_9, '9'},
+        {SDLK_F1, 0x70},
+        {SDLK_F4, VK_F4},
+        {SDLK_F12, 0x7B},
+        {SDLK_RETURN, VK_RETURN},
+        {SDLK_KP_ENTER, VK_RETURN},
+        {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_TAB, VK_TAB},
+        {SDLK_BACKSPACE, VK_BACK},
+        {SDLK_SPACE, VK_SPACE},
+        {SDLK_LEFT, VK_LEFT},
+        {SDLK_RIGHT, VK_RIGHT},
+        {SDLK_UP, VK_UP},
+        {SDLK_DOWN, VK_DOWN},
+        {SDLK_HOME, VK_HOME},
+        {SDLK_END, VK_END},
+        {SDLK_PAGEUP, VK_PRIOR},
+        {SDLK_PAGEDOWN, VK_NEXT},
+        {SDLK_DELETE, VK_DELETE},
+        {SDLK_INSERT, VK_INSERT},
+        {SDLK_LSHIFT, VK_SHIFT},
+        {SDLK_RCTRL, VK_CONTROL},
+        {SDLK_LALT, VK_MENU},
+        {SDLK_CAPSLOCK, 0},
     };
     for (const auto& c : kCases) EXPECT_EQ(sdl_host::VirtualKey(c.key), c.vk) << SDL_GetKeyName(c.key);
     SDL_SetModState(KMOD_NONE);
     EXPECT_EQ(sdl_host::VirtualKey(SDLK_KP_7), VK_HOME);  // keypad without Num Lock
     SDL_SetModState(KMOD_NUM);
-    EXPECT_EQ(sdl_host::VirtualKey(SDLK_KP_7), 0x67);     // VK_NUMPAD7
+    EXPECT_EQ(sdl_host::VirtualKey(SDLK_KP_7), 0x67);  // VK_NUMPAD7
     EXPECT_EQ(sdl_host::VirtualKey(SDLK_KP_0), 0x60);
     SDL_SetModState(KMOD_NONE);
     EXPECT_EQ(sdl_host::Modifiers(KMOD_LSHIFT | KMOD_RCTRL), 3u);

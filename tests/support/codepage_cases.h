@@ -23,10 +23,16 @@ inline const std::vector<Case>& Cases() {
     static const std::vector<Case> a = {
         {"Ascii", "ab", {1, 1}},
         {"Pair", "\x82\xA0", {2}},
-        {"TrailBackSlash", "\x95\x5C" "a", {2, 1}},
+        {"TrailBackSlash",
+         "\x95\x5C"
+         "a",
+         {2, 1}},
         {"TrailLowestAndHighest", "\x81\x40\xFC\xFC", {2, 2}},
         {"LoneLeadAtTheEnd", "a\x82", {1, 1}},
-        {"LeadBeforeDigit", "\x82" "1", {1, 1}},
+        {"LeadBeforeDigit",
+         "\x82"
+         "1",
+         {1, 1}},
         {"LeadBeforeAmpersand", "\x82&x", {1, 1, 1}},
         {"LeadBefore7F", "\x82\x7F", {1, 1}},
         {"LeadBeforeFD", "\x82\xFD", {1, 1}},

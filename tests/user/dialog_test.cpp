@@ -265,12 +265,24 @@ TEST_F(Dialog, GetDlgItemIntRanges) {
     const std::string sZeros = std::string(70, '0') + "5", sBlanks = std::string(70, ' ') + "-5";
     const std::string sZerosTooBig = std::string(70, '0') + "65536";
     const INT_CASE aCases[] = {
-        {"0", FALSE, 0, TRUE},          {"65535", FALSE, 65535, TRUE},  {"65536", FALSE, 0, FALSE},
-        {"-1", FALSE, 0, FALSE},        {"-1", TRUE, 0xFFFF, TRUE},     {"-32768", TRUE, 0x8000, TRUE},
-        {"32767", TRUE, 32767, TRUE},   {"32768", TRUE, 0, FALSE},      {"-32769", TRUE, 0, FALSE},
-        {"   12", FALSE, 12, TRUE},     {"12 ", FALSE, 0, FALSE},       {"12a", FALSE, 0, FALSE},
-        {"", FALSE, 0, FALSE},          {"-", TRUE, 0, FALSE},          {"99999999999", FALSE, 0, FALSE},
-        {"007", FALSE, 7, TRUE},        {sZeros.c_str(), FALSE, 5, TRUE}, {sBlanks.c_str(), TRUE, 0xFFFB, TRUE},
+        {"0", FALSE, 0, TRUE},
+        {"65535", FALSE, 65535, TRUE},
+        {"65536", FALSE, 0, FALSE},
+        {"-1", FALSE, 0, FALSE},
+        {"-1", TRUE, 0xFFFF, TRUE},
+        {"-32768", TRUE, 0x8000, TRUE},
+        {"32767", TRUE, 32767, TRUE},
+        {"32768", TRUE, 0, FALSE},
+        {"-32769", TRUE, 0, FALSE},
+        {"   12", FALSE, 12, TRUE},
+        {"12 ", FALSE, 0, FALSE},
+        {"12a", FALSE, 0, FALSE},
+        {"", FALSE, 0, FALSE},
+        {"-", TRUE, 0, FALSE},
+        {"99999999999", FALSE, 0, FALSE},
+        {"007", FALSE, 7, TRUE},
+        {sZeros.c_str(), FALSE, 5, TRUE},
+        {sBlanks.c_str(), TRUE, 0xFFFB, TRUE},
         {sZerosTooBig.c_str(), FALSE, 0, FALSE},
     };
     for (const INT_CASE& c : aCases) {
@@ -375,9 +387,7 @@ TEST_F(Dialog, SystemMenuByKeyboardAndRightClick) {
     headless::DispatchPending();
     ASSERT_EQ(CountSeen(WM_SYSCOMMAND), 1);
     for (const RECORD& r : g_aSeen) {
-        if (r.uMsg == WM_SYSCOMMAND) {
-            EXPECT_EQ(r.wParam, IDM_EXTRA);
-        }
+        if (r.uMsg == WM_SYSCOMMAND) { EXPECT_EQ(r.wParam, IDM_EXTRA); }
     }
     // A right click on the background, then Close chosen by its mnemonic.
     SCRIPT script2;
@@ -435,8 +445,8 @@ TEST_F(Dialog, SystemMenuEntryIsCheckedAndDrawnWithATick) {
                 if (i == 0 && (int)(k % nWidth) >= 16) ++nOutside;  // the menu opens at the left edge
             }
     }
-    EXPECT_GT(nDiffer, 6);     // the tick
-    EXPECT_EQ(0, nOutside);    // and nothing else
+    EXPECT_GT(nDiffer, 6);   // the tick
+    EXPECT_EQ(0, nOutside);  // and nothing else
 }
 
 TEST_F(Dialog, IconsDecodeAndDraw) {
@@ -459,7 +469,8 @@ TEST_F(Dialog, IconsDecodeAndDraw) {
     SetCursor(hOld);
     std::vector<int> aCursors = {1, 0};
     EXPECT_EQ(headless::CursorsSet(), aCursors);
-    std::string sPath = std::string(getenv("TOBAXIL_BINARY_DIR") ? getenv("TOBAXIL_BINARY_DIR") : ".") + "/user_icon_test.png";
+    std::string sPath =
+        std::string(getenv("TOBAXIL_BINARY_DIR") ? getenv("TOBAXIL_BINARY_DIR") : ".") + "/user_icon_test.png";
     EXPECT_TRUE(headless::SavePng(hDlg, sPath));
 }
 
@@ -485,7 +496,11 @@ TEST_F(Dialog, SystemMenuMoveTakesArrowKeys) {
     GetWindowRect(hDlg, &rcBefore);
     SCRIPT script;
     script.Then([&] { headless::Key('M'); });  // Move
-    script.Then([&] { headless::Key(VK_RIGHT); headless::Key(VK_DOWN); headless::Key(VK_DOWN); });
+    script.Then([&] {
+        headless::Key(VK_RIGHT);
+        headless::Key(VK_DOWN);
+        headless::Key(VK_DOWN);
+    });
     script.Then([&] { headless::Key(VK_RETURN); });
     script.Install();
     headless::Key(VK_SPACE, user::MOD_ALT);

@@ -23,7 +23,9 @@ TEST_F(Input, TextArrivesAsCodePage932BytesLeadThenTrail) {
     g_onMessage = [](HWND, UINT u, WPARAM, LPARAM) -> BOOL { return u == WM_SETFOCUS; };
     SetFocus(hDlg);
     ASSERT_EQ(GetFocus(), hDlg);
-    user::InputText(user::IdOf(hDlg), "\xE6\x97\xA5\xE6\x9C\xAC" "1");  // 日本1
+    user::InputText(user::IdOf(hDlg),
+                    "\xE6\x97\xA5\xE6\x9C\xAC"
+                    "1");  // 日本1
     headless::DispatchPending();
     std::vector<WPARAM> aExpected = {0x93, 0xFA, 0x96, 0x7B, '1'};
     EXPECT_EQ(CharsSeen(hDlg), aExpected);
@@ -186,9 +188,7 @@ TEST_F(Input, SystemMenuEntryChosenWithTheMouse) {
     headless::DispatchPending();
     ASSERT_EQ(CountSeen(WM_SYSCOMMAND), 1);
     for (const RECORD& r : g_aSeen) {
-        if (r.uMsg == WM_SYSCOMMAND) {
-            EXPECT_EQ(r.wParam, IDM_EXTRA);
-        }
+        if (r.uMsg == WM_SYSCOMMAND) { EXPECT_EQ(r.wParam, IDM_EXTRA); }
     }
     EXPECT_TRUE(user::ShownPopups(hDlg).empty());
     // A click outside closes the menu without a command.
@@ -221,7 +221,7 @@ TEST_F(Input, ChildrenPaintOverTheirParentsPaintedArea) {
             else if (c != 0xC0C0C0) ++nOther;
         }
     int nArea = (rcGo.right - rcGo.left) * (rcGo.bottom - rcGo.top);
-    EXPECT_LT(nBlack, nArea / 2);  // erased and painted again
+    EXPECT_LT(nBlack, nArea / 2);   // erased and painted again
     EXPECT_GT(nBlack + nOther, 0);  // the button's frame and text are back on top
 }
 

@@ -113,7 +113,7 @@ TEST_F(MsgBox, LongTextWrapsInsideTheBox) {
     });
     EXPECT_EQ(MessageBox(nullptr, sText.c_str(), "t", MB_OK | MB_ICONSTOP), IDOK);
     EXPECT_LE(nWidth, 480 + 32 + 3 * 12);
-    EXPECT_GT(nHeight, 100);  // several lines
+    EXPECT_GT(nHeight, 100);                                  // several lines
     EXPECT_EQ(headless::MessageBoxes().back().sText, sText);  // recorded as given
 }
 

@@ -58,9 +58,10 @@ TEST_F(RcScript, BracesStringsAndIcons) {
 TEST_F(RcScript, StyleExpressionsAndErrors) {
     RESOURCE_SCRIPT s;
     std::string sError;
-    ASSERT_TRUE(ParseResourceScript("#define ID 7\n7 DIALOG 0,0,10,10\nSTYLE (WS_POPUP | WS_CAPTION) | NOT WS_BORDER\n"
-                                    "BEGIN\nCONTROL \"\", ID, BUTTON, BS_CHECKBOX | NOT WS_VISIBLE, 1, 2, 3, 4\nEND\n",
-                                    s, &sError))
+    ASSERT_TRUE(
+        ParseResourceScript("#define ID 7\n7 DIALOG 0,0,10,10\nSTYLE (WS_POPUP | WS_CAPTION) | NOT WS_BORDER\n"
+                            "BEGIN\nCONTROL \"\", ID, BUTTON, BS_CHECKBOX | NOT WS_VISIBLE, 1, 2, 3, 4\nEND\n",
+                            s, &sError))
         << sError;
     ASSERT_EQ(s.aDialogs.size(), 1u);
     EXPECT_EQ(s.aDialogs[0].nId, 7);
@@ -71,7 +72,8 @@ TEST_F(RcScript, StyleExpressionsAndErrors) {
     RESOURCE_SCRIPT bad;
     EXPECT_FALSE(ParseResourceScript("X DIALOG 0,0,10\nBEGIN\nEND\n", bad, &sError));
     EXPECT_NE(sError.find("line 2"), std::string::npos);  // where BEGIN came too early
-    EXPECT_FALSE(ParseResourceScript("X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", UNDEFINED_ID, 0,0,1,1\nEND\n", bad, &sError));
+    EXPECT_FALSE(
+        ParseResourceScript("X DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\", UNDEFINED_ID, 0,0,1,1\nEND\n", bad, &sError));
 }
 
 // Any input is read safely: numbers beyond 32 bits, sums and negations that
@@ -127,10 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
 // edges): every one is read or refused with the usual message, never with
 // undefined behaviour (the sanitizer build checks that).
 TEST_F(RcScript, RandomScriptsAreReadOrRefused) {
-    const char* const kPieces[] = {"X DIALOG ", "0", "1", "0x7FFFFFFF", "0xFFFFFFFF", "4294967296", "-", "~", "(",
-                                   ")", "|", "+", " NOT ", ",", "WS_POPUP", "\n", "BEGIN", "END", "{", "}",
-                                   "LTEXT \"a\"", "CONTROL", "STYLE ", "CAPTION \"c\"", "FONT 9, \"f\"",
-                                   "#define N -2147483648\n", "N", "\"", "/*", "ICON"};
+    const char* const kPieces[] = {"X DIALOG ",
+                                   "0",
+                                   "1",
+                                   "0x7FFFFFFF",
+                                   "0xFFFFFFFF",
+                                   "4294967296",
+                                   "-",
+                                   "~",
+                                   "(",
+                                   ")",
+                                   "|",
+                                   "+",
+                                   " NOT ",
+                                   ",",
+                                   "WS_POPUP",
+                                   "\n",
+                                   "BEGIN",
+                                   "END",
+                                   "{",
+                                   "}",
+                                   "LTEXT \"a\"",
+                                   "CONTROL",
+                                   "STYLE ",
+                                   "CAPTION \"c\"",
+                                   "FONT 9, \"f\"",
+                                   "#define N -2147483648\n",
+                                   "N",
+                                   "\"",
+                                   "/*",
+                                   "ICON"};
     uint32_t nSeed = 2024;
     auto Next = [&nSeed] { return (nSeed = nSeed * 1103515245u + 12345u) >> 16; };
     for (int nCase = 0; nCase < 3000; ++nCase) {
@@ -148,7 +176,8 @@ TEST_F(RcScript, NestingAndValuesWithinTheBoundsAreRead) {
     RESOURCE_SCRIPT s;
     std::string sError;
     ASSERT_TRUE(ParseResourceScript(Nested("(", ")", 20) + "Y DIALOG 0,0,1,1\nSTYLE 0xFFFFFFFF\nBEGIN\nEND\n"
-                                    "#define NEG -5\nZ DIALOG NEG,0,1,1\nBEGIN\nEND\n", s, &sError))
+                                                           "#define NEG -5\nZ DIALOG NEG,0,1,1\nBEGIN\nEND\n",
+                                    s, &sError))
         << sError;
     ASSERT_EQ(s.aDialogs.size(), 3u);
     EXPECT_EQ(s.aDialogs[0].dwStyle, 1u);

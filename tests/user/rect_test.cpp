@@ -21,8 +21,8 @@ TEST_P(RectPoint, LeftAndTopInsideRightAndBottomOutside) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RectPoint,
                          ::testing::Values(PointCase{10, 20, TRUE}, PointCase{29, 39, TRUE}, PointCase{30, 25, FALSE},
-                                           PointCase{15, 40, FALSE}, PointCase{9, 25, FALSE},
-                                           PointCase{15, 19, FALSE}, PointCase{-5, -5, FALSE}));
+                                           PointCase{15, 40, FALSE}, PointCase{9, 25, FALSE}, PointCase{15, 19, FALSE},
+                                           PointCase{-5, -5, FALSE}));
 
 TEST(Rect, IntersectOffsetInflateAndNulls) {
     RECT a{0, 0, 10, 10}, b{5, 5, 20, 20}, r{1, 1, 1, 1};

@@ -65,21 +65,51 @@ static const char s_szScript[] =
 // A 32 x 32 icon of 16 colours: red with a transparent top-left quarter.
 static std::vector<unsigned char> MakeIco() {
     std::vector<unsigned char> a;
-    auto u16 = [&](unsigned v) { a.push_back(v & 0xFF); a.push_back(v >> 8); };
-    auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](unsigned v) {
+        a.push_back(v & 0xFF);
+        a.push_back(v >> 8);
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     const unsigned cbXor = 16 * 32, cbAnd = 4 * 32, cbImage = 40 + 64 + cbXor + cbAnd;
-    u16(0); u16(1); u16(1);
-    a.push_back(32); a.push_back(32); a.push_back(16); a.push_back(0);
-    u16(1); u16(4); u32(cbImage); u32(22);
-    u32(40); u32(32); u32(64); u16(1); u16(4); u32(0); u32(cbXor + cbAnd); u32(0); u32(0); u32(16); u32(0);
+    u16(0);
+    u16(1);
+    u16(1);
+    a.push_back(32);
+    a.push_back(32);
+    a.push_back(16);
+    a.push_back(0);
+    u16(1);
+    u16(4);
+    u32(cbImage);
+    u32(22);
+    u32(40);
+    u32(32);
+    u32(64);
+    u16(1);
+    u16(4);
+    u32(0);
+    u32(cbXor + cbAnd);
+    u32(0);
+    u32(0);
+    u32(16);
+    u32(0);
     for (int i = 0; i < 16; ++i) {  // palette: index 1 red, the rest black
-        a.push_back(0); a.push_back(0); a.push_back(i == 1 ? 0xFF : 0); a.push_back(0);
+        a.push_back(0);
+        a.push_back(0);
+        a.push_back(i == 1 ? 0xFF : 0);
+        a.push_back(0);
     }
     for (unsigned i = 0; i < cbXor; ++i) a.push_back(0x11);
     // Rows are stored bottom-up: the top 16 rows are the last ones.
     for (int row = 0; row < 32; ++row) {
         bool bTop = row >= 16;
-        a.push_back(bTop ? 0xFF : 0); a.push_back(bTop ? 0xFF : 0); a.push_back(0); a.push_back(0);
+        a.push_back(bTop ? 0xFF : 0);
+        a.push_back(bTop ? 0xFF : 0);
+        a.push_back(0);
+        a.push_back(0);
     }
     return a;
 }

@@ -51,6 +51,7 @@ public:
     void Then(std::function<void()> f) { m_steps.push_back(std::move(f)); }
     void Install();
     size_t Left() const { return m_steps.size(); }
+
 private:
     std::deque<std::function<void()>> m_steps;
 };

@@ -43,8 +43,9 @@ bool GetClipboardText(std::string& s) {
 
 void TextInput(uint32_t, bool bOn, int x, int y, int w, int h) {
     s_bTextInput = bOn;
-    if (bOn) s_rcTextInput = RECT{static_cast<short>(x), static_cast<short>(y), static_cast<short>(x + w),
-                                  static_cast<short>(y + h)};
+    if (bOn)
+        s_rcTextInput =
+            RECT{static_cast<short>(x), static_cast<short>(y), static_cast<short>(x + w), static_cast<short>(y + h)};
 }
 
 int GetScreens(host::ScreenRect* pScreens, int nMax) {

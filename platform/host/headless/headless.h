@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace gdi { struct Surface; }
+namespace gdi {
+struct Surface;
+}
 
 namespace headless {
 
@@ -42,11 +44,11 @@ void SetScreens(const std::vector<RECT>& aScreens);
 // --- Message boxes --------------------------------------------------------
 
 struct MESSAGE_BOX_RECORD {
-    std::string sText;     // code page 932, as the program passed it
+    std::string sText;  // code page 932, as the program passed it
     std::string sCaption;
     UINT fuStyle = 0;
-    int nAnswer = 0;       // what the policy answered (0 while still open)
-    HWND hwndBox = nullptr;   // the box window while it is open
+    int nAnswer = 0;         // what the policy answered (0 while still open)
+    HWND hwndBox = nullptr;  // the box window while it is open
     HWND hwndOwner = nullptr;
 };
 // Answers a message box instead of a user. It is called while the box is

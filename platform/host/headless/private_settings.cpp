@@ -39,8 +39,8 @@ constexpr const char kSubdir[] = "tobaxil";
 // The state the signal handler reads: fixed storage, set before the handler
 // is installed and cleared (s_bActive) before it is torn down.
 char s_szDir[4096] = "";
-int s_fdDir = -1;      // the temporary directory
-int s_fdSubdir = -1;   // its tobaxil/ directory
+int s_fdDir = -1;     // the temporary directory
+int s_fdSubdir = -1;  // its tobaxil/ directory
 volatile sig_atomic_t s_bActive = 0;
 bool s_bAtExit = false;
 

@@ -12,7 +12,7 @@ struct SCALE_SETTINGS {
     float dDisplayDpi = 0;              // the display's density (SDL), 0 unknown
     int nWorkWidth = 0;                 // the work area in screen pixels, 0 unknown
     int nWorkHeight = 0;
-    int nWindowWidth = 0;               // the largest window at scale 1, 0 none yet
+    int nWindowWidth = 0;  // the largest window at scale 1, 0 none yet
     int nWindowHeight = 0;
 };
 

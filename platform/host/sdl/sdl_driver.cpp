@@ -70,9 +70,7 @@ void SetCursor(int nCursor) {
     if (s_apCursors[nCursor]) SDL_SetCursor(s_apCursors[nCursor]);
 }
 
-bool SetClipboardText(const std::string& sUtf8) {
-    return s_bOpen && SDL_SetClipboardText(sUtf8.c_str()) == 0;
-}
+bool SetClipboardText(const std::string& sUtf8) { return s_bOpen && SDL_SetClipboardText(sUtf8.c_str()) == 0; }
 
 bool GetClipboardText(std::string& sUtf8) {
     sUtf8.clear();

@@ -97,12 +97,9 @@ void Pump(int nTimeoutMs) {
     FlushPresents(nTimeoutMs != 0);
     SDL_Event ev;
     int bGot = 0;
-    if (nTimeoutMs == 0)
-        bGot = SDL_PollEvent(&ev);
-    else if (nTimeoutMs < 0)
-        bGot = SDL_WaitEvent(&ev);
-    else
-        bGot = SDL_WaitEventTimeout(&ev, nTimeoutMs);
+    if (nTimeoutMs == 0) bGot = SDL_PollEvent(&ev);
+    else if (nTimeoutMs < 0) bGot = SDL_WaitEvent(&ev);
+    else bGot = SDL_WaitEventTimeout(&ev, nTimeoutMs);
     while (bGot) {
         HandleEvent(ev);
         bGot = SDL_PollEvent(&ev);

@@ -22,8 +22,8 @@ void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h);
 void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized);
 void SetHostTitle(uint32_t idWindow, const char* pszTitle);
 void SetHostIcon(uint32_t idWindow, const uint32_t* pPixels, int w, int h);
-void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
-                       const host::DirtyRect* pDirty, int nDirty);
+void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h, const host::DirtyRect* pDirty,
+                       int nDirty);
 // Shows what Present collected. With bForce false it does so at most once per
 // frame interval, so that a burst of paints costs one update of the screen.
 void FlushPresents(bool bForce);

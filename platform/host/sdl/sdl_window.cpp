@@ -21,10 +21,10 @@ constexpr size_t kMaxDirtyRects = 32;
 
 struct HOST_WINDOW {
     SDL_Window* pWindow = nullptr;
-    int nWidth = 0;   // the program's pixels
+    int nWidth = 0;  // the program's pixels
     int nHeight = 0;
-    std::vector<uint32_t> aPixels;    // 0x00RRGGBB, the last picture presented
-    std::vector<SDL_Rect> aDirty;     // not shown yet, the program's pixels
+    std::vector<uint32_t> aPixels;  // 0x00RRGGBB, the last picture presented
+    std::vector<SDL_Rect> aDirty;   // not shown yet, the program's pixels
     SDL_Surface* pLastTarget = nullptr;
     int nLastTargetW = 0;
 };
@@ -72,8 +72,7 @@ void Blit(const HOST_WINDOW& win, SDL_Surface* pTarget, const SDL_Rect& rc) {
     for (int y = rc.y; y < yEnd; ++y) {
         const uint32_t* pSrc = win.aPixels.data() + static_cast<size_t>(y) * win.nWidth;
         for (int dy = 0; dy < s; ++dy) {
-            Uint8* pRow = static_cast<Uint8*>(pTarget->pixels) +
-                          static_cast<size_t>(y * s + dy) * pTarget->pitch;
+            Uint8* pRow = static_cast<Uint8*>(pTarget->pixels) + static_cast<size_t>(y * s + dy) * pTarget->pitch;
             if (bDirect32) {
                 Uint32* pDst = reinterpret_cast<Uint32*>(pRow);
                 for (int x = rc.x; x < xEnd; ++x)
@@ -81,10 +80,9 @@ void Blit(const HOST_WINDOW& win, SDL_Surface* pTarget, const SDL_Rect& rc) {
             } else {
                 const int nBpp = pTarget->format->BytesPerPixel;
                 for (int x = rc.x; x < xEnd; ++x) {
-                    Uint32 c = SDL_MapRGB(pTarget->format, (pSrc[x] >> 16) & 0xFF,
-                                          (pSrc[x] >> 8) & 0xFF, pSrc[x] & 0xFF);
-                    for (int dx = 0; dx < s; ++dx)
-                        SDL_memcpy(pRow + static_cast<size_t>(x * s + dx) * nBpp, &c, nBpp);
+                    Uint32 c =
+                        SDL_MapRGB(pTarget->format, (pSrc[x] >> 16) & 0xFF, (pSrc[x] >> 8) & 0xFF, pSrc[x] & 0xFF);
+                    for (int dx = 0; dx < s; ++dx) SDL_memcpy(pRow + static_cast<size_t>(x * s + dx) * nBpp, &c, nBpp);
                 }
             }
         }
@@ -136,8 +134,8 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
         s_nScale = std::clamp(ScaleFittingWindow(w, h), 1, 8);
         s_bFitPending = false;
     }
-    SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale,
-                                           w * s_nScale, h * s_nScale, SDL_WINDOW_HIDDEN);
+    SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale, w * s_nScale,
+                                           h * s_nScale, SDL_WINDOW_HIDDEN);
     if (!pWindow) return false;
     HOST_WINDOW& win = s_windows[idWindow];
     win.pWindow = pWindow;
@@ -207,15 +205,15 @@ void SetHostIcon(uint32_t idWindow, const uint32_t* pPixels, int w, int h) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin || !pPixels || w <= 0 || h <= 0) return;
     // SDL copies the picture; the surface only borrows the caller's pixels.
-    SDL_Surface* pIcon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pPixels), w, h, 32,
-                                                            w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* pIcon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pPixels), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!pIcon) return;
     SDL_SetWindowIcon(pWin->pWindow, pIcon);
     SDL_FreeSurface(pIcon);
 }
 
-void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
-                       const host::DirtyRect* pDirty, int nDirty) {
+void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h, const host::DirtyRect* pDirty,
+                       int nDirty) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin || !pPixels || w <= 0 || h <= 0) return;
     HOST_WINDOW& win = *pWin;
@@ -226,8 +224,7 @@ void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
         win.aPixels.assign(pPixels, pPixels + cPixels);
         int wNow = 0, hNow = 0;
         SDL_GetWindowSize(win.pWindow, &wNow, &hNow);
-        if (wNow != w * s_nScale || hNow != h * s_nScale)
-            SDL_SetWindowSize(win.pWindow, w * s_nScale, h * s_nScale);
+        if (wNow != w * s_nScale || hNow != h * s_nScale) SDL_SetWindowSize(win.pWindow, w * s_nScale, h * s_nScale);
         MarkAllDirty(win);
         return;
     }

@@ -45,8 +45,7 @@ void X11SetWindowRole(SDL_Window* pWindow, bool bDialog, bool bMinimizeBox) {
     ::Window xWindow = 0;
     if (!X11Of(pWindow, pDisplay, xWindow)) return;
     Atom atomType = XInternAtom(pDisplay, "_NET_WM_WINDOW_TYPE", False);
-    Atom atomKind = XInternAtom(pDisplay, bDialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL",
-                                False);
+    Atom atomKind = XInternAtom(pDisplay, bDialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
     XChangeProperty(pDisplay, xWindow, atomType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&atomKind), 1);
     MOTIF_HINTS hints{};

@@ -40,8 +40,8 @@ int OnXError(Display* pDisplay, XErrorEvent* pError) {
     }
     char szText[256] = "";
     XGetErrorText(pDisplay, pError->error_code, szText, sizeof szText);
-    std::fprintf(stderr, "tobaxil: X error ignored: %s (request %d.%d, resource 0x%lx)\n", szText,
-                 pError->request_code, pError->minor_code, pError->resourceid);
+    std::fprintf(stderr, "tobaxil: X error ignored: %s (request %d.%d, resource 0x%lx)\n", szText, pError->request_code,
+                 pError->minor_code, pError->resourceid);
     return 0;
 }
 

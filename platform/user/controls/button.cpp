@@ -233,7 +233,10 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT: return SetWindowTextAndRedraw(hwnd, lParam);
     case WM_GETTEXT: return GetWindowTextOut(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return GetWindowTextLengthOf(hwnd);
-    case WM_SETFONT: AdoptFont(hwnd, wParam); Redraw(hwnd); return 0;
+    case WM_SETFONT:
+        AdoptFont(hwnd, wParam);
+        Redraw(hwnd);
+        return 0;
     case WM_ENABLE: Redraw(hwnd); return 0;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }

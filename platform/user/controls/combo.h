@@ -16,16 +16,16 @@ struct ComboItem {
 
 struct ComboState {
     std::vector<ComboItem> aItems;
-    int nCurSel = -1;          // -1: no selection
+    int nCurSel = -1;  // -1: no selection
     bool bDropped = false;
-    HWND hwndEdit = nullptr;   // CBS_DROPDOWN: the edit field
-    HWND hwndList = nullptr;   // the drop-down list while it is shown
-    int nDropHeight = 0;       // the height the template gave: field and list
+    HWND hwndEdit = nullptr;  // CBS_DROPDOWN: the edit field
+    HWND hwndList = nullptr;  // the drop-down list while it is shown
+    int nDropHeight = 0;      // the height the template gave: field and list
     int nFieldHeight = 0;
-    bool bSettingText = false; // the combo itself writes into its edit field
+    bool bSettingText = false;  // the combo itself writes into its edit field
     bool bFocus = false;
-    int nListTop = 0;          // first entry shown in the list
-    int nListHot = -1;         // entry under the pointer or the keyboard
+    int nListTop = 0;   // first entry shown in the list
+    int nListHot = -1;  // entry under the pointer or the keyboard
 };
 
 // The state of a live combo box, else null.

@@ -169,8 +169,8 @@ void DropDown(HWND hwnd) {
         }
     }
     DWORD dwStyle = WS_POPUP | WS_BORDER | (StyleOf(hwnd) & WS_VSCROLL);
-    HWND hwndList = CreateWindowEx(0, "ComboLBox", "", dwStyle, rcSurface.left, y,
-                                   rcSurface.right - rcSurface.left, nHeight, hwnd, 0, nullptr);
+    HWND hwndList = CreateWindowEx(0, "ComboLBox", "", dwStyle, rcSurface.left, y, rcSurface.right - rcSurface.left,
+                                   nHeight, hwnd, 0, nullptr);
     if (!IsWindow(hwnd) || !hwndList) return;
     if (Window* pList = FromHandle(hwndList)) pList->hFont = FontOf(hwnd);
     pst->hwndList = hwndList;
@@ -254,8 +254,12 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM vk) {
     case VK_DOWN: SelectByUser(hwnd, pst->nCurSel + 1); break;
     case VK_PRIOR: SelectByUser(hwnd, pst->nCurSel < 0 ? 0 : pst->nCurSel - nPage); break;
     case VK_NEXT: SelectByUser(hwnd, pst->nCurSel + nPage); break;
-    case VK_HOME: if (IsDropDownList(hwnd)) SelectByUser(hwnd, 0); break;
-    case VK_END: if (IsDropDownList(hwnd)) SelectByUser(hwnd, nCount - 1); break;
+    case VK_HOME:
+        if (IsDropDownList(hwnd)) SelectByUser(hwnd, 0);
+        break;
+    case VK_END:
+        if (IsDropDownList(hwnd)) SelectByUser(hwnd, nCount - 1);
+        break;
     case VK_RETURN:
     case VK_ESCAPE: CloseUp(hwnd); break;
     default: break;
@@ -378,8 +382,9 @@ LRESULT OnAddString(HWND hwnd, LPARAM lParam) {
     size_t nAt = pst->aItems.size();
     if (StyleOf(hwnd) & CBS_SORT) {
         // After the entries that sort before it or equal it.
-        auto it = std::upper_bound(pst->aItems.begin(), pst->aItems.end(), item,
-                                   [](const ComboItem& a, const ComboItem& b) { return CompareNoCase(a.sText, b.sText) < 0; });
+        auto it = std::upper_bound(
+            pst->aItems.begin(), pst->aItems.end(), item,
+            [](const ComboItem& a, const ComboItem& b) { return CompareNoCase(a.sText, b.sText) < 0; });
         nAt = (size_t)(it - pst->aItems.begin());
     }
     pst->aItems.insert(pst->aItems.begin() + (long)nAt, item);

@@ -11,7 +11,6 @@ DWORD StyleOf(HWND hwnd) {
     return pWnd ? pWnd->dwStyle : 0;
 }
 
-
 HFONT FontOf(HWND hwnd) {
     Window* pWnd = FromHandle(hwnd);
     if (pWnd && pWnd->hFont) return pWnd->hFont;

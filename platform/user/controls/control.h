@@ -53,6 +53,7 @@ public:
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
     HDC hdc() const { return m_hdc; }
+
 private:
     HWND m_hwnd;
     PAINTSTRUCT m_ps{};
@@ -65,6 +66,7 @@ public:
     ClientDC(const ClientDC&) = delete;
     ClientDC& operator=(const ClientDC&) = delete;
     HDC hdc() const { return m_hdc; }
+
 private:
     HWND m_hwnd;
     HDC m_hdc;

@@ -19,20 +19,28 @@ namespace {
 using namespace controls;
 
 // Scroll bar codes of WM_VSCROLL.
-enum : WORD { kSbLineUp = 0, kSbLineDown = 1, kSbPageUp = 2, kSbPageDown = 3, kSbThumbPosition = 4,
-              kSbThumbTrack = 5, kSbTop = 6, kSbBottom = 7 };
+enum : WORD {
+    kSbLineUp = 0,
+    kSbLineDown = 1,
+    kSbPageUp = 2,
+    kSbPageDown = 3,
+    kSbThumbPosition = 4,
+    kSbThumbTrack = 5,
+    kSbTop = 6,
+    kSbBottom = 7
+};
 
-constexpr int kMargin = 2;         // between the border and the text
+constexpr int kMargin = 2;  // between the border and the text
 using scrollbar::kRepeatTimer;
 using SbPart = scrollbar::Part;
 
 struct EditState {
     TextEngine eng;
-    int xScroll = 0;          // pixels of text scrolled out at the left
-    int nTopLine = 0;         // multi-line: first visible line
+    int xScroll = 0;   // pixels of text scrolled out at the left
+    int nTopLine = 0;  // multi-line: first visible line
     bool bFocus = false;
     bool bMouseSelect = false;
-    int chLead = -1;          // a lead byte waiting for its trail byte
+    int chLead = -1;  // a lead byte waiting for its trail byte
     bool bModified = false;
     scrollbar::ScrollPress sb;  // the scroll bar part held down
 };
@@ -86,9 +94,8 @@ std::vector<TextEngine::Line> DisplayLines(HWND hwnd, const EditState& st) {
     RECT rc = TextRect(hwnd);
     const std::string& s = st.eng.Text();
     HDC hdc = dc.hdc();
-    return st.eng.WrappedLines(
-        [&](size_t nStart, size_t nLength) { return TextWidth(hdc, s.substr(nStart, nLength)); },
-        std::max(1, rc.right - rc.left));
+    return st.eng.WrappedLines([&](size_t nStart, size_t nLength) { return TextWidth(hdc, s.substr(nStart, nLength)); },
+                               std::max(1, rc.right - rc.left));
 }
 
 int VisibleLines(HWND hwnd, int nLine) {
@@ -544,8 +551,7 @@ size_t PosOnNextLine(HWND hwnd, const EditState& st, int nDir) {
     std::vector<TextEngine::Line> aLines = DisplayLines(hwnd, st);
     if (aLines.empty()) return 0;
     size_t nAt = LineOfPos(aLines, st.eng.Caret());
-    if ((nDir < 0 && nAt == 0) || (nDir > 0 && nAt + 1 >= aLines.size()))
-        return nDir < 0 ? 0 : st.eng.Text().size();
+    if ((nDir < 0 && nAt == 0) || (nDir > 0 && nAt + 1 >= aLines.size())) return nDir < 0 ? 0 : st.eng.Text().size();
     ClientDC dc(hwnd);
     const std::string& s = st.eng.Text();
     int x = TextWidth(dc.hdc(), s.substr(aLines[nAt].nStart, st.eng.Caret() - aLines[nAt].nStart));
@@ -663,10 +669,14 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
         // No trail byte: the lead byte alone is no character; ch is one of its own.
     }
     switch (ch) {
-    case 0x01: pst->eng.SelectAll(); ScrollToCaret(hwnd, *pst); Redraw(hwnd); return 0;  // Ctrl+A
-    case 0x03: Copy(hwnd); return 0;    // Ctrl+C
-    case 0x16: Paste(hwnd); return 0;   // Ctrl+V
-    case 0x18: Cut(hwnd); return 0;     // Ctrl+X
+    case 0x01:
+        pst->eng.SelectAll();
+        ScrollToCaret(hwnd, *pst);
+        Redraw(hwnd);
+        return 0;                      // Ctrl+A
+    case 0x03: Copy(hwnd); return 0;   // Ctrl+C
+    case 0x16: Paste(hwnd); return 0;  // Ctrl+V
+    case 0x18: Cut(hwnd); return 0;    // Ctrl+X
     case VK_BACK:
         if (!IsReadOnly(hwnd) && !IsMultiLine(hwnd) && pst->eng.Delete(true)) TextChanged(hwnd);
         return 0;

@@ -145,8 +145,7 @@ void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed, bool bDisabled) {
     Fill(hdc, xMid - nBar, yBar, xMid + nBar + 1, yBar + 1, bDisabled ? kColorShadow : kColorText);
 }
 
-void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPressed, bool bDownPressed,
-                    bool bDisabled) {
+void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPressed, bool bDownPressed, bool bDisabled) {
     int w = rc.right - rc.left;
     RECT rcUp{rc.left, rc.top, rc.right, (short)(rc.top + w)};
     RECT rcDown{rc.left, (short)(rc.bottom - w), rc.right, rc.bottom};

@@ -38,8 +38,7 @@ void DrawDropButton(HDC hdc, const RECT& rc, bool bPressed, bool bDisabled);
 
 // A vertical scroll bar: arrow buttons at both ends, grey track, raised
 // thumb at rcThumb (an empty rcThumb draws none).
-void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPressed, bool bDownPressed,
-                    bool bDisabled);
+void DrawVScrollBar(HDC hdc, const RECT& rc, const RECT& rcThumb, bool bUpPressed, bool bDownPressed, bool bDisabled);
 
 // Text with "&" mnemonics: "&x" draws x underlined, "&&" one "&". With
 // bPrefix false the text is drawn as it is. The DC's font and text colour

@@ -117,8 +117,7 @@ bool TextEngine::Delete(bool bBack) {
 static bool IsWordByte(const std::string& s, size_t i) {
     if (CharLength(s, i) == 2) return true;
     unsigned char ch = (unsigned char)s[i];
-    return ch == '_' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-           ch >= 0x80;
+    return ch == '_' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
 }
 
 void TextEngine::WordAt(size_t nPos, size_t* pnStart, size_t* pnEnd) const {
