@@ -17,6 +17,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "kernel/native_path_parts.h"
+
 namespace crt {
 
 namespace {
@@ -89,16 +91,8 @@ void Release(Replacement& r) {
     r.fdLock = -1;
 }
 
-std::string DirOf(const std::string& sPath) {
-    size_t e = sPath.rfind('/');
-    if (e == std::string::npos) return ".";
-    return e == 0 ? "/" : sPath.substr(0, e);
-}
-
-std::string NameOf(const std::string& sPath) {
-    size_t e = sPath.rfind('/');
-    return e == std::string::npos ? sPath : sPath.substr(e + 1);
-}
+using kernel::DirOf;
+using kernel::NameOf;
 
 std::string TempPrefix(const std::string& sName) { return "." + sName + ".tmp"; }
 constexpr size_t kSuffixLength = 6;

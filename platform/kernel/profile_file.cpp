@@ -12,6 +12,7 @@
 
 #include "kernel/dospath.h"
 #include "kernel/regular_file.h"
+#include "kernel/native_path_parts.h"
 
 namespace kernel {
 
@@ -24,17 +25,6 @@ std::mutex& HookMutex() {
 std::string& UnwritableDir() {
     static std::string s;
     return s;
-}
-
-std::string DirOf(const std::string& sPath) {
-    size_t e = sPath.rfind('/');
-    if (e == std::string::npos) return ".";
-    return e == 0 ? "/" : sPath.substr(0, e);
-}
-
-std::string NameOf(const std::string& sPath) {
-    size_t e = sPath.rfind('/');
-    return e == std::string::npos ? sPath : sPath.substr(e + 1);
 }
 
 bool Exists(const std::string& sPath) {
