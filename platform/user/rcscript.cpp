@@ -500,44 +500,34 @@ private:
         ++m_i;
         DWORD dwBase = WS_CHILD | WS_VISIBLE;
         bool bTextFirst = true;
-        if (kind("LTEXT")) {
-            c.sClass = "STATIC";
-            c.dwStyle = dwBase | SS_LEFT | WS_GROUP;
-        } else if (kind("CTEXT")) {
-            c.sClass = "STATIC";
-            c.dwStyle = dwBase | SS_CENTER | WS_GROUP;
-        } else if (kind("RTEXT")) {
-            c.sClass = "STATIC";
-            c.dwStyle = dwBase | SS_RIGHT | WS_GROUP;
-        } else if (kind("PUSHBUTTON")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_PUSHBUTTON | WS_TABSTOP;
-        } else if (kind("DEFPUSHBUTTON")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_DEFPUSHBUTTON | WS_TABSTOP;
-        } else if (kind("CHECKBOX")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_CHECKBOX | WS_TABSTOP;
-        } else if (kind("AUTOCHECKBOX")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_AUTOCHECKBOX | WS_TABSTOP;
-        } else if (kind("RADIOBUTTON")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_RADIOBUTTON;
-        } else if (kind("GROUPBOX")) {
-            c.sClass = "BUTTON";
-            c.dwStyle = dwBase | BS_GROUPBOX;
-        } else if (kind("EDITTEXT")) {
-            c.sClass = "EDIT";
-            c.dwStyle = dwBase | ES_LEFT | WS_BORDER | WS_TABSTOP;
-            bTextFirst = false;
-        } else if (kind("COMBOBOX")) {
-            c.sClass = "COMBOBOX";
-            c.dwStyle = dwBase | CBS_SIMPLE | WS_TABSTOP;
-            bTextFirst = false;
-        } else if (kind("ICON")) {
-            c.sClass = "STATIC";
-            c.dwStyle = dwBase | SS_ICON;
+        // The statements that fix their class and style; CONTROL names both.
+        struct CONTROL_KIND {
+            const char* pszKind;
+            const char* pszClass;
+            DWORD dwStyle;
+            bool bTextFirst;
+        };
+        static const CONTROL_KIND aKinds[] = {
+            {"LTEXT", "STATIC", SS_LEFT | WS_GROUP, true},
+            {"CTEXT", "STATIC", SS_CENTER | WS_GROUP, true},
+            {"RTEXT", "STATIC", SS_RIGHT | WS_GROUP, true},
+            {"PUSHBUTTON", "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, true},
+            {"DEFPUSHBUTTON", "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, true},
+            {"CHECKBOX", "BUTTON", BS_CHECKBOX | WS_TABSTOP, true},
+            {"AUTOCHECKBOX", "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, true},
+            {"RADIOBUTTON", "BUTTON", BS_RADIOBUTTON, true},
+            {"GROUPBOX", "BUTTON", BS_GROUPBOX, true},
+            {"EDITTEXT", "EDIT", ES_LEFT | WS_BORDER | WS_TABSTOP, false},
+            {"COMBOBOX", "COMBOBOX", CBS_SIMPLE | WS_TABSTOP, false},
+            {"ICON", "STATIC", SS_ICON, true},
+        };
+        const CONTROL_KIND* pKind = nullptr;
+        for (const CONTROL_KIND& k : aKinds)
+            if (kind(k.pszKind)) pKind = &k;
+        if (pKind) {
+            c.sClass = pKind->pszClass;
+            c.dwStyle = dwBase | pKind->dwStyle;
+            bTextFirst = pKind->bTextFirst;
         } else if (kind("CONTROL")) {
             if (!Text(c.sText)) {
                 long l = 0;
