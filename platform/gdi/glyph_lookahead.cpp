@@ -30,12 +30,9 @@ enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2 };
 // The index of a Shift-JIS pair among the JIS X 0208 codes, row by row
 // (rows 0x21 to 0x7E have their lead bytes up to 0xEF); -1 outside them.
 int JisOf(uint16_t nCode) {
-    unsigned s1 = nCode >> 8, s2 = nCode & 0xFF;
-    if (!kernel::IsLeadByte((unsigned char)s1) || s1 > 0xEF) return -1;
-    if (s2 < 0x40 || s2 == 0x7F || s2 > 0xFC) return -1;
-    unsigned j1 = (s1 - (s1 <= 0x9F ? 0x70 : 0xB0)) * 2 - (s2 < 0x9F ? 1 : 0);
-    unsigned j2 = s2 < 0x9F ? s2 - (s2 > 0x7F ? 0x20 : 0x1F) : s2 - 0x7E;
-    return (int)((j1 - 0x21) * 94 + (j2 - 0x21));
+    uint16_t jis = kernel::ShiftJisToJis((unsigned char)(nCode >> 8), (unsigned char)(nCode & 0xFF));
+    if (jis == 0) return -1;
+    return ((jis >> 8) - 0x21) * 94 + ((jis & 0xFF) - 0x21);
 }
 
 std::atomic<int> s_nWorkersSet{-1};

@@ -262,10 +262,8 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     if (!m_bUnicode) {
         // Bitmap fonts in their own encoding: bytes, or JIS X 0208 codes.
         if (nCode <= 0xFF) return FT_Get_Char_Index(f, nCode);
-        int row = lead <= 0x9F ? lead - 0x70 : lead - 0xB0;
-        row = row * 2 - (trail < 0x9F ? 1 : 0);
-        int col = trail < 0x9F ? trail - (trail >= 0x80 ? 0x20 : 0x1F) : trail - 0x7E;
-        return FT_Get_Char_Index(f, (FT_ULong)((row << 8) | col));
+        uint16_t jis = kernel::ShiftJisToJis(lead, trail);
+        return jis ? FT_Get_Char_Index(f, jis) : 0;
     }
     uint32_t u = 0;
     const char aPair[2] = {(char)lead, (char)trail};

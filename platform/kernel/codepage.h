@@ -40,6 +40,16 @@ constexpr bool IsPair(const char* psz) {
     return IsLeadByte((unsigned char)psz[0]) && IsTrailByte((unsigned char)psz[1]);
 }
 
+// The JIS X 0208 code (row << 8 | column, each 0x21 to 0x7E) of a Shift-JIS
+// pair by the standard rule; 0 when the pair is not valid or lies beyond
+// row 0x7E (lead bytes after 0xEF).
+constexpr uint16_t ShiftJisToJis(unsigned char lead, unsigned char trail) {
+    if (!IsLeadByte(lead) || lead > 0xEF || !IsTrailByte(trail)) return 0;
+    unsigned row = (lead <= 0x9F ? lead - 0x70u : lead - 0xB0u) * 2 - (trail < 0x9F ? 1 : 0);
+    unsigned col = trail < 0x9F ? trail - (trail > 0x7F ? 0x20u : 0x1Fu) : trail - 0x7Eu;
+    return (uint16_t)(row << 8 | col);
+}
+
 // ASCII upper case folded to lower case; other bytes unchanged.
 constexpr unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
 

@@ -37,6 +37,19 @@ TEST(CodePage, LeadBytesAndTheEnds) {
     EXPECT_EQ(kernel::CharLength("", 0), 0u);
 }
 
+TEST(CodePage, ShiftJisPairsToJisRowAndColumn) {
+    struct {
+        unsigned char lead, trail;
+        uint16_t jis;
+    } aCases[] = {
+        {0x81, 0x40, 0x2121}, {0x81, 0x7E, 0x215F}, {0x81, 0x80, 0x2160}, {0x81, 0x9E, 0x217E},
+        {0x81, 0x9F, 0x2221}, {0x88, 0x9F, 0x3021}, {0xE0, 0x40, 0x5F21}, {0xEF, 0xFC, 0x7E7E},
+        {0xF0, 0x40, 0},      {0x81, 0x7F, 0},      {0x81, 0x3F, 0},      {0x41, 0x41, 0},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(kernel::ShiftJisToJis(c.lead, c.trail), c.jis) << std::hex << (int)c.lead << " " << (int)c.trail;
+}
+
 TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
     std::string s = "old";
     EXPECT_FALSE(
