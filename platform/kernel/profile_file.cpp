@@ -26,6 +26,15 @@ std::string& UnwritableDir() {
     static std::string s;
     return s;
 }
+std::string& UnsyncedDir() {
+    static std::string s;
+    return s;
+}
+
+bool IsUnder(const std::string& sPath, const std::string& sDir) {
+    return !sDir.empty() && sPath.size() > sDir.size() && sPath.compare(0, sDir.size(), sDir) == 0 &&
+           sPath[sDir.size()] == '/';
+}
 
 bool Exists(const std::string& sPath) {
     struct stat st;
@@ -119,7 +128,12 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && fsync(fd) == 0;
+    bool bSync = true;
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        bSync = !IsUnder(sNativePath, UnsyncedDir());
+    }
+    bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && (!bSync || fsync(fd) == 0);
     int nErr = errno;
     bOk = (close(fd) == 0) && bOk;
     if (bOk && rename(name.data(), sNativePath.c_str()) == 0) return true;
@@ -145,6 +159,11 @@ bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
     if (!UsesUserCopy(DirOf(loc.sNative))) return WriteFileAtomically(loc.sNative, sText);
     if (!MakeDirs(DosUserConfigDir())) return false;
     return WriteFileAtomically(loc.sUserCopy, sText);
+}
+
+void ProfileSkipSyncUnder(const std::string& sNativeDir) {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    UnsyncedDir() = sNativeDir;
 }
 
 void ProfileTreatDirAsReadOnly(const std::string& sNativeDir) {

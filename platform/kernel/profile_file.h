@@ -38,4 +38,10 @@ bool WriteFileAtomically(const std::string& sNativePath, const std::string& sTex
 // turns it off.
 void ProfileTreatDirAsReadOnly(const std::string& sNativeDir);
 
+// Settings files under this native directory are written without syncing
+// them to the disk: the batch front end's private directory, which is
+// removed when the process ends, so a crash cannot leave a file there worth
+// keeping. Empty turns it off.
+void ProfileSkipSyncUnder(const std::string& sNativeDir);
+
 }  // namespace kernel

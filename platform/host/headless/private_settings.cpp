@@ -13,6 +13,7 @@
 #include "host/headless/frontend.h"
 
 #include "kernel/dospath.h"
+#include "kernel/native_path_parts.h"
 #include "kernel/profile_file.h"
 #include "kernel/regular_file.h"
 
@@ -168,11 +169,10 @@ bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
     CopyFile(sUserConfig + "/drives.ini", sConfig + "/drives.ini");
     std::string sPath;
     if (!pszDosSettingsFile || !DosToNative(pszDosSettingsFile, sPath)) sPath = "TOBAXIL.INI";
-    const size_t iSlash = sPath.rfind('/');
-    const std::string sName = iSlash == std::string::npos ? sPath : sPath.substr(iSlash + 1);
-    const std::string sIniDir = iSlash == std::string::npos ? "." : (iSlash == 0 ? "/" : sPath.substr(0, iSlash));
-    kernel::ProfileTreatDirAsReadOnly(sIniDir);
+    const std::string sName = kernel::NameOf(sPath);
+    kernel::ProfileTreatDirAsReadOnly(kernel::DirOf(sPath));
     setenv("XDG_CONFIG_HOME", sDir.c_str(), 1);
+    kernel::ProfileSkipSyncUnder(sDir);  // thrown away at exit: nothing to keep safe
     if (!std::ofstream(sConfig + "/" + sName, std::ios::binary)) {
         sError = "cannot make " + sConfig + "/" + sName;
         RemovePrivateSettings();
