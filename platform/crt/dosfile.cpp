@@ -79,6 +79,7 @@ size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
         }
         nDone += (size_t)w;
     }
+    if (s->pReplacement) crt::NoteWritten(*s->pReplacement, s->fd, nDone);
     if (nDone < n) errno = ENOSPC;
     return nDone;
 }

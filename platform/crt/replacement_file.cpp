@@ -197,6 +197,18 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
     return -1;
 }
 
+void NoteWritten(Replacement& r, int fd, size_t n) {
+    constexpr long long kChunk = 1 << 20;
+    r.nWritten += (long long)n;
+    if (r.nWritten - r.nKicked < kChunk) return;
+    if (r.nKicked > r.nSettled)
+        sync_file_range(fd, r.nSettled, r.nKicked - r.nSettled,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    r.nSettled = r.nKicked;
+    sync_file_range(fd, r.nKicked, r.nWritten - r.nKicked, SYNC_FILE_RANGE_WRITE);
+    r.nKicked = r.nWritten;
+}
+
 bool CommitReplacement(Replacement& r, int fd) {
     bool bOk = fsync(fd) == 0;
     int nErr = errno;

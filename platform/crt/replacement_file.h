@@ -22,6 +22,8 @@ struct Replacement {
     std::string sTemp;   // native path of the temporary file
     int fdLock = -1;     // holds the lock that marks sTemp as in use
     int iSlot = -1;      // its entry in the table the signal handler reads
+    // Bytes written, handed to the disk's writeback, and known on the disk.
+    long long nWritten = 0, nKicked = 0, nSettled = 0;
 };
 
 // Creates the temporary file for sFinal and returns its descriptor, opened
@@ -34,6 +36,12 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r);
 // On any failure the temporary file is removed and the final name keeps
 // what it had; false with errno set.
 bool CommitReplacement(Replacement& r, int fd);
+
+// Counts n more bytes written to fd and, every megabyte, starts their
+// writeback and waits for the megabyte before, so that Commit's sync finds
+// little left to write and a large file's end does not hold its writer for
+// the whole file. Advisory: errors are left to Commit's sync.
+void NoteWritten(Replacement& r, int fd, size_t n);
 
 // Closes fd and removes the temporary file.
 void DiscardReplacement(Replacement& r, int fd);
