@@ -207,11 +207,18 @@ void NoteWritten(Replacement& r, int fd, size_t n) {
     r.nSettled = r.nKicked;
     sync_file_range(fd, r.nKicked, r.nWritten - r.nKicked, SYNC_FILE_RANGE_WRITE);
     r.nKicked = r.nWritten;
+    // The file's new blocks are made durable in steps: one sync of a whole
+    // large file at its end takes a tenth of a second and more.
+    if (r.nSettled - r.nSynced >= 8 * kChunk) {
+        if (fdatasync(fd) != 0 && r.nSyncError == 0) r.nSyncError = errno ? errno : EIO;
+        r.nSynced = r.nSettled;
+    }
 }
 
 bool CommitReplacement(Replacement& r, int fd) {
-    bool bOk = fsync(fd) == 0;
-    int nErr = errno;
+    // An error that an earlier sync saw is not reported by this one again.
+    bool bOk = fsync(fd) == 0 && r.nSyncError == 0;
+    int nErr = r.nSyncError ? r.nSyncError : errno;
     if (close(fd) != 0 && bOk) {
         bOk = false;
         nErr = errno;

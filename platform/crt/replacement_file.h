@@ -22,8 +22,10 @@ struct Replacement {
     std::string sTemp;   // native path of the temporary file
     int fdLock = -1;     // holds the lock that marks sTemp as in use
     int iSlot = -1;      // its entry in the table the signal handler reads
-    // Bytes written, handed to the disk's writeback, and known on the disk.
-    long long nWritten = 0, nKicked = 0, nSettled = 0;
+    // Bytes written, handed to the disk's writeback, known on the disk, and
+    // synced; an error of an early sync, which Commit reports.
+    long long nWritten = 0, nKicked = 0, nSettled = 0, nSynced = 0;
+    int nSyncError = 0;
 };
 
 // Creates the temporary file for sFinal and returns its descriptor, opened
@@ -38,9 +40,10 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r);
 bool CommitReplacement(Replacement& r, int fd);
 
 // Counts n more bytes written to fd and, every megabyte, starts their
-// writeback and waits for the megabyte before, so that Commit's sync finds
-// little left to write and a large file's end does not hold its writer for
-// the whole file. Advisory: errors are left to Commit's sync.
+// writeback and waits for the megabyte before; every eight megabytes it
+// syncs what is on the disk. So no sync, Commit's included, has more than a
+// few megabytes to make durable, and a large file's end does not hold its
+// writer for the whole file. A failed sync is kept for Commit to report.
 void NoteWritten(Replacement& r, int fd, size_t n);
 
 // Closes fd and removes the temporary file.
