@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "kernel/native_path_parts.h"
 
@@ -142,6 +144,43 @@ void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
     closedir(pDir);
 }
 
+// Earlier files of a name removed on threads of their own: freeing a file
+// of hundreds of megabytes takes the file system a tenth of a second and
+// more, which the writer (a dialog's run) must not wait for. The process
+// waits for them at its exit; a kill leaves a link that the next writer of
+// the name removes as a leftover.
+class LaterRemovals {
+public:
+    ~LaterRemovals() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (std::thread& t : m_aThreads) t.join();
+    }
+    void Add(std::string sPath) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_aThreads.emplace_back([sPath = std::move(sPath)] { unlink(sPath.c_str()); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_aThreads;
+};
+
+LaterRemovals& Removals() {
+    static LaterRemovals removals;
+    return removals;
+}
+
+// A second link, under a leftover's name, to an earlier large file of the
+// final name, so that the rename over it frees nothing; empty when there
+// is none or the file system makes no links.
+std::string KeepEarlierFile(const std::string& sFinal) {
+    constexpr off_t kLarge = 16 << 20;
+    struct stat st;
+    if (lstat(sFinal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge) return std::string();
+    const std::string sLink = DirOf(sFinal) + "/" + TempPrefix(NameOf(sFinal)) + RandomSuffix();
+    return link(sFinal.c_str(), sLink.c_str()) == 0 ? sLink : std::string();
+}
+
 }  // namespace
 
 int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
@@ -223,9 +262,14 @@ bool CommitReplacement(Replacement& r, int fd) {
         bOk = false;
         nErr = errno;
     }
+    const std::string sEarlier = bOk ? KeepEarlierFile(r.sFinal) : std::string();
     if (bOk && rename(r.sTemp.c_str(), r.sFinal.c_str()) != 0) {
         bOk = false;
         nErr = errno;
+    }
+    if (!sEarlier.empty()) {
+        if (bOk) Removals().Add(sEarlier);
+        else unlink(sEarlier.c_str());
     }
     if (bOk) {
         // The new entry itself is made durable too.

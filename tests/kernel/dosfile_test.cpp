@@ -366,6 +366,25 @@ TEST_F(DosFile, ReplacementKeepsThePermissionsOfTheEarlierFile) {
     EXPECT_EQ(st.st_size, 0);
 }
 
+// A large earlier file is freed apart from the rename; nothing of it stays
+// (its extra link goes soon after), and a large file written in pieces of
+// megabytes (synced on the way) reads back whole.
+TEST_F(DosFile, LargeFilesReplaceAndAreReplacedWhole) {
+    const std::string sBig(20 << 20, 'x');
+    FILE* fp = fopen("c:\\big.k99", "wb");
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(fwrite(sBig.data(), 1, sBig.size(), fp), sBig.size());
+    EXPECT_EQ(fclose(fp), 0);
+    EXPECT_EQ(ReadNative(m_sHome + "/big.k99"), sBig);
+    fp = fopen("c:\\big.k99", "w");
+    ASSERT_NE(fp, nullptr);
+    fputs("new\n", fp);
+    EXPECT_EQ(fclose(fp), 0);
+    EXPECT_EQ(ReadNative(m_sHome + "/big.k99"), "new\r\n");
+    for (int i = 0; i < 500 && !TempFilesOf(m_sHome, "big.k99").empty(); ++i) usleep(10000);
+    EXPECT_TRUE(TempFilesOf(m_sHome, "big.k99").empty());
+}
+
 TEST_F(DosFile, DiscardedStreamKeepsTheEarlierFile) {
     WriteNative(m_sHome + "/keep.k16", "earlier");
     FILE* fp = fopen("c:\\keep.k16", "w");
