@@ -109,7 +109,7 @@ long LookAheadGlyphsTaken() { return s_nTaken.load(); }
 void SetLookAheadWorkers(int nWorkers) { s_nWorkersSet.store(nWorkers < 0 ? -1 : nWorkers); }
 
 struct LookAhead::State {
-    RenderSpec spec;
+    GlyphRecipe recipe;
     std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
     std::atomic<bool> bCancelled{false};
     std::unique_ptr<std::atomic<uint8_t>[]> aClaim { new std::atomic<uint8_t>[ kRunOrdinals ] };
@@ -139,30 +139,30 @@ struct WorkerFace {
     long nEmX64 = 0;
     int nEmY = 0;
 
-    FT_Face For(const RenderSpec& spec, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
+    FT_Face For(const GlyphRecipe& recipe, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
         if (!lib) {
             FT_Library l = nullptr;
             if (FT_Init_FreeType(&l) != 0) return nullptr;
             lib.reset(l);
         }
-        if (!face || sFile != spec.sFile || nIndex != spec.nIndex || pFile != pFileOfRun) {
+        if (!face || sFile != recipe.sFile || nIndex != recipe.nIndex || pFile != pFileOfRun) {
             face.reset();
             pFile.reset();
             nEmY = 0;
             FT_Face f = nullptr;
             FT_Error e = pFileOfRun ? FT_New_Memory_Face(lib.get(), pFileOfRun->Base(), (FT_Long)pFileOfRun->Size(),
-                                                         spec.nIndex, &f)
-                                    : FT_New_Face(lib.get(), spec.sFile.c_str(), spec.nIndex, &f);
+                                                         recipe.nIndex, &f)
+                                    : FT_New_Face(lib.get(), recipe.sFile.c_str(), recipe.nIndex, &f);
             if (e != 0) return nullptr;
             face.reset(f);
             pFile = pFileOfRun;
-            sFile = spec.sFile;
-            nIndex = spec.nIndex;
+            sFile = recipe.sFile;
+            nIndex = recipe.nIndex;
         }
-        if (nEmX64 != spec.nEmX64 || nEmY != spec.nEmY) {
-            if (SizeFaceLike(spec, face.get()) != GdiError::Ok) return nullptr;
-            nEmX64 = spec.nEmX64;
-            nEmY = spec.nEmY;
+        if (nEmX64 != recipe.nEmX64 || nEmY != recipe.nEmY) {
+            if (SizeFaceLike(recipe, face.get()) != GdiError::Ok) return nullptr;
+            nEmX64 = recipe.nEmX64;
+            nEmY = recipe.nEmY;
         }
         return face.get();
     }
@@ -224,7 +224,7 @@ private:
     static void Render(WorkerFace& wf, Job& job) {
         LookAhead::State& st = *job.pState;
         if (st.bCancelled.load()) return;
-        FT_Face f = wf.For(st.spec, st.pFile);
+        FT_Face f = wf.For(st.recipe, st.pFile);
         if (!f) return;  // the run renders these itself
         std::vector<uint8_t> aPool;
         for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
@@ -233,8 +233,8 @@ private:
             if (!st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimWorker)) continue;
             Glyph g;
             aPool.clear();
-            if (RenderGlyph(st.spec, f, nGlyphIndex, g, aPool) != GdiError::Ok) {
-                g = Glyph{st.spec.nBlankAdvance};
+            if (RenderGlyph(st.recipe, f, nGlyphIndex, g, aPool) != GdiError::Ok) {
+                g = Glyph{st.recipe.nBlankAdvance};
                 aPool.clear();
             }
             std::lock_guard<std::mutex> lock(st.mu);
@@ -256,9 +256,9 @@ private:
 
 }  // namespace
 
-LookAhead::LookAhead(const RenderSpec& spec) : m_pState(std::make_shared<State>()) {
-    m_pState->spec = spec;
-    m_pState->pFile = FontFileMemory::Of(spec.sFile);
+LookAhead::LookAhead(const GlyphRecipe& recipe) : m_pState(std::make_shared<State>()) {
+    m_pState->recipe = recipe;
+    m_pState->pFile = FontFileMemory::Of(recipe.sFile);
     for (int i = 0; i < kRunOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
     WorkerPool::Get().Grow(LookAheadWorkers());
 }

@@ -29,7 +29,7 @@ long LookAheadGlyphsTaken();
 
 class LookAhead {
 public:
-    explicit LookAhead(const RenderSpec& spec);
+    explicit LookAhead(const GlyphRecipe& recipe);
     // Workers still busy with this font's glyphs drop them; nothing waits.
     ~LookAhead();
     LookAhead(const LookAhead&) = delete;

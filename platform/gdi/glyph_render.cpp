@@ -15,7 +15,7 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
 
 // Keeps a 1-bit copy of a rendered bitmap, widened by nBold pixels and
 // slanted by up to nItalicShift (synthesis of bitmap glyphs).
-void StoreBitmap(const RenderSpec& spec, const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
+void StoreBitmap(const GlyphRecipe& recipe, const FT_Bitmap& bm, int nBold, int nItalicShift, Glyph& g,
                  std::vector<uint8_t>& aPool) {
     int nExtra = nBold + nItalicShift;
     g.nWidth = (int)bm.width + nExtra;
@@ -39,8 +39,8 @@ void StoreBitmap(const RenderSpec& spec, const FT_Bitmap& bm, int nBold, int nIt
         // Slant of a bitmap glyph: rows shift right by their height above the cell bottom.
         int nShift = 0;
         if (nItalicShift) {
-            int yCell = spec.nAscent - (g.nTop - y);  // row in the cell
-            nShift = (int)(((long long)(spec.nHeight - 1 - yCell) * kSlant) >> 16);
+            int yCell = recipe.nAscent - (g.nTop - y);  // row in the cell
+            nShift = (int)(((long long)(recipe.nHeight - 1 - yCell) * kSlant) >> 16);
             nShift = std::clamp(nShift, 0, nItalicShift);
         }
         for (int x = 0; x < (int)bm.width; ++x) {
@@ -58,39 +58,41 @@ void StoreBitmap(const RenderSpec& spec, const FT_Bitmap& bm, int nBold, int nIt
 
 }  // namespace
 
-GdiError SizeFaceLike(const RenderSpec& spec, FT_Face f) {
-    return FT_Set_Char_Size(f, spec.nEmX64, (FT_F26Dot6)spec.nEmY * 64, 72, 72) == 0 ? GdiError::Ok : GdiError::SetSize;
+GdiError SizeFaceLike(const GlyphRecipe& recipe, FT_Face f) {
+    return FT_Set_Char_Size(f, recipe.nEmX64, (FT_F26Dot6)recipe.nEmY * 64, 72, 72) == 0 ? GdiError::Ok
+                                                                                         : GdiError::SetSize;
 }
 
-GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool) {
-    g.nAdvance = spec.nBlankAdvance;
-    FT_Int32 nFlags = kLoadFlags | (spec.nItalicShift && spec.bScalable ? FT_LOAD_NO_BITMAP : 0);
+GdiError RenderGlyph(const GlyphRecipe& recipe, FT_Face f, uint32_t nGlyphIndex, Glyph& g,
+                     std::vector<uint8_t>& aPool) {
+    g.nAdvance = recipe.nBlankAdvance;
+    FT_Int32 nFlags = kLoadFlags | (recipe.nItalicShift && recipe.bScalable ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(f, nGlyphIndex, nFlags) != 0) return GdiError::LoadGlyph;
     FT_GlyphSlot slot = f->glyph;
     g.nAdvance = (int)((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         // Synthesis on the hinted outline, before it is rendered.
-        if (spec.nItalicShift) {
+        if (recipe.nItalicShift) {
             // Shear about the cell bottom, so that nothing leans left of the pen.
             FT_Matrix m = {0x10000, kSlant, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &m);
-            FT_Outline_Translate(&slot->outline, (FT_Pos)(((long long)spec.nDescent * 64 * kSlant) >> 16), 0);
+            FT_Outline_Translate(&slot->outline, (FT_Pos)(((long long)recipe.nDescent * 64 * kSlant) >> 16), 0);
         }
-        if (spec.nBold) {
+        if (recipe.nBold) {
             // The outline grows to the right: its left edge stays.
-            FT_Outline_EmboldenXY(&slot->outline, spec.nBold * 64, 0);
+            FT_Outline_EmboldenXY(&slot->outline, recipe.nBold * 64, 0);
         }
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return GdiError::RenderGlyph;
         g.nLeft = slot->bitmap_left;
         g.nTop = slot->bitmap_top;
-        StoreBitmap(spec, slot->bitmap, 0, 0, g, aPool);
+        StoreBitmap(recipe, slot->bitmap, 0, 0, g, aPool);
         return GdiError::Ok;
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) return GdiError::RenderGlyph;
     // Embedded and bitmap-font glyphs: synthesis on the bitmap.
     g.nLeft = slot->bitmap_left;
     g.nTop = slot->bitmap_top;
-    StoreBitmap(spec, slot->bitmap, spec.nBold, spec.nItalicShift, g, aPool);
+    StoreBitmap(recipe, slot->bitmap, recipe.nBold, recipe.nItalicShift, g, aPool);
     return GdiError::Ok;
 }
 

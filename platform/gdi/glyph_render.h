@@ -22,7 +22,7 @@ struct Glyph {
 };
 
 // What a glyph's image depends on besides its index.
-struct RenderSpec {
+struct GlyphRecipe {
     std::string sFile;  // the face, for threads that open their own
     int nIndex = 0;
     bool bScalable = false;
@@ -36,12 +36,12 @@ struct RenderSpec {
     int nHeight = 0;
 };
 
-// Loads glyph nGlyphIndex with face f (sized as the spec says) and appends
+// Loads glyph nGlyphIndex with face f (sized by the recipe) and appends
 // its image to aPool. On failure g keeps the blank advance and nothing is
 // stored; the caller draws the glyph blank.
-GdiError RenderGlyph(const RenderSpec& spec, FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool);
+GdiError RenderGlyph(const GlyphRecipe& recipe, FT_Face f, uint32_t nGlyphIndex, Glyph& g, std::vector<uint8_t>& aPool);
 
-// Sizes a face of the spec's file at the spec's em, as the font's own.
-GdiError SizeFaceLike(const RenderSpec& spec, FT_Face f);
+// Sizes a face opened from the recipe's file at the recipe's em, as the font's own face is sized.
+GdiError SizeFaceLike(const GlyphRecipe& recipe, FT_Face f);
 
 }  // namespace gdi

@@ -128,8 +128,9 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     // Blank characters advance like the font's default glyph.
     m_nBlankAdvance = 0;
     if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
-    m_spec = RenderSpec{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY,       m_nEmX64,   m_nBold,
-                        m_nItalicShift,        m_nBlankAdvance,        tm.tmAscent, tm.tmDescent, tm.tmHeight};
+    m_recipe =
+        GlyphRecipe{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY,       m_nEmX64,   m_nBold,
+                    m_nItalicShift,        m_nBlankAdvance,        tm.tmAscent, tm.tmDescent, tm.tmHeight};
     FillCharRange();
 
     m_ntm.tm = m_tm;
@@ -298,7 +299,7 @@ Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
     // A glyph that fails to load or render stays blank, like a missing one.
     uint32_t gi = GlyphIndex(nCode);
     size_t nPool = m_aPool.size();
-    if (gi != 0 && RenderGlyph(m_spec, m_face.get(), gi, g, m_aPool) != GdiError::Ok) {
+    if (gi != 0 && RenderGlyph(m_recipe, m_face.get(), gi, g, m_aPool) != GdiError::Ok) {
         g = Glyph{m_nBlankAdvance};
         m_aPool.resize(nPool);
     }
@@ -318,7 +319,7 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
     int nWorkers = LookAheadWorkers();
     if (nWorkers == 0) return;
     if (!m_pLookAhead) {
-        m_pLookAhead = std::make_unique<LookAhead>(m_spec);
+        m_pLookAhead = std::make_unique<LookAhead>(m_recipe);
         m_nRequested = 0;
     }
     // Small batches (a few milliseconds of rendering each), two per worker

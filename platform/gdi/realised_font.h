@@ -67,7 +67,7 @@ private:
     bool m_bSymbolCmap = false;
     int m_nEmY = 0;
     long m_nEmX64 = 0;  // horizontal em, 26.6 pixels (scalable fonts)
-    RenderSpec m_spec;
+    GlyphRecipe m_recipe;
     // The run seen through the misses: the last missed ordinal, how many in
     // a row followed in run order, and the first ordinal not yet requested.
     int m_nLastMiss = -1;
