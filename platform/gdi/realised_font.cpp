@@ -124,7 +124,6 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
     tm.tmOverhang = (short)(m_nBold + m_nItalicShift);
-    m_aIndex.assign(65536, -1);
     // Blank characters advance like the font's default glyph.
     m_nBlankAdvance = 0;
     if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
@@ -274,7 +273,7 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
 }
 
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
-    if (m_aIndex[nCode] < 0) {
+    if (CachedIndex(nCode) < 0) {
         int nOrdinal = m_bScalable ? RunOrdinal(nCode) : -1;
         Glyph g = MakeGlyph(nCode, nOrdinal);
         // A bounded cache: when the images outgrow it, it starts again (a
@@ -286,10 +285,19 @@ const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
             m_aPool.insert(m_aPool.end(), aBits.begin(), aBits.end());
         }
         m_aGlyphs.push_back(g);
-        m_aIndex[nCode] = (int32_t)m_aGlyphs.size() - 1;
+        SetCachedIndex(nCode, (int32_t)m_aGlyphs.size() - 1);
         if (nOrdinal >= 0) LookAheadFrom(nOrdinal);
     }
-    return m_aGlyphs[m_aIndex[nCode]];
+    return m_aGlyphs[(size_t)CachedIndex(nCode)];
+}
+
+void RealisedFont::SetCachedIndex(uint16_t nCode, int32_t i) {
+    std::unique_ptr<int32_t[]>& p = m_aIndex[nCode >> 8];
+    if (!p) {
+        p = std::make_unique<int32_t[]>(256);
+        std::fill_n(p.get(), 256, -1);
+    }
+    p[nCode & 0xFF] = i;
 }
 
 Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
@@ -333,7 +341,7 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
         int nStop = std::min(nNext + nBatch, nEnd);
         for (; nNext < nStop; ++nNext) {
             uint16_t nCode = CodeOfRunOrdinal(nNext);
-            if (m_aIndex[nCode] >= 0) continue;
+            if (CachedIndex(nCode) >= 0) continue;
             if (uint32_t gi = GlyphIndex(nCode)) aCodes.push_back({nNext, gi});
         }
         m_pLookAhead->Request(std::move(aCodes));
@@ -342,7 +350,7 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
 }
 
 void RealisedFont::ClearCache() {
-    std::fill(m_aIndex.begin(), m_aIndex.end(), -1);
+    for (auto& p : m_aIndex) p.reset();
     m_aGlyphs.clear();
     m_aPool.clear();
 }

@@ -6,6 +6,7 @@
 #include "gdi/freetype_glue.h"
 #include "gdi/glyph_lookahead.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,7 +78,14 @@ private:
     int m_nBold = 0;         // synthesised emboldening, pixels
     int m_nItalicShift = 0;  // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;
-    std::vector<int32_t> m_aIndex;  // code -> m_aGlyphs index, -1 not yet made
+    // code -> m_aGlyphs index, -1 not yet made; in blocks of 256 codes made
+    // on first use, since a font realised for a text touches only a few.
+    std::array<std::unique_ptr<int32_t[]>, 256> m_aIndex;
+    int32_t CachedIndex(uint16_t nCode) const {
+        const int32_t* p = m_aIndex[nCode >> 8].get();
+        return p ? p[nCode & 0xFF] : -1;
+    }
+    void SetCachedIndex(uint16_t nCode, int32_t i);
     std::vector<Glyph> m_aGlyphs;
     std::vector<uint8_t> m_aPool;
 };
