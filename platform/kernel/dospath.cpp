@@ -215,9 +215,13 @@ bool DosToNative(const char* pszDos, std::string& sNative) {
         // Names are code page 932 in the program and UTF-8 on the host; a
         // name that is no valid code page 932 text keeps its bytes, and so
         // does one that exists as it is (a native path given to fopen).
-        std::string sUtf8;
+        std::string sUtf8, sTyped = Join(sPath, sPart);
         struct stat st;
-        bool bConverted = lstat(Join(sPath, sPart).c_str(), &st) != 0 && kernel::Cp932ToUtf8(sPart, sUtf8);
+        if (lstat(sTyped.c_str(), &st) == 0) {
+            sPath = std::move(sTyped);
+            continue;
+        }
+        bool bConverted = kernel::Cp932ToUtf8(sPart, sUtf8);
         sPath = Join(sPath, MatchEntry(sPath, bConverted ? sUtf8 : sPart, !bConverted));
     }
     sNative = sPath;

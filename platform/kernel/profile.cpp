@@ -7,6 +7,7 @@
 // file, section or key. Values beyond 16 bits keep their low 16 bits.
 #include "win16.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,15 @@
 
 namespace {
 
-void LoadDocument(LPCSTR lpszFileName, kernel::ProfileDocument& doc, std::string& sText, bool& bExists) {
-    bExists = kernel::ProfileReadFile(lpszFileName, sText);
+// Reads and parses the file (an empty document when it cannot be read);
+// false when the DOS path names no file at all.
+bool LoadDocument(LPCSTR lpszFileName, kernel::ProfileLocation& loc, kernel::ProfileDocument& doc, std::string& sText,
+                  bool& bExists) {
+    bool bLocated = kernel::ProfileLocate(lpszFileName, loc);
+    bExists = bLocated && kernel::ProfileReadFile(loc, sText);
     if (!bExists) sText.clear();
     doc.Parse(sText);
+    return bLocated;
 }
 
 // Copies up to cb - 1 bytes and terminates; returns the count copied.
@@ -56,10 +62,11 @@ int CopyList(const std::vector<std::string>& names, LPSTR lpsz, int cb) {
 
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFileName) {
     if (!lpszSection || !lpszEntry) return (UINT)nDefault;
+    kernel::ProfileLocation loc;
     kernel::ProfileDocument doc;
     std::string sText, sValue;
     bool bExists;
-    LoadDocument(lpszFileName, doc, sText, bExists);
+    LoadDocument(lpszFileName, loc, doc, sText, bExists);
     if (!doc.Find(lpszSection, lpszEntry, sValue)) return (UINT)nDefault;
     size_t i = 0;
     bool bNegative = false;
@@ -75,10 +82,11 @@ UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LP
 // section names, as lists of terminated names (see CopyList).
 int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
                             int cbReturnBuffer, LPCSTR lpszFileName) {
+    kernel::ProfileLocation loc;
     kernel::ProfileDocument doc;
     std::string sText, sValue;
     bool bExists;
-    LoadDocument(lpszFileName, doc, sText, bExists);
+    LoadDocument(lpszFileName, loc, doc, sText, bExists);
     if (!lpszSection) return CopyList(doc.SectionNames(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry) return CopyList(doc.KeyNames(lpszSection), lpszReturnBuffer, cbReturnBuffer);
     if (!doc.Find(lpszSection, lpszEntry, sValue)) sValue = lpszDefault ? lpszDefault : "";
@@ -90,14 +98,20 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 // FALSE when the file cannot be written or a name cannot be stored.
 BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFileName) {
     if (!lpszSection) return lpszEntry || lpszString ? FALSE : TRUE;  // all null: flush, nothing cached
+    // The file is found once for the read and the write.
+    kernel::ProfileLocation loc;
     kernel::ProfileDocument doc;
     std::string sText;
     bool bExists;
-    LoadDocument(lpszFileName, doc, sText, bExists);
+    bool bLocated = LoadDocument(lpszFileName, loc, doc, sText, bExists);
     if (!lpszEntry) doc.RemoveSection(lpszSection);
     else if (!lpszString) doc.RemoveKey(lpszSection, lpszEntry);
     else if (!doc.Set(lpszSection, lpszEntry, lpszString)) return FALSE;
     std::string sNew = doc.Text();
     if (bExists ? sNew == sText : sNew.empty()) return TRUE;
-    return kernel::ProfileWriteFile(lpszFileName, sNew) ? TRUE : FALSE;
+    if (!bLocated) {
+        errno = ENOENT;
+        return FALSE;
+    }
+    return kernel::ProfileWriteFile(loc, sNew) ? TRUE : FALSE;
 }

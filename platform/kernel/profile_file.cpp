@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -80,18 +81,14 @@ bool IsInstalledProgramDir(const std::string& sDir) { return Exists(sDir + "/" +
 // Whether the settings files of sDir go to their per-user copies.
 bool UsesUserCopy(const std::string& sDir) { return IsInstalledProgramDir(sDir) || IsUnwritableDir(sDir); }
 
-struct Location {
-    std::string sNative;
-    std::string sUserCopy;
-};
+}  // namespace
 
-bool Locate(const char* pszDosFile, Location& loc) {
+bool ProfileLocate(const char* pszDosFile, ProfileLocation& loc) {
     if (!pszDosFile || !*pszDosFile || !DosToNative(pszDosFile, loc.sNative)) return false;
     loc.sUserCopy = DosUserConfigDir() + "/" + NameOf(loc.sNative);
+    loc.bUserCopy = UsesUserCopy(DirOf(loc.sNative));
     return true;
 }
-
-}  // namespace
 
 const char* ProfileInstallMarker() { return TOBAXIL_INSTALL_MARKER; }
 
@@ -121,8 +118,10 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
     // Keep the old file's permissions; a new file gets the usual ones.
     struct stat st;
     mode_t mode;
+    bool bReplacesFile = false;
     if (stat(sNativePath.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+        bReplacesFile = S_ISREG(st.st_mode);
     } else {
         mode_t mask = umask(0);
         umask(mask);
@@ -136,6 +135,14 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
     bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && (!bSync || fsync(fd) == 0);
     int nErr = errno;
     bOk = (close(fd) == 0) && bOk;
+    // Unsynced, the old file is exchanged with the new one and removed: a
+    // rename over it would make the file system write the new data back
+    // first (ext4 does for a replaced file), a wait nothing asked for here.
+    if (bOk && !bSync && bReplacesFile &&
+        renameat2(AT_FDCWD, name.data(), AT_FDCWD, sNativePath.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(name.data());
+        return true;
+    }
     if (bOk && rename(name.data(), sNativePath.c_str()) == 0) return true;
     if (bOk) nErr = errno;
     unlink(name.data());
@@ -143,20 +150,13 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
     return false;
 }
 
-bool ProfileReadFile(const char* pszDosFile, std::string& sText) {
-    Location loc;
-    if (!Locate(pszDosFile, loc)) return false;
-    if (UsesUserCopy(DirOf(loc.sNative)) && Exists(loc.sUserCopy)) return ReadNative(loc.sUserCopy, sText);
+bool ProfileReadFile(const ProfileLocation& loc, std::string& sText) {
+    if (loc.bUserCopy && Exists(loc.sUserCopy)) return ReadNative(loc.sUserCopy, sText);
     return ReadNative(loc.sNative, sText);
 }
 
-bool ProfileWriteFile(const char* pszDosFile, const std::string& sText) {
-    Location loc;
-    if (!Locate(pszDosFile, loc)) {
-        errno = ENOENT;
-        return false;
-    }
-    if (!UsesUserCopy(DirOf(loc.sNative))) return WriteFileAtomically(loc.sNative, sText);
+bool ProfileWriteFile(const ProfileLocation& loc, const std::string& sText) {
+    if (!loc.bUserCopy) return WriteFileAtomically(loc.sNative, sText);
     if (!MakeDirs(DosUserConfigDir())) return false;
     return WriteFileAtomically(loc.sUserCopy, sText);
 }

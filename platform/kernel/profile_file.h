@@ -15,12 +15,22 @@
 
 namespace kernel {
 
+// Where a settings file is read and written, found once for a read and the
+// write that follows it.
+struct ProfileLocation {
+    std::string sNative;    // the file at the DOS path's native path
+    std::string sUserCopy;  // its per-user copy
+    bool bUserCopy = false;  // the directory sends reads and writes to the copy
+};
+// False for a DOS path that names no native file.
+bool ProfileLocate(const char* pszDosFile, ProfileLocation& loc);
+
 // The text of the settings file; false when neither copy can be read.
-bool ProfileReadFile(const char* pszDosFile, std::string& sText);
+bool ProfileReadFile(const ProfileLocation& loc, std::string& sText);
 
 // Replaces the settings file's text (see above). False when it cannot be
 // written anywhere; errno tells why.
-bool ProfileWriteFile(const char* pszDosFile, const std::string& sText);
+bool ProfileWriteFile(const ProfileLocation& loc, const std::string& sText);
 
 // The install marker's path relative to the installed program's directory
 // ("../share/tobaxil/installed" for the usual layout).
