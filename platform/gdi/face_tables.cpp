@@ -5,6 +5,7 @@
 #include "gdi/face_tables.h"
 #include "gdi/font_catalog.h"
 #include "gdi/freetype_glue.h"
+#include "kernel/regular_file.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_BDF_H
@@ -14,11 +15,11 @@
 #include <fcntl.h>
 #include <sched.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <algorithm>
 #include <system_error>
 #include <thread>
 
@@ -78,34 +79,38 @@ uint32_t BitmapCharSets(FT_Face f) {
     return CSB_ANSI;
 }
 
-std::string Key(const std::string& sFile, int nIndex) { return sFile + '\0' + std::to_string(nIndex); }
-
 // Blank-separated fields of a cache line.
 class Fields {
 public:
-    explicit Fields(const char* p) : m_p(p) {}
+    explicit Fields(std::string_view s) : m_p(s.data()), m_pEnd(s.data() + s.size()) {}
     template <typename T>
     Fields& operator>>(T& n) {
-        char* pEnd = nullptr;
-        long long v = m_bOk ? strtoll(m_p, &pEnd, 10) : 0;
-        if (!m_bOk || pEnd == m_p) m_bOk = false;
+        SkipBlanks();
+        long long v = 0;
+        auto [pEnd, ec] = std::from_chars(m_p, m_pEnd, v);
+        if (ec != std::errc()) m_bOk = false;
         else m_p = pEnd;
         n = (T)v;
         return *this;
     }
-    Fields& operator>>(std::string& s) {
-        while (*m_p == ' ') ++m_p;
+    Fields& operator>>(std::string_view& s) {
+        SkipBlanks();
         const char* pStart = m_p;
-        while (*m_p && *m_p != ' ') ++m_p;
-        s.assign(pStart, m_p);
+        while (m_p < m_pEnd && *m_p != ' ') ++m_p;
+        s = std::string_view(pStart, (size_t)(m_p - pStart));
         if (s.empty()) m_bOk = false;
         return *this;
     }
+    std::string_view Rest() const { return std::string_view(m_p, (size_t)(m_pEnd - m_p)); }
     explicit operator bool() const { return m_bOk; }
     bool operator!() const { return !m_bOk; }
 
 private:
+    void SkipBlanks() {
+        while (m_p < m_pEnd && *m_p == ' ') ++m_p;
+    }
     const char* m_p;
+    const char* m_pEnd;
     bool m_bOk = true;
 };
 
@@ -119,7 +124,7 @@ std::string Hex(const std::string& s) {
     return sHex;
 }
 
-bool FromHex(const std::string& sHex, std::string& s) {
+bool FromHex(std::string_view sHex, std::string& s) {
     if (sHex.size() % 2) return false;
     s.clear();
     for (size_t i = 0; i < sHex.size(); i += 2) {
@@ -128,6 +133,27 @@ bool FromHex(const std::string& sHex, std::string& s) {
         if (hi < 0 || lo < 0) return false;
         s += (char)(hi << 4 | lo);
     }
+    return true;
+}
+
+// The fields of a face's line after its index.
+bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs, long long& nInode, FaceTables& t) {
+    Fields in(sFields);
+    int bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
+    t = FaceTables();
+    in >> nSize >> nMtimeNs >> nInode >> bScalable >> t.nOs2Weight >> bItalic >> t.nCharSets >> bHasOs2 >>
+        t.nFamilyClass >> t.nPanoseType >> t.nPanoseSerif >> t.nPanoseProportion >> bFixed >> nStrikes;
+    if (!in || nStrikes < 0 || nStrikes > 1000) return false;
+    for (int k = 0; k < nStrikes && in; ++k) {
+        int n = 0;
+        in >> n;
+        t.aStrikes.push_back(n);
+    }
+    if (!in) return false;
+    t.bScalable = bScalable;
+    t.bItalicStyle = bItalic;
+    t.bHasOs2 = bHasOs2;
+    t.bFixedWidth = bFixed;
     return true;
 }
 
@@ -219,78 +245,123 @@ bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
 }
 
 FaceTableCache::FaceTableCache(std::string sPath) : m_sPath(std::move(sPath)) {
-    if (m_sPath.empty()) return;
-    std::ifstream file(m_sPath);
-    std::string sLine;
-    bool bOurs = std::getline(file, sLine) && sLine == kCacheHeader;
-    while (bOurs && std::getline(file, sLine) && m_entries.size() < kMaxEntries) {
-        if (sLine.compare(0, 2, "M\t") == 0) {
+    if (m_sPath.empty() || !kernel::ReadRegularFile(m_sPath, m_sText)) return;
+    Index(m_sText);
+}
+
+namespace {
+
+bool Before(std::string_view sFileA, int nIndexA, std::string_view sKeyA, std::string_view sFileB, int nIndexB,
+            std::string_view sKeyB) {
+    if (int n = sFileA.compare(sFileB)) return n < 0;
+    if (nIndexA != nIndexB) return nIndexA < nIndexB;
+    return sKeyA < sKeyB;
+}
+
+}  // namespace
+
+void FaceTableCache::Index(std::string_view sText) {
+    auto lineBefore = [](const Line& a, const Line& b) {
+        return Before(a.sFile, a.nIndex, a.sKeyHex, b.sFile, b.nIndex, b.sKeyHex);
+    };
+    size_t nEol = sText.find('\n');
+    if (sText.substr(0, nEol) != kCacheHeader) return;
+    size_t nPos = nEol == std::string_view::npos ? sText.size() : nEol + 1;
+    while (nPos < sText.size() && m_aLines.size() + m_aMadeLines.size() < kMaxEntries) {
+        nEol = sText.find('\n', nPos);
+        if (nEol == std::string_view::npos) nEol = sText.size();
+        std::string_view sLine = sText.substr(nPos, nEol - nPos);
+        nPos = nEol + 1;
+        Line line;
+        if (sLine.substr(0, 2) == "M\t") {
             // M, file, index, stamps, the caller's key and the bytes (hexadecimal).
             size_t nTab = sLine.find('\t', 2);
-            if (nTab == std::string::npos) continue;
-            std::string sFile = sLine.substr(2, nTab - 2), sKeyHex, sBytesHex, sKey;
-            Fields in(sLine.c_str() + nTab + 1);
-            int nIndex = 0;
-            Made m;
-            in >> nIndex >> m.stamp.nSize >> m.stamp.nMtimeNs >> m.stamp.nInode >> sKeyHex >> sBytesHex;
-            if (!in || !FromHex(sKeyHex, sKey) || !FromHex(sBytesHex, m.sBytes)) continue;
-            m_made[Key(sFile, nIndex) + '\0' + sKey] = std::move(m);
+            if (nTab == std::string_view::npos) continue;
+            line.sFile = sLine.substr(2, nTab - 2);
+            line.sFields = sLine.substr(nTab + 1);
+            Fields in(line.sFields);
+            long long nStamp = 0;
+            in >> line.nIndex >> nStamp >> nStamp >> nStamp >> line.sKeyHex;
+            if (in) m_aMadeLines.push_back(line);
             continue;
         }
         size_t nTab = sLine.find('\t');
-        if (nTab == std::string::npos) continue;
-        std::string sFile = sLine.substr(0, nTab);
-        Fields in(sLine.c_str() + nTab + 1);
-        int nIndex = 0, bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
-        Entry e;
-        FaceTables& t = e.tables;
-        in >> nIndex >> e.nSize >> e.nMtimeNs >> e.nInode >> bScalable >> t.nOs2Weight >> bItalic >> t.nCharSets >>
-            bHasOs2 >> t.nFamilyClass >> t.nPanoseType >> t.nPanoseSerif >> t.nPanoseProportion >> bFixed >> nStrikes;
-        if (!in || nStrikes < 0 || nStrikes > 1000) continue;
-        for (int k = 0; k < nStrikes && in; ++k) {
-            int n = 0;
-            in >> n;
-            t.aStrikes.push_back(n);
-        }
-        if (!in) continue;
-        t.bScalable = bScalable;
-        t.bItalicStyle = bItalic;
-        t.bHasOs2 = bHasOs2;
-        t.bFixedWidth = bFixed;
-        m_entries[Key(sFile, nIndex)] = std::move(e);
+        if (nTab == std::string_view::npos) continue;
+        line.sFile = sLine.substr(0, nTab);
+        Fields in(sLine.substr(nTab + 1));
+        in >> line.nIndex;
+        line.sFields = in.Rest();
+        if (in) m_aLines.push_back(line);
     }
+    // Lines out of order (a file of another writer) are sorted once, and the
+    // file written sorted.
+    for (auto* pLines : {&m_aLines, &m_aMadeLines}) {
+        if (std::is_sorted(pLines->begin(), pLines->end(), lineBefore)) continue;
+        std::stable_sort(pLines->begin(), pLines->end(), lineBefore);
+        m_bChanged = true;
+    }
+}
+
+bool FaceTableCache::FindEntry(const std::string& sFile, int nIndex, Entry& e) const {
+    auto it = std::upper_bound(m_aLines.begin(), m_aLines.end(), 0,
+                               [&](int, const Line& l) { return Before(sFile, nIndex, {}, l.sFile, l.nIndex, {}); });
+    // Of lines for one face, the last that parses counts.
+    for (; it != m_aLines.begin() && (it - 1)->sFile == sFile && (it - 1)->nIndex == nIndex; --it)
+        if (ParseEntry((it - 1)->sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables)) return true;
+    return false;
+}
+
+bool FaceTableCache::FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const {
+    auto it = std::upper_bound(m_aMadeLines.begin(), m_aMadeLines.end(), 0, [&](int, const Line& l) {
+        return Before(sFile, nIndex, sKeyHex, l.sFile, l.nIndex, l.sKeyHex);
+    });
+    for (; it != m_aMadeLines.begin() && (it - 1)->sFile == sFile && (it - 1)->nIndex == nIndex &&
+           (it - 1)->sKeyHex == sKeyHex;
+         --it) {
+        Fields in((it - 1)->sFields);
+        int nLineIndex = 0;
+        std::string_view sKey, sBytesHex;
+        in >> nLineIndex >> m.stamp.nSize >> m.stamp.nMtimeNs >> m.stamp.nInode >> sKey >> sBytesHex;
+        if (in && FromHex(sBytesHex, m.sBytes)) return true;
+    }
+    return false;
 }
 
 bool FaceTableCache::GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes) {
     FileStamp stamp;
-    auto it = m_made.find(Key(sFile, nIndex) + '\0' + sKey);
-    if (it == m_made.end() || !StampOf(sFile, stamp) || !(it->second.stamp == stamp)) return false;
-    sBytes = it->second.sBytes;
+    std::string sKeyHex = Hex(sKey);
+    Made m;
+    auto it = m_made.find(std::make_tuple(sFile, nIndex, sKeyHex));
+    bool bFound = it != m_made.end() ? (m = it->second, true) : FindMade(sFile, nIndex, sKeyHex, m);
+    if (!bFound || !StampOf(sFile, stamp) || !(m.stamp == stamp)) return false;
+    sBytes = std::move(m.sBytes);
     return true;
 }
 
 void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes) {
     FileStamp stamp;
-    if (!StampOf(sFile, stamp) || sFile.find_first_of("\t\n") != std::string::npos || m_made.size() >= kMaxEntries)
+    if (!StampOf(sFile, stamp) || sFile.find_first_of("\t\n") != std::string::npos ||
+        m_made.size() + m_aMadeLines.size() >= kMaxEntries)
         return;
-    m_made[Key(sFile, nIndex) + '\0' + sKey] = Made{stamp, sBytes};
+    m_made[std::make_tuple(sFile, nIndex, Hex(sKey))] = Made{stamp, sBytes};
     m_bChanged = true;
 }
 
 bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
     FileStamp stamp;
     bool bStamped = StampOf(sFile, stamp);
-    std::string sKey = Key(sFile, nIndex);
-    auto it = m_entries.find(sKey);
-    if (bStamped && it != m_entries.end() && it->second.nSize == stamp.nSize && it->second.nMtimeNs == stamp.nMtimeNs &&
-        it->second.nInode == stamp.nInode) {
-        tables = it->second.tables;
+    Entry e;
+    auto it = m_entries.empty() ? m_entries.end() : m_entries.find(std::make_pair(sFile, nIndex));
+    bool bFound = it != m_entries.end() ? (e = it->second, true) : FindEntry(sFile, nIndex, e);
+    if (bStamped && bFound && e.stamp == stamp) {
+        tables = std::move(e.tables);
         return true;
     }
     if (!ReadFaceTables(sFile, nIndex, tables)) return false;
     // A name that would break the line format is read again next time.
-    if (bStamped && sFile.find_first_of("\t\n") == std::string::npos && m_entries.size() < kMaxEntries) {
-        m_entries[sKey] = Entry{stamp.nSize, stamp.nMtimeNs, stamp.nInode, tables};
+    if (bStamped && sFile.find_first_of("\t\n") == std::string::npos &&
+        m_entries.size() + m_aLines.size() < kMaxEntries) {
+        m_entries[std::make_pair(sFile, nIndex)] = Entry{stamp, tables};
         m_bChanged = true;
     }
     return true;
@@ -306,25 +377,40 @@ void FaceTableCache::Save() {
         if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
         mkdir(sDir.c_str(), 0700);
     }
+    // The lines as read (the last of a face that parses), with what was read
+    // and made anew over them, in the order the lines are looked up in.
+    std::map<std::pair<std::string, int>, Entry> entries;
+    for (const Line& l : m_aLines) {
+        Entry e;
+        if (ParseEntry(l.sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables))
+            entries[std::make_pair(std::string(l.sFile), l.nIndex)] = std::move(e);
+    }
+    for (const auto& [key, e] : m_entries) entries[key] = e;
+    std::map<std::tuple<std::string, int, std::string>, Made> made;
+    for (const Line& l : m_aMadeLines) {
+        Made m;
+        if (FindMade(std::string(l.sFile), l.nIndex, l.sKeyHex, m))
+            made.try_emplace(std::make_tuple(std::string(l.sFile), l.nIndex, std::string(l.sKeyHex)), std::move(m));
+    }
+    for (const auto& [key, m] : m_made) made[key] = m;
+
     std::string sText = std::string(kCacheHeader) + "\n";
     char sz[256];
-    for (const auto& [sKey, e] : m_entries) {
-        size_t nNul = sKey.find('\0');
+    for (const auto& [key, e] : entries) {
         const FaceTables& t = e.tables;
-        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld %d %d %d %u %d %d %d %d %d %d %zu", sKey.c_str() + nNul + 1,
-                 e.nSize, e.nMtimeNs, e.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0, t.nCharSets,
-                 t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif, t.nPanoseProportion,
+        snprintf(sz, sizeof sz, "\t%d %lld %lld %lld %d %d %d %u %d %d %d %d %d %d %zu", key.second, e.stamp.nSize,
+                 e.stamp.nMtimeNs, e.stamp.nInode, t.bScalable ? 1 : 0, t.nOs2Weight, t.bItalicStyle ? 1 : 0,
+                 t.nCharSets, t.bHasOs2 ? 1 : 0, t.nFamilyClass, t.nPanoseType, t.nPanoseSerif, t.nPanoseProportion,
                  t.bFixedWidth ? 1 : 0, t.aStrikes.size());
-        sText.append(sKey, 0, nNul).append(sz);
+        sText.append(key.first).append(sz);
         for (int n : t.aStrikes) sText += " " + std::to_string(n);
         sText += '\n';
     }
-    for (const auto& [sKey, m] : m_made) {
-        size_t nNul1 = sKey.find('\0'), nNul2 = sKey.find('\0', nNul1 + 1);
-        snprintf(sz, sizeof sz, "\t%s %lld %lld %lld ", sKey.substr(nNul1 + 1, nNul2 - nNul1 - 1).c_str(),
-                 m.stamp.nSize, m.stamp.nMtimeNs, m.stamp.nInode);
-        sText.append("M\t").append(sKey, 0, nNul1).append(sz);
-        sText.append(Hex(sKey.substr(nNul2 + 1))).append(" ").append(Hex(m.sBytes)).append("\n");
+    for (const auto& [key, m] : made) {
+        snprintf(sz, sizeof sz, "\t%d %lld %lld %lld ", std::get<1>(key), m.stamp.nSize, m.stamp.nMtimeNs,
+                 m.stamp.nInode);
+        sText.append("M\t").append(std::get<0>(key)).append(sz);
+        sText.append(std::get<2>(key)).append(" ").append(Hex(m.sBytes)).append("\n");
     }
     std::string sTemp = m_sPath + ".tmp" + std::to_string(getpid());
     int fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -4,8 +4,12 @@
 // so that a start-up with thousands of faces opens only the new ones.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -30,9 +34,12 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& tables);
 bool ContainsNoCase(const std::string& s, const char* pszPart);
 
 // The cache file: one line a face, and one line for each set of metrics
-// that a face was realised with for the font list. A missing, unreadable or foreign file is
-// an empty cache; it is written whole (a temporary file renamed) and only
-// when faces were added.
+// that a face was realised with for the font list, each kind sorted by
+// face (so that a start-up looks lines up in the file as read, and parses
+// only those it asks for). A missing, unreadable or foreign file is an
+// empty cache, a line that does not parse a missing entry; the file is
+// written whole (a temporary file renamed) and only when faces were added
+// or its lines were out of order.
 class FaceTableCache {
 public:
     explicit FaceTableCache(std::string sPath);
@@ -52,23 +59,37 @@ public:
     static std::string DefaultPath();
 
 private:
-    struct Entry {
-        long long nSize = 0, nMtimeNs = 0, nInode = 0;
-        FaceTables tables;
-    };
     struct FileStamp {
         long long nSize = 0, nMtimeNs = 0, nInode = 0;
         bool operator==(const FileStamp&) const = default;
+    };
+    struct Entry {
+        FileStamp stamp;
+        FaceTables tables;
     };
     struct Made {
         FileStamp stamp;
         std::string sBytes;
     };
+    // A line of the file as read: its face, the caller's key of made bytes
+    // (hexadecimal, as written), and its fields after the face index.
+    struct Line {
+        std::string_view sFile;
+        int nIndex = 0;
+        std::string_view sKeyHex;
+        std::string_view sFields;
+    };
+    void Index(std::string_view sText);
+    // The last line of the face (and key) whose fields parse, into e or m.
+    bool FindEntry(const std::string& sFile, int nIndex, Entry& e) const;
+    bool FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const;
     bool StampOf(const std::string& sFile, FileStamp& stamp);
     std::string m_sPath;
-    std::unordered_map<std::string, Entry> m_entries;     // key: file NUL index
-    std::unordered_map<std::string, Made> m_made;         // key: file NUL index NUL caller's key
-    std::unordered_map<std::string, FileStamp> m_stamps;  // files seen in this process
+    std::string m_sText;                                               // the file as read
+    std::vector<Line> m_aLines, m_aMadeLines;                          // sorted by face (and key)
+    std::map<std::pair<std::string, int>, Entry> m_entries;            // read anew: file, index
+    std::map<std::tuple<std::string, int, std::string>, Made> m_made;  // made anew: file, index, key (hex)
+    std::unordered_map<std::string, FileStamp> m_stamps;               // files seen in this process
     bool m_bChanged = false;
 };
 

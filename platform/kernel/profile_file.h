@@ -18,8 +18,8 @@ namespace kernel {
 // Where a settings file is read and written, found once for a read and the
 // write that follows it.
 struct ProfileLocation {
-    std::string sNative;    // the file at the DOS path's native path
-    std::string sUserCopy;  // its per-user copy
+    std::string sNative;     // the file at the DOS path's native path
+    std::string sUserCopy;   // its per-user copy
     bool bUserCopy = false;  // the directory sends reads and writes to the copy
 };
 // False for a DOS path that names no native file.

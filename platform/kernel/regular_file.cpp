@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kernel {
@@ -19,10 +20,13 @@ bool ReadRegularFile(const std::string& sPath, std::string& sText) {
         errno = EINVAL;
         return false;
     }
-    std::string s;
-    char buf[8192];
+    // Read at once into a buffer of the file's size (and a byte more, so
+    // that the first read already sees the end); it grows if the file does.
+    std::string s(std::max<size_t>((size_t)st.st_size + 1, 4096), '\0');
+    size_t nHave = 0;
     for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        if (nHave == s.size()) s.resize(2 * s.size());
+        ssize_t n = read(fd, s.data() + nHave, s.size() - nHave);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int nErr = errno;
@@ -31,8 +35,9 @@ bool ReadRegularFile(const std::string& sPath, std::string& sText) {
             return false;
         }
         if (n == 0) break;
-        s.append(buf, (size_t)n);
+        nHave += (size_t)n;
     }
+    s.resize(nHave);
     close(fd);
     sText = std::move(s);
     return true;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,6 +96,68 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
             EXPECT_EQ(aCached[0].aFaces[0].nCharSets, (uint32_t)gdi::CSB_SYMBOL);
         } else {
             EXPECT_EQ(aCached, aOpened);
+        }
+    }
+}
+
+// The lines of the cache file after its header.
+std::vector<std::string> Lines(const std::string& sPath) {
+    std::istringstream in(ReadAll(sPath));
+    std::vector<std::string> as;
+    std::string sLine;
+    std::getline(in, sLine);
+    while (std::getline(in, sLine)) as.push_back(sLine);
+    return as;
+}
+
+// What the cache file holds matters line by line: its order, a copy of a
+// face's line, a line cut short, a last line without its end.
+TEST(FontCatalog, CacheLinesAreFoundInAnyOrderAndTheLastValidLineOfAFaceCounts) {
+    using Text =
+        std::function<std::string(const std::vector<std::string>& aRead, const std::vector<std::string>& aPlanted)>;
+    auto each = [](const std::vector<std::string>& a, const std::function<std::string(size_t)>& f) {
+        std::string s;
+        for (size_t i = 0; i < a.size(); ++i) s += f(i);
+        return s;
+    };
+    auto cut = [](const std::string& s) { return s.substr(0, s.rfind(' ')); };  // without its last field
+    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    struct Case {
+        const char* pszWhat;
+        Text text;
+        bool bCacheUsed;
+    } aCases[] = {
+        {"the lines in reverse order",
+         [&](auto&, auto& aP) { return each(aP, [&](size_t i) { return aP[aP.size() - 1 - i] + "\n"; }); }, true},
+        {"the last line without its end of line",
+         [&](auto&, auto& aP) {
+             std::string s = each(aP, [&](size_t i) { return aP[i] + "\n"; });
+             return s.substr(0, s.size() - 1);
+         },
+         true},
+        {"each line followed by a copy cut short",
+         [&](auto&, auto& aP) { return each(aP, [&](size_t i) { return aP[i] + "\n" + cut(aP[i]) + "\n"; }); }, true},
+        {"each line read followed by the planted one",
+         [&](auto& aR, auto& aP) { return each(aP, [&](size_t i) { return aR[i] + "\n" + aP[i] + "\n"; }); }, true},
+        {"each planted line followed by the one read",
+         [&](auto& aR, auto& aP) { return each(aP, [&](size_t i) { return aP[i] + "\n" + aR[i] + "\n"; }); }, false},
+        {"each line cut short", [&](auto&, auto& aP) { return each(aP, [&](size_t i) { return cut(aP[i]) + "\n"; }); },
+         false},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CacheFile cache;
+        gdi::BuildCatalogWithCache(cache.sPath);
+        const std::vector<std::string> aRead = Lines(cache.sPath);
+        ASSERT_FALSE(aRead.empty());
+        EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
+        const std::vector<std::string> aPlanted = Lines(cache.sPath);
+        std::ofstream(cache.sPath) << "tobaxil-face-tables 1\n" << c.text(aRead, aPlanted);
+        for (int nBuild = 0; nBuild < 2; ++nBuild) {  // as the file was left, then as the first build wrote it
+            std::vector<gdi::FamilyInfo> aCached = gdi::BuildCatalogWithCache(cache.sPath);
+            ASSERT_EQ(aCached.size(), aOpened.size());
+            if (c.bCacheUsed) EXPECT_EQ(aCached[0].aFaces[0].nCharSets, (uint32_t)gdi::CSB_SYMBOL);
+            else EXPECT_EQ(aCached, aOpened);
         }
     }
 }
