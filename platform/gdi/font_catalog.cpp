@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 #include <cstdlib>
 #include <cstring>
@@ -257,7 +259,9 @@ const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
     return pFirst;
 }
 
-const FamilyInfo* MatchFamily(const char* pszPattern) {
+namespace {
+
+const FamilyInfo* MatchFamilyNow(const char* pszPattern) {
     PatternPtr pat(FcNameParse((const FcChar8*)pszPattern));
     if (!pat) return nullptr;
     FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
@@ -273,6 +277,28 @@ const FamilyInfo* MatchFamily(const char* pszPattern) {
         for (const auto& face : fam.aFaces)
             if (face.sFile == (const char*)pszFile && face.nIndex == nIndex) return &fam;
     return nullptr;
+}
+
+}  // namespace
+
+const FamilyInfo* MatchFamily(const char* pszPattern) {
+    // fontconfig's answer for a pattern is kept while its configuration and
+    // application fonts stay as they are: a match over thousands of faces
+    // takes a millisecond, and the same patterns are asked again and again.
+    static std::mutex mutex;
+    static std::map<std::string, const FamilyInfo*> matches;
+    static std::pair<FcConfig*, int> state;
+    FcConfig* cfg = FcConfigGetCurrent();
+    FcFontSet* pApp = cfg ? FcConfigGetFonts(cfg, FcSetApplication) : nullptr;
+    std::pair<FcConfig*, int> now(cfg, pApp ? pApp->nfont : 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (now != state) {
+        matches.clear();
+        state = now;
+    }
+    auto [it, bNew] = matches.try_emplace(pszPattern, nullptr);
+    if (bNew) it->second = MatchFamilyNow(pszPattern);
+    return it->second;
 }
 
 }  // namespace gdi
