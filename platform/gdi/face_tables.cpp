@@ -203,38 +203,58 @@ bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, 
 
 }  // namespace
 
-void FaceTableCache::StampAhead(const std::vector<std::string>& aFiles) {
+void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
+    EndStampAhead();
+    m_aheadOf.clear();
     cpu_set_t set;
     CPU_ZERO(&set);
     int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    // Threads pay only for many files; a few hundred stamps per thread.
-    int nThreads = std::min<int>({nCpus, 8, (int)(aFiles.size() / 256)});
-    if (nThreads < 2) return;  // read one by one as they are asked for
-    std::vector<std::vector<std::pair<bool, FileStamp>>> aParts((size_t)nThreads);
-    auto work = [&](int k) {
-        auto& part = aParts[(size_t)k];
-        for (size_t i = (size_t)k; i < aFiles.size(); i += (size_t)nThreads) {
-            FileStamp stamp;
-            bool bOk = ReadStamp(aFiles[i], stamp.nSize, stamp.nMtimeNs, stamp.nInode);
-            part.push_back({bOk, stamp});
-        }
+    // Threads pay only for many files; a few hundred stamps per thread. The
+    // caller's thread reads what it waits for itself.
+    int nThreads = std::min<int>({nCpus - 1, 7, (int)(aFiles.size() / 256)});
+    if (nThreads < 1) return;  // read one by one as they are asked for
+    m_aAheadFiles = std::move(aFiles);
+    m_aAhead = std::make_unique<AheadStamp[]>(m_aAheadFiles.size());
+    m_nNextAhead = 0;
+    auto work = [this] {
+        for (size_t i; (i = m_nNextAhead.fetch_add(1)) < m_aAheadFiles.size();) ReadAhead(i);
     };
-    std::vector<std::thread> aThreads;
     try {
-        for (int k = 1; k < nThreads; ++k) aThreads.emplace_back(work, k);
+        for (int k = 0; k < nThreads; ++k) m_aAheadThreads.emplace_back(work);
     } catch (const std::system_error&) {
-        for (auto& t : aThreads) t.join();
-        return;  // read one by one as they are asked for
+        // Fewer threads: what none reads is read as it is asked for.
     }
-    work(0);
-    for (auto& t : aThreads) t.join();
-    for (int k = 0; k < nThreads; ++k)
-        for (size_t j = 0; j < aParts[(size_t)k].size(); ++j)
-            if (aParts[(size_t)k][j].first)
-                m_stamps[aFiles[(size_t)k + j * (size_t)nThreads]] = aParts[(size_t)k][j].second;
+    m_aheadOf.reserve(m_aAheadFiles.size());
+    for (size_t i = 0; i < m_aAheadFiles.size(); ++i) m_aheadOf.try_emplace(m_aAheadFiles[i], i);
 }
 
+void FaceTableCache::ReadAhead(size_t i) {
+    AheadStamp& a = m_aAhead[i];
+    bool bOk = ReadStamp(m_aAheadFiles[i], a.stamp.nSize, a.stamp.nMtimeNs, a.stamp.nInode);
+    a.nState.store(bOk ? kRead : kMissing, std::memory_order_release);
+    a.nState.notify_all();
+}
+
+void FaceTableCache::EndStampAhead() {
+    for (auto& t : m_aAheadThreads) t.join();
+    m_aAheadThreads.clear();
+}
+
+FaceTableCache::~FaceTableCache() { EndStampAhead(); }
+
 bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
+    if (auto it = m_aheadOf.find(sFile); it != m_aheadOf.end()) {
+        AheadStamp& a = m_aAhead[it->second];
+        // Not read yet: read the next one waiting (it may be this one), or
+        // wait for the thread that reads it.
+        for (int n; (n = a.nState.load(std::memory_order_acquire)) == kPending;) {
+            size_t i = m_nNextAhead.fetch_add(1);
+            if (i < m_aAheadFiles.size()) ReadAhead(i);
+            else a.nState.wait(kPending, std::memory_order_acquire);
+        }
+        stamp = a.stamp;
+        return a.nState.load(std::memory_order_relaxed) == kRead;
+    }
     if (auto it = m_stamps.find(sFile); it != m_stamps.end()) {
         stamp = it->second;
         return true;
@@ -368,6 +388,7 @@ bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& table
 }
 
 void FaceTableCache::Save() {
+    EndStampAhead();
     if (!m_bChanged || m_sPath.empty()) return;
     size_t nSlash = m_sPath.rfind('/');
     if (nSlash != std::string::npos && nSlash > 0) {

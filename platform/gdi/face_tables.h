@@ -3,10 +3,13 @@
 // is used only for a file whose size, time stamp and inode are unchanged,
 // so that a start-up with thousands of faces opens only the new ones.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -51,9 +54,14 @@ public:
     bool GetMade(const std::string& sFile, int nIndex, const std::string& sKey, std::string& sBytes);
     void PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes);
     void Save();
-    // Reads the time stamps of files about to be asked for, on several
-    // threads (a start-up with thousands of faces waits on them otherwise).
-    void StampAhead(const std::vector<std::string>& aFiles);
+    // Starts reading the time stamps of files about to be asked for, in
+    // that order, on threads of their own (a start-up with thousands of
+    // faces waits on them otherwise); asking for one waits for it, or reads
+    // it. They end by Save and the destructor.
+    void StampAhead(std::vector<std::string> aFiles);
+    ~FaceTableCache();
+    FaceTableCache(const FaceTableCache&) = delete;
+    FaceTableCache& operator=(const FaceTableCache&) = delete;
 
     // $XDG_CACHE_HOME/tobaxil/face-tables (or ~/.cache/...); empty without either.
     static std::string DefaultPath();
@@ -84,12 +92,25 @@ private:
     bool FindEntry(const std::string& sFile, int nIndex, Entry& e) const;
     bool FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const;
     bool StampOf(const std::string& sFile, FileStamp& stamp);
+    // A stamp read ahead: kPending until it is read, then kRead or kMissing.
+    enum : int { kPending, kRead, kMissing };
+    struct AheadStamp {
+        std::atomic<int> nState{kPending};
+        FileStamp stamp;
+    };
+    void ReadAhead(size_t i);
+    void EndStampAhead();
     std::string m_sPath;
     std::string m_sText;                                               // the file as read
     std::vector<Line> m_aLines, m_aMadeLines;                          // sorted by face (and key)
     std::map<std::pair<std::string, int>, Entry> m_entries;            // read anew: file, index
     std::map<std::tuple<std::string, int, std::string>, Made> m_made;  // made anew: file, index, key (hex)
     std::unordered_map<std::string, FileStamp> m_stamps;               // files seen in this process
+    std::vector<std::string> m_aAheadFiles;
+    std::unique_ptr<AheadStamp[]> m_aAhead;                  // m_aAheadFiles' stamps
+    std::unordered_map<std::string_view, size_t> m_aheadOf;  // file -> m_aAhead index
+    std::atomic<size_t> m_nNextAhead{0};                     // the next file to read
+    std::vector<std::thread> m_aAheadThreads;
     bool m_bChanged = false;
 };
 

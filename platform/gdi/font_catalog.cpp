@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -83,7 +85,7 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
 }
 
 using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
-using FilesAhead = std::function<void(const std::vector<std::string>& aFiles)>;
+using FilesAhead = std::function<void(std::vector<std::string> aFiles)>;
 
 std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead& filesAhead = nullptr) {
     std::vector<FamilyInfo> aFamilies;
@@ -97,15 +99,16 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
     if (!fs) return aFamilies;
     std::unordered_map<std::string, size_t> familyIndex;
     if (filesAhead) {
+        // In the order they are asked for below.
         std::vector<std::string> aFiles;
+        std::unordered_set<std::string_view> seen;
         for (int i = 0; i < fs->nfont; ++i) {
             FcChar8* pszFile = nullptr;
-            if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch)
+            if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch &&
+                seen.insert((const char*)pszFile).second)
                 aFiles.push_back((const char*)pszFile);
         }
-        std::sort(aFiles.begin(), aFiles.end());
-        aFiles.erase(std::unique(aFiles.begin(), aFiles.end()), aFiles.end());
-        filesAhead(aFiles);
+        filesAhead(std::move(aFiles));
     }
     for (int i = 0; i < fs->nfont; ++i) {
         FcPattern* p = fs->fonts[i];
@@ -201,7 +204,7 @@ namespace {
 std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
     std::vector<FamilyInfo> aFamilies = BuildCatalog(
         [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); },
-        [&cache](const std::vector<std::string>& aFiles) { cache.StampAhead(aFiles); });
+        [&cache](std::vector<std::string> aFiles) { cache.StampAhead(std::move(aFiles)); });
     cache.Save();
     return aFamilies;
 }
