@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdlib>
@@ -83,6 +85,8 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
     s = sDefault.substr(0, LF_FACESIZE - 1);
     return s;
 }
+
+constexpr int kFacesFreedAside = 500;
 
 using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
 using FilesAhead = std::function<void(std::vector<std::string> aFiles)>;
@@ -179,6 +183,14 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
         for (auto& n : aNames)
             if (std::find(it->aNames.begin(), it->aNames.end(), n) == it->aNames.end()) it->aNames.push_back(n);
         it->aFaces.push_back(std::move(face));
+    }
+    // Freeing a list of thousands of faces takes a millisecond: it is done
+    // on a thread of its own, beside the rest of the start-up.
+    if (fs->nfont >= kFacesFreedAside) {
+        FcFontSet* pSet = fs.release();
+        try {
+            std::thread([pSet] { FcFontSetDestroy(pSet); }).detach();
+        } catch (const std::system_error&) { FcFontSetDestroy(pSet); }
     }
     std::sort(aFamilies.begin(), aFamilies.end(), [](const FamilyInfo& a, const FamilyInfo& b) {
         if (a.sDefaultName != b.sDefaultName) return a.sDefaultName < b.sDefaultName;
