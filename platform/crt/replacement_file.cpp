@@ -14,8 +14,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -144,30 +148,59 @@ void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
     closedir(pDir);
 }
 
-// Earlier files of a name removed on threads of their own: freeing a file
-// of hundreds of megabytes takes the file system a tenth of a second and
-// more, which the writer (a dialog's run) must not wait for. The process
-// waits for them at its exit; a kill leaves a link that the next writer of
-// the name removes as a leftover.
-class LaterRemovals {
+// Work that follows a rename, done on a thread of its own: freeing an
+// earlier file of hundreds of megabytes takes the file system a tenth of a
+// second and more, and syncing the directory a few milliseconds, which the
+// writer (a dialog's run) must not wait for. The process waits for what is
+// queued at its exit; a kill leaves a link that the next writer of the
+// name removes as a leftover.
+class LaterWork {
 public:
-    ~LaterRemovals() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::thread& t : m_aThreads) t.join();
+    ~LaterWork() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bQuit = true;
+        }
+        m_cv.notify_one();
+        if (m_thread.joinable()) m_thread.join();
     }
-    void Add(std::string sPath) {
+    void Add(std::function<void()> fn) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_aThreads.emplace_back([sPath = std::move(sPath)] { unlink(sPath.c_str()); });
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                fn();  // no thread to be had: done here
+                return;
+            }
+        }
+        m_queue.push_back(std::move(fn));
+        m_cv.notify_one();
     }
 
 private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_bQuit || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // quitting, and all is done
+            std::function<void()> fn = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
     std::mutex m_mutex;
-    std::vector<std::thread> m_aThreads;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_queue;
+    std::thread m_thread;
+    bool m_bQuit = false;
 };
 
-LaterRemovals& Removals() {
-    static LaterRemovals removals;
-    return removals;
+LaterWork& Later() {
+    static LaterWork work;
+    return work;
 }
 
 // A second link, under a leftover's name, to an earlier large file of the
@@ -268,16 +301,19 @@ bool CommitReplacement(Replacement& r, int fd) {
         nErr = errno;
     }
     if (!sEarlier.empty()) {
-        if (bOk) Removals().Add(sEarlier);
+        if (bOk) Later().Add([sEarlier] { unlink(sEarlier.c_str()); });
         else unlink(sEarlier.c_str());
     }
     if (bOk) {
-        // The new entry itself is made durable too.
-        int fdDir = open(DirOf(r.sFinal).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fdDir >= 0) {
-            fsync(fdDir);
-            close(fdDir);
-        }
+        // The new entry is made durable too, behind the writer's back: the
+        // data already is, and until then the name holds the earlier file.
+        Later().Add([sDir = DirOf(r.sFinal)] {
+            int fdDir = open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fdDir >= 0) {
+                fsync(fdDir);
+                close(fdDir);
+            }
+        });
     } else {
         unlink(r.sTemp.c_str());
     }
