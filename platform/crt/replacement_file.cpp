@@ -269,28 +269,64 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
     return -1;
 }
 
+// The early syncs of one file: how many are queued, and the first error.
+struct Replacement::EarlySyncs {
+    std::mutex mu;
+    std::condition_variable cvDone;
+    int nPending = 0;  // guarded by mu
+    int nError = 0;    // guarded by mu
+    int fd = -1;       // a duplicate of the writer's descriptor
+    ~EarlySyncs() {
+        if (fd >= 0) close(fd);
+    }
+    void Done(int nErr) {
+        std::lock_guard<std::mutex> lock(mu);
+        if (nErr && !nError) nError = nErr;
+        --nPending;
+        cvDone.notify_all();
+    }
+    int WaitAll() {
+        std::unique_lock<std::mutex> lock(mu);
+        cvDone.wait(lock, [this] { return nPending == 0; });
+        return nError;
+    }
+};
+
 void NoteWritten(Replacement& r, int fd, size_t n) {
     constexpr long long kChunk = 1 << 20;
     r.nWritten += (long long)n;
     if (r.nWritten - r.nKicked < kChunk) return;
-    if (r.nKicked > r.nSettled)
-        sync_file_range(fd, r.nSettled, r.nKicked - r.nSettled,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    r.nSettled = r.nKicked;
-    sync_file_range(fd, r.nKicked, r.nWritten - r.nKicked, SYNC_FILE_RANGE_WRITE);
+    if (!r.pEarly) {
+        auto p = std::make_shared<Replacement::EarlySyncs>();
+        p->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (p->fd < 0) return;  // Commit's sync does it all
+        r.pEarly = std::move(p);
+    }
+    const long long nFrom = r.nKicked, nTo = r.nWritten;
     r.nKicked = r.nWritten;
     // The file's new blocks are made durable in steps: one sync of a whole
     // large file at its end takes a tenth of a second and more.
-    if (r.nSettled - r.nSynced >= 8 * kChunk) {
-        if (fdatasync(fd) != 0 && r.nSyncError == 0) r.nSyncError = errno ? errno : EIO;
-        r.nSynced = r.nSettled;
+    const bool bSync = r.nKicked - r.nSynced >= 8 * kChunk;
+    if (bSync) r.nSynced = r.nKicked;
+    {
+        std::lock_guard<std::mutex> lock(r.pEarly->mu);
+        ++r.pEarly->nPending;
     }
+    Later().Add([p = r.pEarly, nFrom, nTo, bSync] {
+        sync_file_range(p->fd, nFrom, nTo - nFrom,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        int nErr = 0;
+        if (bSync && fdatasync(p->fd) != 0) nErr = errno ? errno : EIO;
+        p->Done(nErr);
+    });
 }
 
 bool CommitReplacement(Replacement& r, int fd) {
-    // An error that an earlier sync saw is not reported by this one again.
-    bool bOk = fsync(fd) == 0 && r.nSyncError == 0;
-    int nErr = r.nSyncError ? r.nSyncError : errno;
+    // An error that an early sync saw is not reported by this one again.
+    const int nEarlyError = r.pEarly ? r.pEarly->WaitAll() : 0;
+    r.pEarly.reset();
+    bool bOk = fsync(fd) == 0 && nEarlyError == 0;
+    int nErr = nEarlyError ? nEarlyError : errno;
     if (close(fd) != 0 && bOk) {
         bOk = false;
         nErr = errno;
@@ -324,6 +360,7 @@ bool CommitReplacement(Replacement& r, int fd) {
 
 void DiscardReplacement(Replacement& r, int fd) {
     int nErr = errno;
+    r.pEarly.reset();  // its syncs end on their own
     unlink(r.sTemp.c_str());
     close(fd);
     Release(r);
