@@ -269,25 +269,44 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
     return -1;
 }
 
-// The early syncs of one file: how many are queued, and the first error.
+// The early syncs of one file: how many are queued, the first error, and
+// how far the background thread has taken the file.
 struct Replacement::EarlySyncs {
     std::mutex mu;
     std::condition_variable cvDone;
     int nPending = 0;  // guarded by mu
     int nError = 0;    // guarded by mu
     int fd = -1;       // a duplicate of the writer's descriptor
+    // Handed to the disk's writeback, known on the disk, and synced (the
+    // background thread's alone).
+    long long nKicked = 0, nSettled = 0, nSynced = 0;
     ~EarlySyncs() {
         if (fd >= 0) close(fd);
     }
-    void Done(int nErr) {
+    // Starts the writeback of what was written up to nTo and waits for the
+    // part started before, so that two parts are under way at a time; every
+    // eight megabytes on the disk are synced.
+    void WriteBackTo(long long nTo) {
+        constexpr long long kSyncEvery = 8 << 20;
+        if (nKicked > nSettled)
+            sync_file_range(fd, nSettled, nKicked - nSettled,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        nSettled = nKicked;
+        sync_file_range(fd, nKicked, nTo - nKicked, SYNC_FILE_RANGE_WRITE);
+        nKicked = nTo;
+        int nErr = 0;
+        if (nSettled - nSynced >= kSyncEvery) {
+            if (fdatasync(fd) != 0) nErr = errno ? errno : EIO;
+            nSynced = nSettled;
+        }
         std::lock_guard<std::mutex> lock(mu);
         if (nErr && !nError) nError = nErr;
         --nPending;
         cvDone.notify_all();
     }
-    int WaitAll() {
+    int WaitUntilAtMost(int nMostPending) {
         std::unique_lock<std::mutex> lock(mu);
-        cvDone.wait(lock, [this] { return nPending == 0; });
+        cvDone.wait(lock, [&] { return nPending <= nMostPending; });
         return nError;
     }
 };
@@ -302,28 +321,21 @@ void NoteWritten(Replacement& r, int fd, size_t n) {
         if (p->fd < 0) return;  // Commit's sync does it all
         r.pEarly = std::move(p);
     }
-    const long long nFrom = r.nKicked, nTo = r.nWritten;
     r.nKicked = r.nWritten;
-    // The file's new blocks are made durable in steps: one sync of a whole
-    // large file at its end takes a tenth of a second and more.
-    const bool bSync = r.nKicked - r.nSynced >= 8 * kChunk;
-    if (bSync) r.nSynced = r.nKicked;
     {
         std::lock_guard<std::mutex> lock(r.pEarly->mu);
         ++r.pEarly->nPending;
     }
-    Later().Add([p = r.pEarly, nFrom, nTo, bSync] {
-        sync_file_range(p->fd, nFrom, nTo - nFrom,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        int nErr = 0;
-        if (bSync && fdatasync(p->fd) != 0) nErr = errno ? errno : EIO;
-        p->Done(nErr);
-    });
+    Later().Add([p = r.pEarly, nTo = r.nKicked] { p->WriteBackTo(nTo); });
+    // A writer faster than the disk waits a little at a time here rather
+    // than for all it is ahead at the close.
+    constexpr int kMostPending = 4;
+    r.pEarly->WaitUntilAtMost(kMostPending);
 }
 
 bool CommitReplacement(Replacement& r, int fd) {
     // An error that an early sync saw is not reported by this one again.
-    const int nEarlyError = r.pEarly ? r.pEarly->WaitAll() : 0;
+    const int nEarlyError = r.pEarly ? r.pEarly->WaitUntilAtMost(0) : 0;
     r.pEarly.reset();
     bool bOk = fsync(fd) == 0 && nEarlyError == 0;
     int nErr = nEarlyError ? nEarlyError : errno;

@@ -23,8 +23,8 @@ struct Replacement {
     std::string sTemp;   // native path of the temporary file
     int fdLock = -1;     // holds the lock that marks sTemp as in use
     int iSlot = -1;      // its entry in the table the signal handler reads
-    // Bytes written, handed to the early syncs, and synced by them.
-    long long nWritten = 0, nKicked = 0, nSynced = 0;
+    // Bytes written, and handed to the early syncs.
+    long long nWritten = 0, nKicked = 0;
     struct EarlySyncs;
     std::shared_ptr<EarlySyncs> pEarly;  // made with the first megabyte
 };
@@ -42,9 +42,10 @@ bool CommitReplacement(Replacement& r, int fd);
 
 // Counts n more bytes written to fd and, every megabyte, has them written
 // back, and every eight megabytes synced, on a background thread (through a
-// descriptor of its own), so that the writer never waits for the disk
-// before Commit, and Commit's sync has little left to make durable. Commit
-// waits for those syncs and reports an error that one of them saw.
+// descriptor of its own), so that the writer waits for the disk only when
+// it is more than a few megabytes ahead of it, and Commit's sync has little
+// left to make durable. Commit waits for those syncs and reports an error
+// that one of them saw.
 void NoteWritten(Replacement& r, int fd, size_t n);
 
 // Closes fd and removes the temporary file.
