@@ -124,9 +124,11 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
     tm.tmOverhang = (short)(m_nBold + m_nItalicShift);
-    // Blank characters advance like the font's default glyph.
+    // Blank characters advance like the font's default glyph, loaded before
+    // the first glyph drawn (a font realised only for its metrics, such as
+    // a probe of a character set, never sets its hinting up).
     m_nBlankAdvance = 0;
-    if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
+    m_bBlankAdvanceLoaded = false;
     m_recipe =
         GlyphRecipe{m_choice.pFace->sFile, m_choice.pFace->nIndex, m_bScalable, m_nEmY,       m_nEmX64,   m_nBold,
                     m_nItalicShift,        m_nBlankAdvance,        tm.tmAscent, tm.tmDescent, tm.tmHeight};
@@ -300,7 +302,16 @@ void RealisedFont::SetCachedIndex(uint16_t nCode, int32_t i) {
     p[nCode & 0xFF] = i;
 }
 
+void RealisedFont::LoadBlankAdvance() {
+    if (m_bBlankAdvanceLoaded) return;
+    m_bBlankAdvanceLoaded = true;
+    FT_Face f = m_face.get();
+    if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
+    m_recipe.nBlankAdvance = m_nBlankAdvance;
+}
+
 Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
+    LoadBlankAdvance();
     Glyph g;
     if (m_pLookAhead && nOrdinal >= 0 && m_pLookAhead->Take(nOrdinal, g, m_aPool)) return g;
     g.nAdvance = m_nBlankAdvance;

@@ -79,6 +79,8 @@ private:
     int m_nBold = 0;         // synthesised emboldening, pixels
     int m_nItalicShift = 0;  // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;
+    bool m_bBlankAdvanceLoaded = false;
+    void LoadBlankAdvance();
     // code -> m_aGlyphs index, -1 not yet made; in blocks of 256 codes made
     // on first use, since a font realised for a text touches only a few.
     std::array<std::unique_ptr<int32_t[]>, 256> m_aIndex;
