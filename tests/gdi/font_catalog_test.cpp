@@ -2,6 +2,7 @@
 // opening every face of the test configuration, cold and warm, and a cache
 // entry is used only while its file is unchanged.
 #include "gdi/font_catalog.h"
+#include "gdi/face_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,34 @@ TEST(FontCatalog, CacheLinesAreFoundInAnyOrderAndTheLastValidLineOfAFaceCounts) 
             else EXPECT_EQ(aCached, aOpened);
         }
     }
+}
+
+// Time stamps read ahead on threads (as for thousands of installed files)
+// are those of their files, for files asked for before, after and while the
+// threads read them: the cached tables are used.
+TEST(FontCatalog, StampsReadAheadFindTheCachedTables) {
+    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    CacheFile cache;
+    gdi::BuildCatalogWithCache(cache.sPath);
+    EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
+    std::vector<std::string> aFiles;
+    for (int i = 0; i < 3000; ++i) aFiles.push_back(cache.sDir + "/missing-" + std::to_string(i) + ".ttf");
+    for (const auto& fam : aOpened)
+        for (const auto& face : fam.aFaces)
+            if (std::find(aFiles.begin(), aFiles.end(), face.sFile) == aFiles.end()) aFiles.push_back(face.sFile);
+    gdi::FaceTableCache tables(cache.sPath);
+    tables.StampAhead(aFiles);
+    gdi::FaceTables t, tRead;
+    EXPECT_FALSE(tables.Get(cache.sDir + "/missing-2999.ttf", 0, t));
+    for (const auto& fam : aOpened)
+        for (const auto& face : fam.aFaces) {
+            ASSERT_TRUE(tables.Get(face.sFile, face.nIndex, t)) << face.sFile;
+            ASSERT_TRUE(gdi::ReadFaceTables(face.sFile, face.nIndex, tRead));
+            EXPECT_EQ(t.nCharSets, (uint32_t)gdi::CSB_SYMBOL) << face.sFile;
+            t.nCharSets = tRead.nCharSets;
+            EXPECT_EQ(t, tRead) << face.sFile;
+        }
+    EXPECT_FALSE(tables.Get(cache.sDir + "/missing-0.ttf", 0, t));
 }
 
 }  // namespace
