@@ -326,11 +326,10 @@ void NoteWritten(Replacement& r, int fd, size_t n) {
         std::lock_guard<std::mutex> lock(r.pEarly->mu);
         ++r.pEarly->nPending;
     }
+    // The writer does not wait for them: a wait here for a disk that is
+    // slower than the run (or busy with others' writes) held turns of the
+    // dialog's loop 100 ms and more, and slowed the run by a third.
     Later().Add([p = r.pEarly, nTo = r.nKicked] { p->WriteBackTo(nTo); });
-    // A writer faster than the disk waits a little at a time here rather
-    // than for all it is ahead at the close.
-    constexpr int kMostPending = 4;
-    r.pEarly->WaitUntilAtMost(kMostPending);
 }
 
 bool CommitReplacement(Replacement& r, int fd) {

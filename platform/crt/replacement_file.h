@@ -42,9 +42,9 @@ bool CommitReplacement(Replacement& r, int fd);
 
 // Counts n more bytes written to fd and, every megabyte, has them written
 // back, and every eight megabytes synced, on a background thread (through a
-// descriptor of its own), so that the writer waits for the disk only when
-// it is more than a few megabytes ahead of it, and Commit's sync has little
-// left to make durable. Commit waits for those syncs and reports an error
+// descriptor of its own), so that the writer does not wait for the disk
+// before Commit, and Commit's sync has only what the disk has not caught up
+// with to make durable. Commit waits for those syncs and reports an error
 // that one of them saw.
 void NoteWritten(Replacement& r, int fd, size_t n);
 
