@@ -96,6 +96,7 @@ void PresentAndEnd(uint32_t idWindow, const uint32_t* pPixels, int w, int h, con
     clock_gettime(CLOCK_REALTIME, &ts);
     printf("first_paint_unix_ns: %lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
     fflush(nullptr);
+    headless::RemovePrivateSettings();  // _Exit runs no exit handler
     std::_Exit(0);
 }
 
