@@ -262,16 +262,54 @@ bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
     return HasName(fam, WantedName(pszCp932Name));
 }
 
+namespace {
+
+std::string FoldAscii(const std::string& s) {
+    std::string sFolded = s;
+    for (char& c : sFolded)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return sFolded;
+}
+
+// The families that have a name, ASCII case ignored as HasName does: the
+// display names (code page 932) and every name (UTF-8) to the families'
+// places in Families(), so that a look-up does not compare the name with
+// every name of thousands of faces (the font list looks each family up).
+struct NameIndex {
+    std::unordered_map<std::string, std::vector<size_t>> displayNames, names;
+    NameIndex() {
+        const auto& aFamilies = Families();
+        for (size_t i = 0; i < aFamilies.size(); ++i) {
+            displayNames[FoldAscii(aFamilies[i].sDisplayName)].push_back(i);
+            for (const auto& n : aFamilies[i].aNames) {
+                std::vector<size_t>& a = names[FoldAscii(n)];
+                if (a.empty() || a.back() != i) a.push_back(i);
+            }
+        }
+    }
+};
+
+const NameIndex& Names() {
+    static const NameIndex& index = *new NameIndex;
+    return index;
+}
+
+}  // namespace
+
 const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
     if (!pszCp932Name || !*pszCp932Name) return nullptr;
     const WantedName name(pszCp932Name);
-    const FamilyInfo* pFirst = nullptr;
-    for (const auto& fam : Families()) {
-        if (!HasName(fam, name)) continue;
-        if (fam.bScalable != bPreferRaster) return &fam;
-        if (!pFirst) pFirst = &fam;
-    }
-    return pFirst;
+    const NameIndex& index = Names();
+    std::vector<size_t> aFound;
+    for (auto [map, sName] : {std::pair(&index.displayNames, &name.sRaw), std::pair(&index.names, &name.sUtf8)})
+        if (auto it = map->find(FoldAscii(*sName)); it != map->end())
+            aFound.insert(aFound.end(), it->second.begin(), it->second.end());
+    std::sort(aFound.begin(), aFound.end());
+    // In the families' order: the first of the kind asked for, else the first.
+    const auto& aFamilies = Families();
+    for (size_t i : aFound)
+        if (aFamilies[i].bScalable != bPreferRaster) return &aFamilies[i];
+    return aFound.empty() ? nullptr : &aFamilies[aFound.front()];
 }
 
 namespace {
