@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,8 +36,26 @@ struct EXPORT_STATE {
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
     fontexport::TOOL_RUNNER runner;
+    std::thread unicode;  // makes and writes the Unicode files
+    ~EXPORT_STATE() {
+        if (unicode.joinable()) unicode.join();
+    }
 };
 EXPORT_STATE* s_pExport = nullptr;
+
+// The Unicode files, and the tools on each as soon as it is written.
+void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
+    using namespace fontexport;
+    auto Made = [&](const std::string& sPath, const std::string& sText) {
+        if (!WriteFileAtomically(sPath, sText, st.sError)) return false;
+        st.aUnicode.push_back(sPath);
+        if (st.fu & EXPORT_OTB) st.runner.Start(OtbJob(sPath));  // the longest first
+        if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
+        return true;
+    };
+    if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
+        st.sError = "the Unicode files could not be written";
+}
 
 }  // namespace
 
@@ -59,14 +79,9 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
-    if (fu & EXPORT_UNICODE) {
-        auto StartTools = [&](const std::string& s) {
-            if (fu & EXPORT_OTB) st.runner.Start(OtbJob(s));  // the longest first
-            if (fu & EXPORT_PCF) st.runner.Start(PcfJob(s));
-        };
-        if (!WriteUnicodeFonts(request, st.aUnicode, st.sError, StartTools) && st.sError.empty())
-            st.sError = "the Unicode files could not be written";
-    }
+    // The Unicode files are made on a thread of their own, so that the
+    // caller goes on meanwhile (ExportEnd waits for them).
+    if (fu & EXPORT_UNICODE) st.unicode = std::thread(MakeUnicode, std::ref(st), request);
 }
 
 int ExportEnd(char* pszReport, int cbReport) {
@@ -78,6 +93,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     EXPORT_STATE& st = *s_pExport;
     std::string sError, sDone;
     std::vector<std::string> aMade, aPcf, aOtb;
+    if (st.unicode.joinable()) st.unicode.join();
     bool bOk = st.runner.Wait(aMade, sError);
     int nResult = 0;
     if (!st.sError.empty()) {

@@ -6,18 +6,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace fontexport {
 
 namespace {
 
-using GLYPH_MAP = std::map<long, BDF_GLYPH>;
+// The glyphs of a font by code point, in the order added until Sort.
+using GLYPH_LIST = std::vector<std::pair<long, const BDF_GLYPH*>>;
 
-// Adds the glyphs of one file at their code points; a code point already
-// there keeps its glyph.
-void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_MAP& glyphs) {
+// Adds the glyphs of one file at their code points.
+void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_LIST& glyphs) {
+    glyphs.reserve(glyphs.size() + source.aGlyphs.size());
     for (const BDF_GLYPH& g : source.aGlyphs) {
         if (g.nCode < 0) continue;
         long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
@@ -25,10 +28,28 @@ void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool
         if (uCode < 0) continue;
         int nCells = CellWidth(uCode);
         if (nCells == 0 || (!bWide && nCells != 1)) continue;
-        BDF_GLYPH glyph = g;
-        glyph.nCode = uCode;
-        glyphs.emplace(uCode, std::move(glyph));
+        glyphs.emplace_back(uCode, &g);
     }
+}
+
+// In code point order; of the glyphs added at one code point the first stays.
+void Sort(GLYPH_LIST& glyphs) {
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    glyphs.erase(
+        std::unique(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        glyphs.end());
+}
+
+const BDF_GLYPH* At(const GLYPH_LIST& glyphs, long uCode) {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), uCode, [](const auto& a, long u) { return a.first < u; });
+    return it != glyphs.end() && it->first == uCode ? it->second : nullptr;
+}
+
+// Puts pGlyph at uCode of a sorted list, in place of what was there.
+void Put(GLYPH_LIST& glyphs, long uCode, const BDF_GLYPH* pGlyph) {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), uCode, [](const auto& a, long u) { return a.first < u; });
+    if (it != glyphs.end() && it->first == uCode) it->second = pGlyph;
+    else glyphs.insert(it, {uCode, pGlyph});
 }
 
 // The rows and columns that hold ink; false for a glyph without ink.
@@ -78,7 +99,7 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // The font around the glyphs: the source's header with registry, spacing,
 // average width, default character and bounding box of what it holds.
-void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT& font) {
+void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, BDF_FONT& font) {
     font = BDF_FONT();
     if (glyphs.empty()) return;
     font.aComments = source.aComments;
@@ -89,15 +110,17 @@ void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT
     int nMaxW = 0;
     long nSumAdvance = 0;
     bool bSameAdvance = true, bCells = true;
-    const int nAdvance0 = glyphs.begin()->second.nDWidth;
-    for (auto& [uCode, g] : glyphs) {
+    const int nAdvance0 = glyphs.front().second->nDWidth;
+    font.aGlyphs.reserve(glyphs.size());
+    for (const auto& [uCode, pGlyph] : glyphs) {
+        const BDF_GLYPH& g = *pGlyph;
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
         bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;
         bCells = bCells && g.nX == 0 && g.nW == g.nDWidth;
-        font.aGlyphs.push_back(std::move(g));
+        font.aGlyphs.push_back(g);
+        font.aGlyphs.back().nCode = uCode;
     }
-    glyphs.clear();
     font.nBoxW = nMaxW;
     font.nBoxH = source.nBoxH;
     font.nBoxX = 0;
@@ -141,9 +164,12 @@ long DefaultOf(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis) {
 
 }  // namespace
 
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-                       BDF_FONT& normal, BDF_FONT& wide) {
-    GLYPH_MAP single, doubled;
+namespace {
+
+// The normal font, from the alphabet and hankaku files (either may be null).
+void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBackSlash, bool bBackQuote,
+                 BDF_FONT& normal) {
+    GLYPH_LIST single;
     const BDF_FONT* pHeader = nullptr;
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
@@ -155,25 +181,36 @@ void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], boo
             uDefault = DefaultOf(*apSource[i], map, false);
         }
     }
-    if (bBackSlash && single.count(0x2F)) {
-        BDF_GLYPH g = MakeBackSlash(single[0x2F]);
-        g.nCode = 0x5C;
-        single[0x5C] = g;
+    Sort(single);
+    BDF_GLYPH backSlash, backQuote;
+    if (const BDF_GLYPH* pSlash = bBackSlash ? At(single, 0x2F) : nullptr) {
+        backSlash = MakeBackSlash(*pSlash);
+        Put(single, 0x5C, &backSlash);
     }
-    if (bBackQuote && single.count(0x27)) {
-        BDF_GLYPH g = MakeBackQuote(single[0x27]);
-        g.nCode = 0x60;
-        single[0x60] = g;
+    if (const BDF_GLYPH* pQuote = bBackQuote ? At(single, 0x27) : nullptr) {
+        backQuote = MakeBackQuote(*pQuote);
+        Put(single, 0x60, &backQuote);
     }
     MakeFont(pHeader ? *pHeader : BDF_FONT(), uDefault, single, normal);
+}
 
-    if (apSource[2] && anCodePage[2] != 0) {
-        CODE_PAGE_MAP map(932);
-        AddGlyphs(*apSource[2], map, true, true, doubled);
-        MakeFont(*apSource[2], DefaultOf(*apSource[2], map, true), doubled, wide);
-    } else {
-        wide = BDF_FONT();
-    }
+// The wide font, from the zenkaku file (null: none).
+void BuildWide(const BDF_FONT* pSource, BDF_FONT& wide) {
+    wide = BDF_FONT();
+    if (!pSource) return;
+    GLYPH_LIST doubled;
+    CODE_PAGE_MAP map(932);
+    AddGlyphs(*pSource, map, true, true, doubled);
+    Sort(doubled);
+    MakeFont(*pSource, DefaultOf(*pSource, map, true), doubled, wide);
+}
+
+}  // namespace
+
+void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
+                       BDF_FONT& normal, BDF_FONT& wide) {
+    BuildNormal(apSource, anCodePage, bBackSlash, bBackQuote, normal);
+    BuildWide(apSource[2] && anCodePage[2] != 0 ? apSource[2] : nullptr, wide);
 }
 
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
@@ -185,40 +222,84 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
     return sName + ".bdf";
 }
 
-bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten, std::string& sError,
-                       const std::function<void(const std::string&)>& onWritten) {
-    BDF_FONT aFont[3];
-    const BDF_FONT* apSource[3] = {nullptr, nullptr, nullptr};
-    int anCodePage[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        const UNICODE_SOURCE& src = request.aSource[i];
-        if (src.nCodePage == 0 || src.sPath.empty()) continue;
-        if (!ReadBdf(src.sPath, aFont[i], sError)) return false;
-        apSource[i] = &aFont[i];
-        anCodePage[i] = i == 2 ? 932 : src.nCodePage;
-    }
-    if (!apSource[0] && !apSource[1] && !apSource[2]) {
+namespace {
+
+// The path of a Unicode file beside its source file.
+std::string UnicodePath(const std::string& sSource, char chKind) {
+    size_t nSlash = sSource.rfind('/');
+    return (nSlash == std::string::npos ? std::string() : sSource.substr(0, nSlash + 1)) +
+           UnicodeFileName(sSource, chKind);
+}
+
+}  // namespace
+
+bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade) {
+    bool abUse[3];
+    for (int i = 0; i < 3; ++i) abUse[i] = request.aSource[i].nCodePage != 0 && !request.aSource[i].sPath.empty();
+    if (!abUse[0] && !abUse[1] && !abUse[2]) {
         sError = "no BDF file of the run to make Unicode files from";
         return false;
     }
-    BDF_FONT normal, wide;
-    BuildUnicodeFonts(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal, wide);
-    struct {
-        const BDF_FONT* pFont;
-        int iSource;
-        char chKind;
-    } aOut[2] = {{&wide, 2, 'w'}, {&normal, apSource[0] ? 0 : 1, 'u'}};
-    for (const auto& out : aOut) {
-        if (out.pFont->aGlyphs.empty()) continue;
-        const std::string& sSource = request.aSource[out.iSource].sPath;
-        size_t nSlash = sSource.rfind('/');
-        std::string sPath = (nSlash == std::string::npos ? std::string() : sSource.substr(0, nSlash + 1)) +
-                            UnicodeFileName(sSource, out.chKind);
-        if (!WriteFileAtomically(sPath, FormatBdf(*out.pFont), sError)) return false;
-        aWritten.push_back(sPath);
-        if (onWritten) onWritten(sPath);
+    BDF_FONT aFont[3];
+    std::string asError[3];
+    bool abRead[3] = {true, true, true};
+    auto Read = [&](int i) {
+        if (abUse[i]) abRead[i] = ReadBdf(request.aSource[i].sPath, aFont[i], asError[i]);
+    };
+    // The normal font is read, made and formatted beside the zenkaku file's
+    // reading and the wide font's making; its readings are known before the
+    // wide file is handed on, so that a source that cannot be read stops
+    // the export before anything is written.
+    std::string sNormal;  // the normal file's text; empty: none
+    std::mutex mutex;
+    std::condition_variable cvRead;
+    bool bNormalRead = false;
+    auto MakeNormal = [&] {
+        Read(0);
+        Read(1);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bNormalRead = true;
+        }
+        cvRead.notify_all();
+        if (!abRead[0] || !abRead[1] || (!abUse[0] && !abUse[1])) return;
+        const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
+        const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
+                                   abUse[1] ? request.aSource[1].nCodePage : 0};
+        BDF_FONT normal;
+        BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
+        if (!normal.aGlyphs.empty()) sNormal = FormatBdf(normal);
+    };
+    std::thread normalThread;
+    if (abUse[2] && (abUse[0] || abUse[1])) normalThread = std::thread(MakeNormal);
+    else MakeNormal();
+    Read(2);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        cvRead.wait(lock, [&] { return bNormalRead; });
     }
-    return true;
+    auto Join = [&] {
+        if (normalThread.joinable()) normalThread.join();
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!abRead[i]) {
+            Join();
+            sError = asError[i];
+            return false;
+        }
+    BDF_FONT wide;
+    BuildWide(abUse[2] ? &aFont[2] : nullptr, wide);
+    if (!wide.aGlyphs.empty()) {
+        const std::string sWide = FormatBdf(wide);
+        wide = BDF_FONT();
+        if (!onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) {
+            Join();
+            return false;
+        }
+    }
+    Join();
+    if (sNormal.empty()) return true;
+    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), sNormal);
 }
 
 }  // namespace fontexport
