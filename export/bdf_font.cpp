@@ -216,26 +216,31 @@ bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
     return reader.Fail(sError, "the file ends inside a glyph");
 }
 
-// The glyph records of one stretch of the file, and whether ENDFONT ends it.
-struct GLYPH_STRETCH {
-    std::vector<BDF_GLYPH> aGlyphs;
+// How one stretch of the file ended: at ENDFONT, or at a fault.
+struct STRETCH_END {
     bool bEnd = false;
     bool bOk = true;
     std::string sError;
 };
 
-void ReadGlyphs(LINE_READER& reader, GLYPH_STRETCH& stretch) {
+// Reads the glyph records of one stretch, handing each to the sink; the
+// one record is reused, so that a glyph costs no allocation.
+void ReadGlyphs(LINE_READER& reader, size_t iStretch, const BDF_GLYPH_SINK& sink, STRETCH_END& end) {
     std::string_view sLine;
-    while (!stretch.bEnd && reader.Next(sLine)) {
+    BDF_GLYPH glyph;
+    while (!end.bEnd && reader.Next(sLine)) {
         if (StartsWith(sLine, "STARTCHAR")) {
-            BDF_GLYPH glyph;
-            if (!ReadGlyph(reader, glyph, stretch.sError)) {
-                stretch.bOk = false;
+            std::vector<unsigned char> aBits = std::move(glyph.aBits);
+            glyph = BDF_GLYPH();
+            aBits.clear();
+            glyph.aBits = std::move(aBits);
+            if (!ReadGlyph(reader, glyph, end.sError)) {
+                end.bOk = false;
                 return;
             }
-            stretch.aGlyphs.push_back(std::move(glyph));
+            sink.glyph(iStretch, glyph);
         } else if (sLine == "ENDFONT") {
-            stretch.bEnd = true;
+            end.bEnd = true;
         }
     }
 }
@@ -297,7 +302,9 @@ constexpr unsigned kMaxStretches = 8;
 
 }  // namespace
 
-bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
+                   std::string& sError) {
+    nCounted = 0;
     FILE_TEXT file;
     if (!file.Open(sPath)) {
         sError = sPath + ": " + std::strerror(errno);
@@ -308,7 +315,6 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
-    bool bEnd = false;
     size_t nPos = reader.Pos();
     int nLine = reader.Line();
     while (reader.Next(sLine)) {
@@ -353,33 +359,42 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         aStart.push_back(n + 1);
     }
     aStart.push_back(sText.size());
-    std::vector<GLYPH_STRETCH> aStretch(aStart.size() - 1);
+    std::vector<STRETCH_END> aEnd(aStart.size() - 1);
+    if (sink.begin) sink.begin(aEnd.size());
     auto Read = [&](size_t i) {
         LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], i == 0 ? reader.Line() : -1);
-        ReadGlyphs(part, aStretch[i]);
+        ReadGlyphs(part, i, sink, aEnd[i]);
     };
     std::vector<std::thread> aThreads;
-    for (size_t i = 1; i < aStretch.size(); ++i) aThreads.emplace_back(Read, i);
+    for (size_t i = 1; i < aEnd.size(); ++i) aThreads.emplace_back(Read, i);
     Read(0);
     for (std::thread& t : aThreads) t.join();
-    size_t nGlyphs = 0;
-    for (const GLYPH_STRETCH& stretch : aStretch) nGlyphs += stretch.aGlyphs.size();
-    font.aGlyphs.reserve(nGlyphs);
-    for (size_t i = 0; i < aStretch.size(); ++i) {
-        if (!aStretch[i].bOk) {
-            sError = aStretch[i].sError;
+    for (size_t i = 0; i < aEnd.size(); ++i) {
+        if (!aEnd[i].bOk) {
+            sError = aEnd[i].sError;
             return false;
         }
-        for (BDF_GLYPH& g : aStretch[i].aGlyphs) font.aGlyphs.push_back(std::move(g));
-        if (aStretch[i].bEnd) {
-            bEnd = true;  // what follows ENDFONT is not read
-            break;
+        if (aEnd[i].bEnd) {
+            nCounted = i + 1;  // what follows ENDFONT is not read
+            return true;
         }
     }
-    if (!bEnd) {
-        LINE_READER last(sText, sPath, sText.size(), sText.size(), -1);
-        return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
-    }
+    LINE_READER last(sText, sPath, sText.size(), sText.size(), -1);
+    return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
+}
+
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    std::vector<std::vector<BDF_GLYPH>> aStretch;
+    BDF_GLYPH_SINK sink;
+    sink.begin = [&](size_t n) { aStretch.resize(n); };
+    sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
+    size_t nCounted = 0;
+    if (!ReadBdfGlyphs(sPath, font, sink, nCounted, sError)) return false;
+    size_t nGlyphs = 0;
+    for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
+    font.aGlyphs.reserve(nGlyphs);
+    for (size_t i = 0; i < nCounted; ++i)
+        for (BDF_GLYPH& g : aStretch[i]) font.aGlyphs.push_back(std::move(g));
     return true;
 }
 
@@ -427,9 +442,8 @@ constexpr HEX_PAIRS kHexPairs;
 
 }  // namespace
 
-std::string FormatBdf(const BDF_FONT& font) {
+std::string FormatBdfHeader(const BDF_FONT& font, size_t nChars) {
     std::string s;
-    s.reserve(64 * 1024);
     char sz[160];
     s += "STARTFONT 2.1\n";
     for (const std::string& sComment : font.aComments) s += "COMMENT " + sComment + "\n";
@@ -438,37 +452,59 @@ std::string FormatBdf(const BDF_FONT& font) {
                   font.nResX, font.nResY, font.nBoxW, font.nBoxH, font.nBoxX, font.nBoxY, font.aProperties.size());
     s += sz;
     for (const BDF_PROPERTY& p : font.aProperties) s += p.sName + " " + p.sValue + "\n";
-    std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", font.aGlyphs.size());
+    std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", nChars);
     s += sz;
-    // The records by hand, into room made once: a formatted write per
-    // record or per byte costs more than the rest of the export.
-    constexpr size_t kRecordText = 200;  // the record's lines but the bitmap's, at most
-    size_t cbAll = s.size() + 16;
-    for (const BDF_GLYPH& g : font.aGlyphs) cbAll += kRecordText + (size_t)g.nH * (g.RowBytes() * 2 + 1);
-    size_t nUsed = s.size();
-    s.resize(cbAll);
-    char* p = s.data() + nUsed;
-    for (const BDF_GLYPH& g : font.aGlyphs) {
-        p = PutHex4(PutText(p, "STARTCHAR U+"), (unsigned long)g.nCode);
-        p = PutDecimal(PutText(p, "\nENCODING "), g.nCode);
-        p = PutDecimal(PutText(p, "\nSWIDTH "), g.nSWidth);
-        p = PutDecimal(PutText(p, " 0\nDWIDTH "), g.nDWidth);
-        p = PutDecimal(PutText(p, " 0\nBBX "), g.nW);
-        p = PutDecimal(PutText(p, " "), g.nH);
-        p = PutDecimal(PutText(p, " "), g.nX);
-        p = PutDecimal(PutText(p, " "), g.nY);
-        p = PutText(p, "\nBITMAP\n");
-        const int cb = g.RowBytes();
-        const unsigned char* pby = g.aBits.data();
-        for (int r = 0; r < g.nH; ++r) {
-            for (int b = 0; b < cb; ++b, ++pby) {
-                std::memcpy(p, kHexPairs.ach + *pby * 2, 2);
-                p += 2;
-            }
-            *p++ = '\n';
+    return s;
+}
+
+namespace {
+
+constexpr size_t kRecordText = 200;  // a record's lines but the bitmap's, at most
+
+size_t RecordRoom(const BDF_GLYPH& g) { return kRecordText + (size_t)g.nH * (g.RowBytes() * 2 + 1); }
+
+// The record by hand: a formatted write per record or per byte costs more
+// than the rest of the export. p has RecordRoom(g) bytes; the end written.
+char* PutRecord(char* p, const BDF_GLYPH& g, long nCode) {
+    p = PutHex4(PutText(p, "STARTCHAR U+"), (unsigned long)nCode);
+    p = PutDecimal(PutText(p, "\nENCODING "), nCode);
+    p = PutDecimal(PutText(p, "\nSWIDTH "), g.nSWidth);
+    p = PutDecimal(PutText(p, " 0\nDWIDTH "), g.nDWidth);
+    p = PutDecimal(PutText(p, " 0\nBBX "), g.nW);
+    p = PutDecimal(PutText(p, " "), g.nH);
+    p = PutDecimal(PutText(p, " "), g.nX);
+    p = PutDecimal(PutText(p, " "), g.nY);
+    p = PutText(p, "\nBITMAP\n");
+    const int cb = g.RowBytes();
+    const unsigned char* pby = g.aBits.data();
+    for (int r = 0; r < g.nH; ++r) {
+        for (int b = 0; b < cb; ++b, ++pby) {
+            std::memcpy(p, kHexPairs.ach + *pby * 2, 2);
+            p += 2;
         }
-        p = PutText(p, "ENDCHAR\n");
+        *p++ = '\n';
     }
+    return PutText(p, "ENDCHAR\n");
+}
+
+}  // namespace
+
+void AppendBdfRecord(std::string& s, const BDF_GLYPH& g, long nCode) {
+    const size_t nUsed = s.size();
+    if (s.capacity() < nUsed + RecordRoom(g)) s.reserve(std::max(2 * s.capacity(), nUsed + RecordRoom(g)));
+    s.resize(nUsed + RecordRoom(g));
+    char* pEnd = PutRecord(s.data() + nUsed, g, nCode);
+    s.resize((size_t)(pEnd - s.data()));
+}
+
+std::string FormatBdf(const BDF_FONT& font) {
+    std::string s = FormatBdfHeader(font, font.aGlyphs.size());
+    size_t cbAll = s.size() + 16;
+    for (const BDF_GLYPH& g : font.aGlyphs) cbAll += RecordRoom(g);
+    size_t nUsed = s.size();
+    s.resize(cbAll);  // room made once
+    char* p = s.data() + nUsed;
+    for (const BDF_GLYPH& g : font.aGlyphs) p = PutRecord(p, g, g.nCode);
     p = PutText(p, "ENDFONT\n");
     s.resize((size_t)(p - s.data()));
     return s;

@@ -47,14 +47,18 @@ EXPORT_STATE* s_pExport = nullptr;
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
     auto Made = [&](const std::string& sPath, const std::string& sText) {
-        if (!WriteFileAtomically(sPath, sText, st.sError)) return false;
-        st.aUnicode.push_back(sPath);
-        if (st.fu & EXPORT_OTB) st.runner.Start(OtbJob(sPath));  // the longest first
-        if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
-        return true;
+        const bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
+        if (bWritten) {
+            st.aUnicode.push_back(sPath);
+            if (st.fu & EXPORT_OTB) st.runner.Start(OtbJob(sPath));  // the longest first
+            if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
+        }
+        st.runner.Release();
+        return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
         st.sError = "the Unicode files could not be written";
+    st.runner.Release();
 }
 
 }  // namespace
@@ -71,11 +75,12 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     st.sName = pJob->pszName ? pJob->pszName : "";
     UNICODE_REQUEST request;
     // The tools start on the run's own files while the Unicode files are
-    // made, the longest (the zenkaku file's) first.
+    // made: the zenkaku file's at once, the small ones once the wide file
+    // is made, so that they take no processor from the longest two.
     for (int i = 2; i >= 0; --i) {
         if (!pJob->apszBdf[i]) continue;
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
-        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]));
+        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]), i < 2 && (fu & EXPORT_UNICODE));
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;

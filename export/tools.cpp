@@ -206,13 +206,23 @@ TOOL_RUNNER::~TOOL_RUNNER() {
     Wait(aMade, sError);
 }
 
-void TOOL_RUNNER::Start(TOOL_JOB job) {
+void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_aJobs.push_back(std::make_unique<RUN>());
     RUN& r = *m_aJobs.back();
     r.job = std::move(job);
     if (r.job.aSteps.empty()) Finish(r);
+    else if (bHeld) r.state = STATE::HELD;
     else AddWorker();
+}
+
+void TOOL_RUNNER::Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& p : m_aJobs)
+        if (p->state == STATE::HELD) {
+            p->state = STATE::QUEUED;
+            AddWorker();  // one for each, while there are processors
+        }
 }
 
 // The first queued job (with m_mutex held).
@@ -252,6 +262,7 @@ void TOOL_RUNNER::Finish(RUN& r) {
 }
 
 bool TOOL_RUNNER::Wait(std::vector<std::string>& aMade, std::string& sError) {
+    Release();
     std::vector<std::thread> aWorkers;
     {
         std::unique_lock<std::mutex> lock(m_mutex);

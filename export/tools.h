@@ -55,14 +55,17 @@ public:
     TOOL_RUNNER& operator=(const TOOL_RUNNER&) = delete;
     ~TOOL_RUNNER();
 
-    void Start(TOOL_JOB job);
+    // A held job waits for Release (or Wait): small ones that would only
+    // take processors from the longest.
+    void Start(TOOL_JOB job, bool bHeld = false);
+    void Release();
     // Waits for every job. True when all succeeded; otherwise false with
     // the first failure (in the order of Start) in sError. The paths made
     // are appended to aMade in the order of Start.
     bool Wait(std::vector<std::string>& aMade, std::string& sError);
 
 private:
-    enum class STATE { QUEUED, RUNNING, DONE };
+    enum class STATE { HELD, QUEUED, RUNNING, DONE };
     struct RUN {
         TOOL_JOB job;
         STATE state = STATE::QUEUED;

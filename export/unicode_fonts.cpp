@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace fontexport {
 
@@ -18,17 +15,23 @@ namespace {
 // The glyphs of a font by code point, in the order added until Sort.
 using GLYPH_LIST = std::vector<std::pair<long, const BDF_GLYPH*>>;
 
+// The code point a glyph of a file goes to, or -1 when it is left out
+// (no code point, a control character, or a wide one in a normal font).
+long CodePointOf(const BDF_GLYPH& g, const CODE_PAGE_MAP& map, bool bJis, bool bWide) {
+    if (g.nCode < 0) return -1;
+    long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
+                      : (g.nCode < 0x100 ? map.FromByte((unsigned)g.nCode) : -1);
+    if (uCode < 0) return -1;
+    int nCells = CellWidth(uCode);
+    return nCells == 0 || (!bWide && nCells != 1) ? -1 : uCode;
+}
+
 // Adds the glyphs of one file at their code points.
 void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_LIST& glyphs) {
     glyphs.reserve(glyphs.size() + source.aGlyphs.size());
     for (const BDF_GLYPH& g : source.aGlyphs) {
-        if (g.nCode < 0) continue;
-        long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
-                          : (g.nCode < 0x100 ? map.FromByte((unsigned)g.nCode) : -1);
-        if (uCode < 0) continue;
-        int nCells = CellWidth(uCode);
-        if (nCells == 0 || (!bWide && nCells != 1)) continue;
-        glyphs.emplace_back(uCode, &g);
+        long uCode = CodePointOf(g, map, bJis, bWide);
+        if (uCode >= 0) glyphs.emplace_back(uCode, &g);
     }
 }
 
@@ -97,11 +100,17 @@ BDF_GLYPH MakeBackQuote(const BDF_GLYPH& quote) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// The font around the glyphs: the source's header with registry, spacing,
-// average width, default character and bounding box of what it holds.
-void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, BDF_FONT& font) {
+// What the header of a font says of its glyphs.
+struct GLYPH_METRICS {
+    long uCode;
+    int nX, nW, nDWidth;
+};
+
+// The font around the glyphs (aMetrics, in code point order, not empty):
+// the source's header with registry, spacing, average width, default
+// character and bounding box of what it holds; no glyphs.
+void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
     font = BDF_FONT();
-    if (glyphs.empty()) return;
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
     font.nResX = source.nResX;
@@ -109,31 +118,26 @@ void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, B
     font.aProperties = source.aProperties;
     int nMaxW = 0;
     long nSumAdvance = 0;
-    bool bSameAdvance = true, bCells = true;
-    const int nAdvance0 = glyphs.front().second->nDWidth;
-    font.aGlyphs.reserve(glyphs.size());
-    for (const auto& [uCode, pGlyph] : glyphs) {
-        const BDF_GLYPH& g = *pGlyph;
+    bool bSameAdvance = true, bCells = true, bDefault = false;
+    const int nAdvance0 = aMetrics.front().nDWidth;
+    for (const GLYPH_METRICS& g : aMetrics) {
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
         bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;
         bCells = bCells && g.nX == 0 && g.nW == g.nDWidth;
-        font.aGlyphs.push_back(g);
-        font.aGlyphs.back().nCode = uCode;
+        bDefault = bDefault || g.uCode == uDefault;
     }
     font.nBoxW = nMaxW;
     font.nBoxH = source.nBoxH;
     font.nBoxX = 0;
     font.nBoxY = source.nBoxY;
     const char chSpacing = !bSameAdvance ? 'P' : bCells ? 'C' : 'M';
-    const long nAverage = std::lround(10.0 * (double)nSumAdvance / (double)font.aGlyphs.size());
+    const long nAverage = std::lround(10.0 * (double)nSumAdvance / (double)aMetrics.size());
     font.SetProperty("SPACING", Quoted(std::string(1, chSpacing)));
     font.SetProperty("AVERAGE_WIDTH", std::to_string(nAverage));
     font.SetProperty("CHARSET_REGISTRY", Quoted("iso10646"));
     font.SetProperty("CHARSET_ENCODING", Quoted("1"));
-    bool bDefault = false;
-    for (const BDF_GLYPH& g : font.aGlyphs) bDefault = bDefault || g.nCode == uDefault;
-    font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : font.aGlyphs.front().nCode));
+    font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : aMetrics.front().uCode));
 
     // The XLFD name: fields 11 to 14 (spacing, average width, registry,
     // encoding) follow the glyphs; a name that is no 14-field XLFD stays.
@@ -153,6 +157,22 @@ void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, B
         font.sFontName = s;
     } else {
         font.sFontName = sName;
+    }
+}
+
+// The font of the glyphs: its header, and a copy of each glyph at its code
+// point. No glyphs give an empty font (no name).
+void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, BDF_FONT& font) {
+    font = BDF_FONT();
+    if (glyphs.empty()) return;
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(glyphs.size());
+    for (const auto& [uCode, pGlyph] : glyphs) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
+    MakeHeader(source, uDefault, aMetrics, font);
+    font.aGlyphs.reserve(glyphs.size());
+    for (const auto& [uCode, pGlyph] : glyphs) {
+        font.aGlyphs.push_back(*pGlyph);
+        font.aGlyphs.back().nCode = uCode;
     }
 }
 
@@ -233,6 +253,62 @@ std::string UnicodePath(const std::string& sSource, char chKind) {
 
 }  // namespace
 
+bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError) {
+    // Each stretch's glyphs are put at their code points and formatted as
+    // they are read, on the stretch's thread; only the order is left.
+    struct RECORD {
+        GLYPH_METRICS metrics;
+        size_t nOffset, nLength;  // in the stretch's text
+    };
+    struct STRETCH {
+        std::unique_ptr<CODE_PAGE_MAP> pMap;  // one a thread: a conversion has a state
+        std::string sText;
+        std::vector<RECORD> aRecords;
+    };
+    std::vector<STRETCH> aStretch;
+    BDF_GLYPH_SINK sink;
+    sink.begin = [&](size_t n) { aStretch.resize(n); };
+    sink.glyph = [&](size_t i, BDF_GLYPH& g) {
+        STRETCH& st = aStretch[i];
+        if (!st.pMap) st.pMap = std::make_unique<CODE_PAGE_MAP>(932);
+        const long uCode = CodePointOf(g, *st.pMap, true, true);
+        if (uCode < 0) return;
+        const size_t nOffset = st.sText.size();
+        AppendBdfRecord(st.sText, g, uCode);
+        st.aRecords.push_back({{uCode, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
+    };
+    BDF_FONT source;
+    size_t nCounted = 0;
+    sText.clear();
+    if (!ReadBdfGlyphs(sZenkakuPath, source, sink, nCounted, sError)) return false;
+    // The records in the file's order, then in code point order, the first
+    // of one code point kept (as BuildWide does).
+    std::vector<std::pair<const RECORD*, const STRETCH*>> aOrder;
+    for (size_t i = 0; i < nCounted; ++i)
+        for (const RECORD& r : aStretch[i].aRecords) aOrder.emplace_back(&r, &aStretch[i]);
+    auto CodeOf = [](const auto& a) { return a.first->metrics.uCode; };
+    std::stable_sort(aOrder.begin(), aOrder.end(), [&](const auto& a, const auto& b) { return CodeOf(a) < CodeOf(b); });
+    aOrder.erase(
+        std::unique(aOrder.begin(), aOrder.end(), [&](const auto& a, const auto& b) { return CodeOf(a) == CodeOf(b); }),
+        aOrder.end());
+    if (aOrder.empty()) return true;
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(aOrder.size());
+    size_t cbRecords = 0;
+    for (const auto& [pRecord, pStretch] : aOrder) {
+        aMetrics.push_back(pRecord->metrics);
+        cbRecords += pRecord->nLength;
+    }
+    CODE_PAGE_MAP map(932);
+    BDF_FONT header;
+    MakeHeader(source, DefaultOf(source, map, true), aMetrics, header);
+    sText = FormatBdfHeader(header, aOrder.size());
+    sText.reserve(sText.size() + cbRecords + 16);
+    for (const auto& [pRecord, pStretch] : aOrder) sText.append(pStretch->sText, pRecord->nOffset, pRecord->nLength);
+    sText += "ENDFONT\n";
+    return true;
+}
+
 bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade) {
     bool abUse[3];
     for (int i = 0; i < 3; ++i) abUse[i] = request.aSource[i].nCodePage != 0 && !request.aSource[i].sPath.empty();
@@ -240,66 +316,27 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         sError = "no BDF file of the run to make Unicode files from";
         return false;
     }
-    BDF_FONT aFont[3];
-    std::string asError[3];
-    bool abRead[3] = {true, true, true};
-    auto Read = [&](int i) {
-        if (abUse[i]) abRead[i] = ReadBdf(request.aSource[i].sPath, aFont[i], asError[i]);
-    };
-    // The normal font is read, made and formatted beside the zenkaku file's
-    // reading and the wide font's making; its readings are known before the
-    // wide file is handed on, so that a source that cannot be read stops
-    // the export before anything is written.
-    std::string sNormal;  // the normal file's text; empty: none
-    std::mutex mutex;
-    std::condition_variable cvRead;
-    bool bNormalRead = false;
-    auto MakeNormal = [&] {
-        Read(0);
-        Read(1);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            bNormalRead = true;
-        }
-        cvRead.notify_all();
-        if (!abRead[0] || !abRead[1] || (!abUse[0] && !abUse[1])) return;
-        const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
-        const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
-                                   abUse[1] ? request.aSource[1].nCodePage : 0};
-        BDF_FONT normal;
-        BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
-        if (!normal.aGlyphs.empty()) sNormal = FormatBdf(normal);
-    };
-    std::thread normalThread;
-    if (abUse[2] && (abUse[0] || abUse[1])) normalThread = std::thread(MakeNormal);
-    else MakeNormal();
-    Read(2);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        cvRead.wait(lock, [&] { return bNormalRead; });
+    // The sources are read first, so that one that cannot be read stops
+    // the export before anything is written; the wide file first, as the
+    // longest to make and to convert.
+    BDF_FONT aFont[2];
+    std::string sWide;
+    for (int i = 0; i < 3; ++i) {
+        if (!abUse[i]) continue;
+        const bool bRead = i < 2 ? ReadBdf(request.aSource[i].sPath, aFont[i], sError)
+                                 : MakeWideFile(request.aSource[i].sPath, sWide, sError);
+        if (!bRead) return false;
     }
-    auto Join = [&] {
-        if (normalThread.joinable()) normalThread.join();
-    };
-    for (int i = 0; i < 3; ++i)
-        if (!abRead[i]) {
-            Join();
-            sError = asError[i];
-            return false;
-        }
-    BDF_FONT wide;
-    BuildWide(abUse[2] ? &aFont[2] : nullptr, wide);
-    if (!wide.aGlyphs.empty()) {
-        const std::string sWide = FormatBdf(wide);
-        wide = BDF_FONT();
-        if (!onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) {
-            Join();
-            return false;
-        }
-    }
-    Join();
-    if (sNormal.empty()) return true;
-    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), sNormal);
+    if (!sWide.empty() && !onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) return false;
+    sWide = std::string();
+    if (!abUse[0] && !abUse[1]) return true;
+    const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
+    const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
+                               abUse[1] ? request.aSource[1].nCodePage : 0};
+    BDF_FONT normal;
+    BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
+    if (normal.aGlyphs.empty()) return true;
+    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), FormatBdf(normal));
 }
 
 }  // namespace fontexport

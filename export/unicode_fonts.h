@@ -43,16 +43,21 @@ void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], boo
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
+// The text of the wide file made from the zenkaku file at sZenkakuPath
+// (the same as FormatBdf of BuildUnicodeFonts' wide font, "" when it holds
+// no glyph), its records made side by side as the file is read. False with
+// the reason, as ReadBdf gives it, when the file cannot be read.
+bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError);
+
 // Called with each Unicode file's path and text as soon as it is made: it
 // writes the file (and may start tools on it); false stops the making,
 // with the reason in sError.
 using UNICODE_FILE_MADE = std::function<bool(const std::string& sPath, const std::string& sText)>;
 
 // Reads the sources, builds the two fonts and hands their text (LF line
-// ends) to onMade, the wide one first; the normal font is made on a thread
-// of its own meanwhile. False with a message in sError when a source cannot
-// be read (then nothing is handed on), when there is no source, or when
-// onMade says so (what it wrote stays).
+// ends) to onMade, the wide one first. False with a message in sError when
+// a source cannot be read (then nothing is handed on), when there is no
+// source, or when onMade says so (what it wrote stays).
 bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade);
 
 }  // namespace fontexport
