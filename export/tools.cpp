@@ -5,6 +5,7 @@
 #include "export/replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -153,6 +154,11 @@ std::string RunSteps(const TOOL_JOB& job, const std::vector<std::string>& aEnv) 
         for (pid_t pid : aPids) aStatus.push_back(WaitFor(pid));
         if (!sError.empty()) return sError;
         for (size_t k = 0; k < aStatus.size(); ++k) {
+            // A step that died of its reader's end (SIGPIPE) names no cause
+            // when that reader failed: the reader's failure is reported.
+            const bool bBrokenPipe = WIFSIGNALED(aStatus[k]) && WTERMSIG(aStatus[k]) == SIGPIPE;
+            if (bBrokenPipe && k + 1 < aStatus.size() && !Judge(job.aSteps[iStep + k + 1], aStatus[k + 1]).empty())
+                continue;
             sError = Judge(job.aSteps[iStep + k], aStatus[k]);
             if (!sError.empty()) return sError;
         }
