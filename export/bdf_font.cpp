@@ -360,7 +360,7 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
     }
     aStart.push_back(sText.size());
     std::vector<STRETCH_END> aEnd(aStart.size() - 1);
-    if (sink.begin) sink.begin(aEnd.size());
+    if (sink.begin) sink.begin(aEnd.size(), sText.size() - nFirst);
     auto Read = [&](size_t i) {
         LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], i == 0 ? reader.Line() : -1);
         ReadGlyphs(part, i, sink, aEnd[i]);
@@ -386,7 +386,7 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::vector<std::vector<BDF_GLYPH>> aStretch;
     BDF_GLYPH_SINK sink;
-    sink.begin = [&](size_t n) { aStretch.resize(n); };
+    sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
     size_t nCounted = 0;
     if (!ReadBdfGlyphs(sPath, font, sink, nCounted, sError)) return false;

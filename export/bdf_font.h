@@ -44,12 +44,13 @@ struct BDF_FONT {
 // was stopped leaves a file without ENDFONT, which is refused.
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError);
 
-// Where ReadBdfGlyphs hands the glyphs: begin(n) once, before any glyph,
-// with the number of stretches; glyph(i, g) for each glyph of stretch i, in
+// Where ReadBdfGlyphs hands the glyphs: begin(n, cb) once, before any
+// glyph, with the number of stretches and the bytes of the file's glyph
+// records; glyph(i, g) for each glyph of stretch i, in
 // the file's order within it, on the thread that reads that stretch (the
 // record is reused after the call; the sink may take its bits).
 struct BDF_GLYPH_SINK {
-    std::function<void(size_t nStretches)> begin;
+    std::function<void(size_t nStretches, size_t cbGlyphs)> begin;
     std::function<void(size_t iStretch, BDF_GLYPH& glyph)> glyph;
 };
 

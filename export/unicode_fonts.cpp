@@ -267,7 +267,12 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
     };
     std::vector<STRETCH> aStretch;
     BDF_GLYPH_SINK sink;
-    sink.begin = [&](size_t n) { aStretch.resize(n); };
+    sink.begin = [&](size_t n, size_t cbGlyphs) {
+        aStretch.resize(n);
+        // A record of the wide file is about as long as its source record
+        // (LF against CR LF line ends): room made once, not grown.
+        for (STRETCH& st : aStretch) st.sText.reserve(cbGlyphs / n + cbGlyphs / n / 8 + 4096);
+    };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) {
         STRETCH& st = aStretch[i];
         if (!st.pMap) st.pMap = std::make_unique<CODE_PAGE_MAP>(932);
