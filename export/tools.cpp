@@ -121,50 +121,74 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
     return s;
 }
 
-// Runs the steps of a job to their end: each group of piped steps at once,
-// the groups one after the other. "" on success, else the first failure
-// (in pipe order within a group).
-std::string RunSteps(const TOOL_JOB& job, const std::vector<std::string>& aEnv) {
-    for (size_t iStep = 0; iStep < job.aSteps.size();) {
-        size_t iLast = iStep;
-        while (job.aSteps[iLast].bPipe && iLast + 1 < job.aSteps.size()) ++iLast;
-        std::vector<int> aPipeFds;  // read, write of each pipe, in order
-        std::string sError;
-        for (size_t i = iStep; i < iLast; ++i) {
-            int afd[2];
-            if (pipe2(afd, O_CLOEXEC) != 0) {
-                sError = std::string("can't make a pipe: ") + std::strerror(errno);
-                break;
-            }
-            aPipeFds.push_back(afd[0]);
-            aPipeFds.push_back(afd[1]);
+}  // namespace
+
+// The steps of a job that run at once (one and those it pipes into), as
+// started: their pids, or the reason they could not all start.
+struct TOOL_RUNNER::GROUP {
+    size_t iStep = 0, iLast = 0;
+    std::vector<pid_t> aPids;
+    std::string sError;
+};
+
+namespace {
+
+// Starts the group of steps beginning at iStep.
+TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv) {
+    TOOL_RUNNER::GROUP group;
+    group.iStep = group.iLast = iStep;
+    while (job.aSteps[group.iLast].bPipe && group.iLast + 1 < job.aSteps.size()) ++group.iLast;
+    std::vector<int> aPipeFds;  // read, write of each pipe, in order
+    for (size_t i = iStep; i < group.iLast; ++i) {
+        int afd[2];
+        if (pipe2(afd, O_CLOEXEC) != 0) {
+            group.sError = std::string("can't make a pipe: ") + std::strerror(errno);
+            break;
         }
-        std::vector<pid_t> aPids;
-        for (size_t i = iStep; i <= iLast && sError.empty(); ++i) {
-            size_t k = i - iStep;
-            int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
-            int fdOut = i < iLast ? aPipeFds[k * 2 + 1] : -1;
-            pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, sError);
-            if (pid >= 0) aPids.push_back(pid);
-        }
-        // The others of a group whose start failed see their pipes closed
-        // and end.
-        for (int fd : aPipeFds) close(fd);
-        std::vector<int> aStatus;
-        for (pid_t pid : aPids) aStatus.push_back(WaitFor(pid));
+        aPipeFds.push_back(afd[0]);
+        aPipeFds.push_back(afd[1]);
+    }
+    for (size_t i = iStep; i <= group.iLast && group.sError.empty(); ++i) {
+        size_t k = i - iStep;
+        int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
+        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
+        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
+        if (pid >= 0) group.aPids.push_back(pid);
+    }
+    // The others of a group whose start failed see their pipes closed and
+    // end.
+    for (int fd : aPipeFds) close(fd);
+    return group;
+}
+
+// Waits for a started group; "" when every step succeeded, else the first
+// failure in pipe order.
+std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
+    std::vector<int> aStatus;
+    for (pid_t pid : group.aPids) aStatus.push_back(WaitFor(pid));
+    if (!group.sError.empty()) return group.sError;
+    for (size_t k = 0; k < aStatus.size(); ++k) {
+        // A step that died of its reader's end (SIGPIPE) names no cause
+        // when that reader failed: the reader's failure is reported.
+        const bool bBrokenPipe = WIFSIGNALED(aStatus[k]) && WTERMSIG(aStatus[k]) == SIGPIPE;
+        if (bBrokenPipe && k + 1 < aStatus.size() && !Judge(job.aSteps[group.iStep + k + 1], aStatus[k + 1]).empty())
+            continue;
+        std::string sError = Judge(job.aSteps[group.iStep + k], aStatus[k]);
         if (!sError.empty()) return sError;
-        for (size_t k = 0; k < aStatus.size(); ++k) {
-            // A step that died of its reader's end (SIGPIPE) names no cause
-            // when that reader failed: the reader's failure is reported.
-            const bool bBrokenPipe = WIFSIGNALED(aStatus[k]) && WTERMSIG(aStatus[k]) == SIGPIPE;
-            if (bBrokenPipe && k + 1 < aStatus.size() && !Judge(job.aSteps[iStep + k + 1], aStatus[k + 1]).empty())
-                continue;
-            sError = Judge(job.aSteps[iStep + k], aStatus[k]);
-            if (!sError.empty()) return sError;
-        }
-        iStep = iLast + 1;
     }
     return "";
+}
+
+// Runs the steps of a job to their end, the groups one after the other,
+// the first group as already started; "" on success, else the first
+// failure.
+std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
+    for (TOOL_RUNNER::GROUP group = std::move(first);;) {
+        std::string sError = Judge(job, group);
+        if (!sError.empty()) return sError;
+        if (group.iLast + 1 >= job.aSteps.size()) return "";
+        group = Launch(job, group.iLast + 1, aEnv);
+    }
 }
 
 }  // namespace
@@ -213,13 +237,27 @@ TOOL_RUNNER::~TOOL_RUNNER() {
 }
 
 void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_aJobs.push_back(std::make_unique<RUN>());
     RUN& r = *m_aJobs.back();
     r.job = std::move(job);
-    if (r.job.aSteps.empty()) Finish(r);
-    else if (bHeld) r.state = STATE::HELD;
-    else AddWorker();
+    if (r.job.aSteps.empty()) {
+        Finish(r);
+        return;
+    }
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (bHeld || m_nBusy >= m_nMaxWorkers) {
+        r.state = bHeld ? STATE::HELD : STATE::QUEUED;
+        return;
+    }
+    // A processor is free: the tools start here and now (a new thread
+    // would first wait to be scheduled), and a worker waits for them.
+    r.state = STATE::RUNNING;
+    ++m_nBusy;
+    lock.unlock();
+    GROUP first = Launch(r.job, 0, m_aEnv);
+    lock.lock();
+    m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, &r, std::move(first));
 }
 
 void TOOL_RUNNER::Release() {
@@ -242,16 +280,17 @@ void TOOL_RUNNER::AddWorker() {
     if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
     if (m_nBusy >= m_nMaxWorkers || !NextRunnable()) return;
     ++m_nBusy;
-    m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this);
+    m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, nullptr, GROUP());
 }
 
-void TOOL_RUNNER::Work() {
+void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (RUN* pRun = NextRunnable()) {
+    for (RUN* pRun = pStarted ? pStarted : NextRunnable(); pRun; pRun = NextRunnable()) {
         RUN& r = *pRun;
         r.state = STATE::RUNNING;
         lock.unlock();
-        std::string sError = RunSteps(r.job, m_aEnv);
+        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv);
+        std::string sError = RunSteps(r.job, std::move(group), m_aEnv);
         lock.lock();
         r.sError = sError;
         Finish(r);

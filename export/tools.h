@@ -64,6 +64,8 @@ public:
     // are appended to aMade in the order of Start.
     bool Wait(std::vector<std::string>& aMade, std::string& sError);
 
+    struct GROUP;  // steps started together
+
 private:
     enum class STATE { HELD, QUEUED, RUNNING, DONE };
     struct RUN {
@@ -72,7 +74,7 @@ private:
         std::string sError;
     };
 
-    void Work();
+    void Work(RUN* pStarted, GROUP first);  // pStarted: a job whose first group is started
     RUN* NextRunnable();
     void Finish(RUN& r);  // with m_mutex held
     void AddWorker();     // with m_mutex held
