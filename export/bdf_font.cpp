@@ -9,7 +9,6 @@
 #include "export/bdf_font.h"
 
 #include "export/processors.h"
-#include "export/replace.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -537,7 +536,7 @@ bool WriteFileAtomically(const std::string& sPath, const std::string& sText, std
         p += n;
         nLeft -= (size_t)n;
     }
-    if (close(fd) != 0 || ReplaceWith(aTemp.data(), sPath.c_str()) != 0) {
+    if (close(fd) != 0 || rename(aTemp.data(), sPath.c_str()) != 0) {
         sError = "write error on " + sPath + ": " + std::strerror(errno);
         unlink(aTemp.data());
         return false;

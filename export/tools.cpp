@@ -2,7 +2,6 @@
 #include "export/tools.h"
 
 #include "export/processors.h"
-#include "export/replace.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -300,7 +299,7 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
 }
 
 void TOOL_RUNNER::Finish(RUN& r) {
-    if (r.sError.empty() && ReplaceWith(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
+    if (r.sError.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
         r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
     for (const std::string& s : r.job.aTemps) unlink(s.c_str());
     r.state = STATE::DONE;

@@ -17,7 +17,6 @@
 
 #include "export/bdf_font.h"
 #include "export/code_points.h"
-#include "export/replace.h"
 #include "export/unicode_fonts.h"
 
 namespace fs = std::filesystem;
@@ -310,46 +309,6 @@ TEST(UnicodeFonts, ReadingRefusesAFileAStoppedRunLeft) {
     ASSERT_TRUE(ReadBdf(sDir + "/whole.bdf", font, sError)) << sError;
     ASSERT_EQ(1u, font.aGlyphs.size());
     EXPECT_EQ(0xFF, font.aGlyphs[0].aBits[0]);
-    std::error_code ec;
-    fs::remove_all(sDir, ec);
-}
-
-// An output takes the place of what has its name: a file, a link (which
-// is replaced, its target untouched) or a dangling link; a directory of
-// that name is refused and stays.
-TEST(ReplaceWith, TakesThePlaceOfAFileOrLinkAndRefusesADirectory) {
-    const std::string sDir = MakeTempDir();
-    const std::string sTarget = sDir + "/target", sOut = sDir + "/out", sTemp = sDir + "/.out.tmp";
-    auto Write = [](const std::string& sPath, const char* psz) { std::ofstream(sPath, std::ios::binary) << psz; };
-    auto Read = [](const std::string& sPath) {
-        std::ifstream in(sPath, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const struct {
-        const char* pszWhat;
-        int nKind;  // 0 none, 1 file, 2 link to a file, 3 dangling link, 4 directory
-    } aCase[] = {{"nothing", 0}, {"a file", 1}, {"a link", 2}, {"a dangling link", 3}, {"a directory", 4}};
-    for (const auto& c : aCase) {
-        fs::remove_all(sOut);
-        Write(sTarget, "target");
-        if (c.nKind == 1) Write(sOut, "earlier");
-        if (c.nKind == 2) fs::create_symlink(sTarget, sOut);
-        if (c.nKind == 3) fs::create_symlink(sDir + "/none", sOut);
-        if (c.nKind == 4) fs::create_directory(sOut);
-        Write(sTemp, "new");
-        const int nResult = ReplaceWith(sTemp.c_str(), sOut.c_str());
-        if (c.nKind == 4) {
-            EXPECT_NE(0, nResult) << c.pszWhat;
-            EXPECT_TRUE(fs::is_directory(sOut)) << c.pszWhat;
-            fs::remove(sTemp);
-        } else {
-            EXPECT_EQ(0, nResult) << c.pszWhat;
-            EXPECT_FALSE(fs::is_symlink(sOut)) << c.pszWhat;
-            EXPECT_EQ("new", Read(sOut)) << c.pszWhat;
-        }
-        EXPECT_EQ("target", Read(sTarget)) << c.pszWhat;
-        EXPECT_FALSE(fs::exists(fs::symlink_status(sTemp))) << c.pszWhat << ": the earlier file stayed";
-    }
     std::error_code ec;
     fs::remove_all(sDir, ec);
 }
