@@ -135,9 +135,12 @@ bool WriteFileAtomically(const std::string& sNativeName, const std::string& sTex
     bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && (!bSync || fsync(fd) == 0);
     int nErr = errno;
     bOk = (close(fd) == 0) && bOk;
-    // Unsynced, the old file is exchanged with the new one and removed: a
-    // rename over it would make the file system write the new data back
-    // first (ext4 does for a replaced file), a wait nothing asked for here.
+    // Unsynced (only a throwaway directory's files, which nothing reads
+    // after a crash), the old file is exchanged with the new one and
+    // removed: readers still see one whole file or the other, and a rename
+    // over it would have the file system write the new data out first
+    // (ext4 does for a replaced file, so that a crash leaves no empty one),
+    // a wait that buys nothing here.
     if (bOk && !bSync && bReplacesFile &&
         renameat2(AT_FDCWD, name.data(), AT_FDCWD, sNativePath.c_str(), RENAME_EXCHANGE) == 0) {
         unlink(name.data());
