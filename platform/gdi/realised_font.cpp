@@ -129,7 +129,6 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
     tm.tmOverhang = (short)(m_nBold + m_nItalicShift);
-    m_aIndex.assign(65536, -1);
     // Blank characters advance like the font's default glyph.
     m_nBlankAdvance = 0;
     if (FT_Load_Glyph(f, 0, kLoadFlags) == 0) m_nBlankAdvance = (int)((f->glyph->advance.x + 32) >> 6);
@@ -279,6 +278,9 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
 }
 
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
+    // The index is made when the font first draws: fonts realised only
+    // for their metrics (the character set probes) keep none.
+    if (m_aIndex.empty()) m_aIndex.assign(65536, -1);
     if (m_aIndex[nCode] < 0) {
         // Past half of what a released font keeps, the pool takes its whole
         // bound at once: each doubling would copy megabytes, with the old
@@ -365,6 +367,7 @@ void RealisedFont::Release() {
         ClearCache();
         std::vector<uint8_t>().swap(m_aPool);
         std::vector<Glyph>().swap(m_aGlyphs);
+        std::vector<int32_t>().swap(m_aIndex);
     }
     // What the run's images and the workers' buffers held goes back to the
     // system, so that runs one after another do not grow the process.

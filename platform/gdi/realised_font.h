@@ -79,7 +79,7 @@ private:
     int m_nBold = 0;         // synthesised emboldening, pixels
     int m_nItalicShift = 0;  // synthesised slant at the cell top, pixels
     int m_nBlankAdvance = 0;
-    std::vector<int32_t> m_aIndex;  // code -> m_aGlyphs index, -1 not yet made
+    std::vector<int32_t> m_aIndex;  // code -> m_aGlyphs index, -1 not yet made; empty: none made
     std::vector<Glyph> m_aGlyphs;
     std::vector<uint8_t> m_aPool;
 };
