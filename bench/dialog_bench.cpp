@@ -10,6 +10,8 @@
 //                    the dialog is first presented; the program ends there
 //   catalogue_equals_opened_faces  with --compare-catalogue: whether the
 //                    font catalogue equals the one built by opening every face
+// The dialog paints as on the SDL host: frames of 16 ms, on a clock that
+// moves with real time as well as with the headless host's waits.
 // Options: --verbose (Verbose on during the run), --stop-after N,
 // --workers N (look-ahead workers; 0: none),
 // --first-paint, --compare-catalogue, then tobaxil-batch's options.
@@ -76,6 +78,12 @@ void Turn() {
     }
 }
 
+const Clock::time_point s_tStart = Clock::now();
+
+uint64_t NowMs() {
+    return s_pInner->NowMs() + (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s_tStart).count();
+}
+
 void Pump(int nTimeoutMs) {
     Turn();
     s_pInner->Pump(nTimeoutMs);
@@ -127,6 +135,8 @@ int main(int argc, char** argv) {
     s_pInner = host::GetDriver();
     s_wrapped = *s_pInner;
     s_wrapped.Pump = Pump;
+    s_wrapped.NowMs = NowMs;
+    s_wrapped.nFrameMs = 16;
     if (bFirstPaint) s_wrapped.Present = PresentAndEnd;
     host::SetDriver(&s_wrapped);
 

@@ -7,13 +7,15 @@
  *
  *   ft_limit --font F --em-y N --width N --ascent N --height N --top N
  *            --pitch N --k N --backslash 0|1 --map M --ref REF --out OUT
- *            [--threads N]
+ *            [--threads N] [--sync 1]
  *   ft_limit --font F --em-y N --width N --print-res-x 1
  *            (prints otf2bdf's -rh for the same horizontal em)
  *
  * M is an otf2bdf mapping file (BDF code, then Unicode code); codes it lacks
  * are drawn blank. --backslash 1 draws 0x5C and 0x60 as a mirrored slash
- * and a turned apostrophe, as a Shift-JIS cell does. */
+ * and a turned apostrophe, as a Shift-JIS cell does. With --sync 1 the file
+ * is written as a durable replacement is: a temporary file, synced, then
+ * renamed over OUT. */
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -21,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static const char* pszFont;
 static int nWidth;
@@ -188,7 +191,7 @@ static void* Render(void* pArg) {
 
 int main(int argc, char** argv) {
     const char *pszMap = 0, *pszRef = 0, *pszOut = 0;
-    int bPrintResX = 0;
+    int bPrintResX = 0, bSync = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* a = argv[i];
         const char* v = argv[i + 1];
@@ -206,6 +209,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(a, "--ref")) pszRef = v;
         else if (!strcmp(a, "--out")) pszOut = v;
         else if (!strcmp(a, "--print-res-x")) bPrintResX = 1;
+        else if (!strcmp(a, "--sync")) bSync = atoi(v);
     }
     if (pszFont && bPrintResX) {
         /* otf2bdf's horizontal resolution for the same horizontal em. */
@@ -271,10 +275,15 @@ int main(int argc, char** argv) {
     }
     Render(&aShares[0]);
     for (int t = 1; t < nThreads; t++) pthread_join(aThreads[t], NULL);
-    fp = fopen(pszOut, "wb");
+    char szTemp[4096];
+    snprintf(szTemp, sizeof szTemp, "%s.tmp", pszOut);
+    fp = fopen(bSync ? szTemp : pszOut, "wb");
     if (!fp) return 1;
     fputs(szHeader, fp);
     for (int t = 0; t < nThreads; t++) fwrite(aShares[t].pOut, 1, aShares[t].nOut, fp);
     fputs("ENDFONT\r\n", fp);
-    return fclose(fp) == 0 ? 0 : 1;
+    if (!bSync) return fclose(fp) == 0 ? 0 : 1;
+    if (fflush(fp) != 0 || fsync(fileno(fp)) != 0) return 1;
+    if (fclose(fp) != 0) return 1;
+    return rename(szTemp, pszOut) == 0 ? 0 : 1;
 }

@@ -14,8 +14,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -144,30 +148,59 @@ void RemoveLeftovers(const std::string& sDir, const std::string& sName) {
     closedir(pDir);
 }
 
-// Earlier files of a name removed on threads of their own: freeing a file
-// of hundreds of megabytes takes the file system a tenth of a second and
-// more, which the writer (a dialog's run) must not wait for. The process
-// waits for them at its exit; a kill leaves a link that the next writer of
-// the name removes as a leftover.
-class LaterRemovals {
+// Work that follows a rename, done on a thread of its own: freeing an
+// earlier file of hundreds of megabytes takes the file system a tenth of a
+// second and more, and syncing the directory a few milliseconds, which the
+// writer (a dialog's run) must not wait for. The process waits for what is
+// queued at its exit; a kill leaves a link that the next writer of the
+// name removes as a leftover.
+class LaterWork {
 public:
-    ~LaterRemovals() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::thread& t : m_aThreads) t.join();
+    ~LaterWork() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bQuit = true;
+        }
+        m_cv.notify_one();
+        if (m_thread.joinable()) m_thread.join();
     }
-    void Add(std::string sPath) {
+    void Add(std::function<void()> fn) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_aThreads.emplace_back([sPath = std::move(sPath)] { unlink(sPath.c_str()); });
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                fn();  // no thread to be had: done here
+                return;
+            }
+        }
+        m_queue.push_back(std::move(fn));
+        m_cv.notify_one();
     }
 
 private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_bQuit || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // quitting, and all is done
+            std::function<void()> fn = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
     std::mutex m_mutex;
-    std::vector<std::thread> m_aThreads;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_queue;
+    std::thread m_thread;
+    bool m_bQuit = false;
 };
 
-LaterRemovals& Removals() {
-    static LaterRemovals removals;
-    return removals;
+LaterWork& Later() {
+    static LaterWork work;
+    return work;
 }
 
 // A second link, under a leftover's name, to an earlier large file of the
@@ -236,28 +269,75 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
     return -1;
 }
 
+// The early syncs of one file: how many are queued, the first error, and
+// how far the background thread has taken the file.
+struct Replacement::EarlySyncs {
+    std::mutex mu;
+    std::condition_variable cvDone;
+    int nPending = 0;  // guarded by mu
+    int nError = 0;    // guarded by mu
+    int fd = -1;       // a duplicate of the writer's descriptor
+    // Handed to the disk's writeback, known on the disk, and synced (the
+    // background thread's alone).
+    long long nKicked = 0, nSettled = 0, nSynced = 0;
+    ~EarlySyncs() {
+        if (fd >= 0) close(fd);
+    }
+    // Starts the writeback of what was written up to nTo and waits for the
+    // part started before, so that two parts are under way at a time; every
+    // eight megabytes on the disk are synced.
+    void WriteBackTo(long long nTo) {
+        constexpr long long kSyncEvery = 8 << 20;
+        if (nKicked > nSettled)
+            sync_file_range(fd, nSettled, nKicked - nSettled,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        nSettled = nKicked;
+        sync_file_range(fd, nKicked, nTo - nKicked, SYNC_FILE_RANGE_WRITE);
+        nKicked = nTo;
+        int nErr = 0;
+        if (nSettled - nSynced >= kSyncEvery) {
+            if (fdatasync(fd) != 0) nErr = errno ? errno : EIO;
+            nSynced = nSettled;
+        }
+        std::lock_guard<std::mutex> lock(mu);
+        if (nErr && !nError) nError = nErr;
+        --nPending;
+        cvDone.notify_all();
+    }
+    int WaitUntilAtMost(int nMostPending) {
+        std::unique_lock<std::mutex> lock(mu);
+        cvDone.wait(lock, [&] { return nPending <= nMostPending; });
+        return nError;
+    }
+};
+
 void NoteWritten(Replacement& r, int fd, size_t n) {
     constexpr long long kChunk = 1 << 20;
     r.nWritten += (long long)n;
     if (r.nWritten - r.nKicked < kChunk) return;
-    if (r.nKicked > r.nSettled)
-        sync_file_range(fd, r.nSettled, r.nKicked - r.nSettled,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    r.nSettled = r.nKicked;
-    sync_file_range(fd, r.nKicked, r.nWritten - r.nKicked, SYNC_FILE_RANGE_WRITE);
-    r.nKicked = r.nWritten;
-    // The file's new blocks are made durable in steps: one sync of a whole
-    // large file at its end takes a tenth of a second and more.
-    if (r.nSettled - r.nSynced >= 8 * kChunk) {
-        if (fdatasync(fd) != 0 && r.nSyncError == 0) r.nSyncError = errno ? errno : EIO;
-        r.nSynced = r.nSettled;
+    if (!r.pEarly) {
+        auto p = std::make_shared<Replacement::EarlySyncs>();
+        p->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (p->fd < 0) return;  // Commit's sync does it all
+        r.pEarly = std::move(p);
     }
+    r.nKicked = r.nWritten;
+    {
+        std::lock_guard<std::mutex> lock(r.pEarly->mu);
+        ++r.pEarly->nPending;
+    }
+    // The writer does not wait for them: a wait here for a disk that is
+    // slower than the run (or busy with others' writes) held turns of the
+    // dialog's loop 100 ms and more, and slowed the run by a third.
+    Later().Add([p = r.pEarly, nTo = r.nKicked] { p->WriteBackTo(nTo); });
 }
 
 bool CommitReplacement(Replacement& r, int fd) {
-    // An error that an earlier sync saw is not reported by this one again.
-    bool bOk = fsync(fd) == 0 && r.nSyncError == 0;
-    int nErr = r.nSyncError ? r.nSyncError : errno;
+    // An error that an early sync saw is not reported by this one again.
+    const int nEarlyError = r.pEarly ? r.pEarly->WaitUntilAtMost(0) : 0;
+    r.pEarly.reset();
+    bool bOk = fsync(fd) == 0 && nEarlyError == 0;
+    int nErr = nEarlyError ? nEarlyError : errno;
     if (close(fd) != 0 && bOk) {
         bOk = false;
         nErr = errno;
@@ -268,16 +348,19 @@ bool CommitReplacement(Replacement& r, int fd) {
         nErr = errno;
     }
     if (!sEarlier.empty()) {
-        if (bOk) Removals().Add(sEarlier);
+        if (bOk) Later().Add([sEarlier] { unlink(sEarlier.c_str()); });
         else unlink(sEarlier.c_str());
     }
     if (bOk) {
-        // The new entry itself is made durable too.
-        int fdDir = open(DirOf(r.sFinal).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fdDir >= 0) {
-            fsync(fdDir);
-            close(fdDir);
-        }
+        // The new entry is made durable too, behind the writer's back: the
+        // data already is, and until then the name holds the earlier file.
+        Later().Add([sDir = DirOf(r.sFinal)] {
+            int fdDir = open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fdDir >= 0) {
+                fsync(fdDir);
+                close(fdDir);
+            }
+        });
     } else {
         unlink(r.sTemp.c_str());
     }
@@ -288,6 +371,7 @@ bool CommitReplacement(Replacement& r, int fd) {
 
 void DiscardReplacement(Replacement& r, int fd) {
     int nErr = errno;
+    r.pEarly.reset();  // its syncs end on their own
     unlink(r.sTemp.c_str());
     close(fd);
     Release(r);

@@ -13,6 +13,7 @@
 // (or a crash) leaves one behind: it is locked while its writer lives, and
 // the next Open of the same NAME removes those whose writer is gone.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace crt {
@@ -22,10 +23,10 @@ struct Replacement {
     std::string sTemp;   // native path of the temporary file
     int fdLock = -1;     // holds the lock that marks sTemp as in use
     int iSlot = -1;      // its entry in the table the signal handler reads
-    // Bytes written, handed to the disk's writeback, known on the disk, and
-    // synced; an error of an early sync, which Commit reports.
-    long long nWritten = 0, nKicked = 0, nSettled = 0, nSynced = 0;
-    int nSyncError = 0;
+    // Bytes written, and handed to the early syncs.
+    long long nWritten = 0, nKicked = 0;
+    struct EarlySyncs;
+    std::shared_ptr<EarlySyncs> pEarly;  // made with the first megabyte
 };
 
 // Creates the temporary file for sFinal and returns its descriptor, opened
@@ -39,11 +40,12 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r);
 // what it had; false with errno set.
 bool CommitReplacement(Replacement& r, int fd);
 
-// Counts n more bytes written to fd and, every megabyte, starts their
-// writeback and waits for the megabyte before; every eight megabytes it
-// syncs what is on the disk. So no sync, Commit's included, has more than a
-// few megabytes to make durable, and a large file's end does not hold its
-// writer for the whole file. A failed sync is kept for Commit to report.
+// Counts n more bytes written to fd and, every megabyte, has them written
+// back, and every eight megabytes synced, on a background thread (through a
+// descriptor of its own), so that the writer does not wait for the disk
+// before Commit, and Commit's sync has only what the disk has not caught up
+// with to make durable. Commit waits for those syncs and reports an error
+// that one of them saw.
 void NoteWritten(Replacement& r, int fd, size_t n);
 
 // Closes fd and removes the temporary file.

@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +24,7 @@ namespace gdi {
 namespace {
 
 enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2 };
+constexpr int kRunLead = 8;  // glyphs ahead of the run that a worker leaves to it
 
 // The index of a Shift-JIS pair among the JIS X 0208 codes, row by row
 // (rows 0x21 to 0x7E have their lead bytes up to 0xEF); -1 outside them.
@@ -68,8 +70,11 @@ struct LookAhead::State {
     GlyphRecipe recipe;
     std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
     std::atomic<bool> bCancelled{false};
+    std::atomic<int> nRunAt{-1};  // the ordinal the run takes now
     std::unique_ptr<std::atomic<uint8_t>[]> aClaim { new std::atomic<uint8_t>[ kRunOrdinals ] };
     std::mutex mu;
+    std::condition_variable cvReady;  // a slot became ready while the run waited for it
+    bool bRunWaits = false;           // guarded by mu
     struct Slot {
         bool bReady = false;
         Glyph g;
@@ -197,6 +202,10 @@ private:
         std::vector<uint8_t>& aPool = wf.aPool;
         for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
             if (st.bCancelled.load()) return;
+            // What the run reaches before a render here could be done, the
+            // run renders itself; the worker goes on ahead of it instead of
+            // keeping in step with it.
+            if (nOrdinal < st.nRunAt.load(std::memory_order_relaxed) + kRunLead) continue;
             uint8_t nFree = kClaimFree;
             if (!st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimWorker)) continue;
             Glyph g;
@@ -216,6 +225,7 @@ private:
             }
             slot.aBits.assign(aPool.begin(), aPool.end());
             slot.bReady = true;
+            if (st.bRunWaits) st.cvReady.notify_all();
         }
     }
 
@@ -244,14 +254,24 @@ void LookAhead::Request(std::vector<std::pair<int, uint32_t>> aCodes) {
 
 bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     State& st = *m_pState;
+    st.nRunAt.store(nOrdinal, std::memory_order_relaxed);
     uint8_t nFree = kClaimFree;
     if (st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimRun)) return false;  // not started
     if (nFree == kClaimRun) return false;
-    std::lock_guard<std::mutex> lock(st.mu);
+    std::unique_lock<std::mutex> lock(st.mu);
     State::Slot& slot = st.aSlots[nOrdinal];
     if (!slot.bReady) {
-        // A worker is at it: rendered here too rather than waited for, and
-        // the worker's image, when it comes, is dropped.
+        // A worker is at it and is done sooner than the run would be: the
+        // run waits for it, a little. Rendering it here too would put the
+        // run and the worker in step, both rendering every glyph. A worker
+        // held up longer (the system took its processor) loses it to the run.
+        constexpr auto kWaitAtMost = std::chrono::milliseconds(4);
+        st.bRunWaits = true;
+        st.cvReady.wait_for(lock, kWaitAtMost, [&] { return slot.bReady; });
+        st.bRunWaits = false;
+    }
+    if (!slot.bReady) {
+        // The worker's image, when it comes, is dropped.
         st.aClaim[nOrdinal].store(kClaimRun);
         return false;
     }

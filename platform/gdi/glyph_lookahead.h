@@ -1,7 +1,8 @@
 // Look-ahead rendering: glyphs that a conversion run is about to draw are
 // rendered on worker threads, in the order the run takes them, while the run
-// writes what it has. The run's own thread never waits for a worker: a glyph
-// not yet there is rendered by the run itself, and the worker skips it.
+// writes what it has. A glyph no worker has started is rendered by the run
+// itself, and the worker skips it; the run waits only for a glyph a worker
+// is rendering at that moment, and at most a few milliseconds.
 #pragma once
 #include "gdi/glyph_render.h"
 
@@ -38,8 +39,9 @@ public:
     // Hands codes (ordinal, glyph index) to the workers, in run order.
     void Request(std::vector<std::pair<int, uint32_t>> aCodes);
     // The glyph of an ordinal when a worker has made it: moved out with its
-    // image appended to aPool (g.nOffset into it), true. Otherwise false,
-    // and the ordinal is the caller's to render: no worker starts it.
+    // image appended to aPool (g.nOffset into it), true; a glyph a worker
+    // is rendering is waited for (4 ms at most). Otherwise false, and the
+    // ordinal is the caller's to render: no worker starts it.
     bool Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool);
 
     struct State;

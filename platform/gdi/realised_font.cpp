@@ -327,12 +327,14 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
     m_nStreak = bInOrder ? m_nStreak + 1 : 0;
     m_nLastMiss = nOrdinal;
     if (m_nStreak < kStreakToStart) return;
-    int nWorkers = LookAheadWorkers();
-    if (nWorkers == 0) return;
     if (!m_pLookAhead) {
+        // Counted once a streak (a system call), not at every glyph.
+        if (m_nStreak == kStreakToStart) m_nWorkers = LookAheadWorkers();
+        if (m_nWorkers <= 0) return;
         m_pLookAhead = std::make_unique<LookAhead>(m_recipe);
         m_nRequested = 0;
     }
+    const int nWorkers = m_nWorkers;
     // Small batches (a few milliseconds of rendering each), two per worker
     // ahead of the run, never past the end of the block the run is in.
     int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);

@@ -75,6 +75,7 @@ private:
     int m_nLastMiss = -1;
     int m_nStreak = 0;
     int m_nRequested = 0;
+    int m_nWorkers = 0;  // the look-ahead's, counted when a streak begins
     std::unique_ptr<LookAhead> m_pLookAhead;
     int m_nBold = 0;         // synthesised emboldening, pixels
     int m_nItalicShift = 0;  // synthesised slant at the cell top, pixels

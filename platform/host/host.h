@@ -58,6 +58,10 @@ struct Driver {
     // The screens' usable areas in the program's pixels: how many were
     // written to pScreens (at most nMax); 0 when the host knows none.
     int (*GetScreens)(ScreenRect* pScreens, int nMax);
+    // The display's frame interval in ms (0: none). An update made while the
+    // loop only turns (no message since the last paint) waits for the next
+    // frame instead of being painted at every turn, as a display shows it.
+    uint32_t nFrameMs;
 };
 
 // The driver in use; set once before the program starts.

@@ -3,7 +3,10 @@
 //
 // Retrieval order: posted messages, then input, then WM_QUIT, then WM_PAINT
 // (only when nothing else waits), then WM_TIMER. SendMessage calls the
-// window procedure directly. A timer is due once per period: a late timer
+// window procedure directly. On a host with a frame interval, an update made
+// while the loop only turns (no message taken since the last paint) is
+// painted at the next frame, so a loop that updates at every turn paints
+// at the display's rate rather than at its own. A timer is due once per period: a late timer
 // is delivered once, then re-armed from the time it was taken.
 #include "user/wm.h"
 #include "host/host.h"
@@ -38,8 +41,24 @@ int s_nQuitCode = 0;
 unsigned s_fModsNow = 0;
 QueueCounters s_stats;
 UINT s_nextFreeTimerId = 0x100;
+// Messages other than WM_PAINT taken from the queue, and their count and
+// the time when a synthesised WM_PAINT was last dispatched.
+uint64_t s_nTaken = 0, s_nTakenAtPaint = UINT64_MAX, s_tLastPaint = 0;
 
 const host::Driver* Host() { return host::GetDriver(); }
+
+uint32_t FrameMs() {
+    const host::Driver* d = Host();
+    return d ? d->nFrameMs : 0;
+}
+
+// How long an update waits for the next frame: 0 when it is painted now.
+int64_t MsToFrame() {
+    uint32_t nFrame = FrameMs();
+    if (nFrame == 0 || s_nTaken != s_nTakenAtPaint) return 0;
+    uint64_t tNow = NowMs(), tDue = s_tLastPaint + nFrame;
+    return tNow >= tDue ? 0 : (int64_t)(tDue - tNow);
+}
 
 bool InFilter(const MSG& m, HWND hwnd, UINT uFirst, UINT uLast) {
     if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
@@ -65,6 +84,7 @@ bool TakeFrom(std::deque<QUEUED>& q, MSG* pMsg, HWND hwnd, UINT uFirst, UINT uLa
         if (bRemove) {
             if (it->bInput) s_fModsNow = it->fMods;
             q.erase(it);
+            ++s_nTaken;
         }
         return true;
     }
@@ -119,6 +139,9 @@ void user::ResetQueue() {
     s_nQuitCode = 0;
     s_fModsNow = 0;
     s_stats = QueueCounters{};
+    s_nTaken = 0;
+    s_nTakenAtPaint = UINT64_MAX;
+    s_tLastPaint = 0;
 }
 
 bool user::QuitPending(int* pnExitCode) {
@@ -134,7 +157,8 @@ int64_t user::MsToNextTimer() {
 }
 
 bool user::MessageWaiting() {
-    return !s_posted.empty() || !s_input.empty() || s_bQuit || FindWindowToPaint() || MsToNextTimer() == 0;
+    return !s_posted.empty() || !s_input.empty() || s_bQuit || (MsToFrame() == 0 && FindWindowToPaint()) ||
+           MsToNextTimer() == 0;
 }
 
 QueueCounters user::QueueStats() { return s_stats; }
@@ -178,10 +202,13 @@ static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UIN
     bool bAll = uFilterFirst == 0 && uFilterLast == 0;
     if (s_bQuit && (bAll || (WM_QUIT >= uFilterFirst && WM_QUIT <= uFilterLast))) {
         *lpmsg = MakeMsg(nullptr, WM_QUIT, (WPARAM)s_nQuitCode, 0);
-        if (bRemove) s_bQuit = false;
+        if (bRemove) {
+            s_bQuit = false;
+            ++s_nTaken;
+        }
         return TRUE;
     }
-    if (HWND hPaint = FindWindowToPaint()) {
+    if (HWND hPaint = MsToFrame() == 0 ? FindWindowToPaint() : nullptr) {
         MSG m = MakeMsg(hPaint, WM_PAINT, 0, 0);
         if (InFilter(m, hwnd, uFilterFirst, uFilterLast)) {
             *lpmsg = m;  // the update area stays until the window paints
@@ -193,7 +220,10 @@ static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UIN
         MSG m = MakeMsg(t->hwnd, WM_TIMER, (WPARAM)t->idTimer, reinterpret_cast<LPARAM>(t->pfn));
         if (InFilter(m, hwnd, uFilterFirst, uFilterLast)) {
             *lpmsg = m;
-            if (bRemove) t->tDue = tNow + (t->uTimeout ? t->uTimeout : 1);
+            if (bRemove) {
+                t->tDue = tNow + (t->uTimeout ? t->uTimeout : 1);
+                ++s_nTaken;
+            }
             return TRUE;
         }
     }
@@ -210,7 +240,13 @@ void WaitMessage(void) {
     const host::Driver* d = Host();
     if (!d || !d->Pump) return;
     if (MessageWaiting()) return;
-    d->Pump((int)std::min<int64_t>(MsToNextTimer(), 0x7FFFFFFF));
+    // An update held for the next frame ends the wait when the frame is due.
+    int64_t nTimeout = MsToNextTimer();
+    if (FindWindowToPaint()) {
+        int64_t nFrame = MsToFrame();
+        nTimeout = nTimeout < 0 ? nFrame : std::min(nTimeout, nFrame);
+    }
+    d->Pump((int)std::min<int64_t>(nTimeout, 0x7FFFFFFF));
 }
 
 BOOL GetMessage(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast) {
@@ -243,6 +279,8 @@ LONG DispatchMessage(const MSG* lpmsg) {
     if (!IsAlive(lpmsg->hwnd)) return 0;
     if (lpmsg->message == WM_PAINT) {
         PaintWindowNow(lpmsg->hwnd);
+        s_tLastPaint = NowMs();
+        s_nTakenAtPaint = s_nTaken;
         return 0;
     }
     return SendMessage(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);

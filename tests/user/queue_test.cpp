@@ -154,6 +154,36 @@ TEST_F(Queue, PaintWaitsWhileOtherMessagesArePosted) {
     EXPECT_EQ(CountSeen(WM_PAINT, hDlg), 2);  // the first paint and this one
 }
 
+TEST_F(Queue, UpdatesOfALoopThatOnlyTurnsWaitForTheNextFrame) {
+    headless::SetFrameInterval(16);
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();  // the first paint, at time 0
+    const int nFirst = CountSeen(WM_PAINT, hDlg);
+    MSG msg;
+    // Updated at every turn, with nothing else taken: one paint a frame.
+    for (int t = 0; t < 40; ++t) {
+        InvalidateRect(hDlg, nullptr, TRUE);
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        headless::AdvanceClock(1);
+    }
+    EXPECT_EQ(CountSeen(WM_PAINT, hDlg), nFirst + 2);  // at 16 and at 32
+    // The update left held is painted once its frame is due, and a wait
+    // sleeps until then rather than spinning.
+    headless::SetFastForward(true);
+    headless::ResetStats();
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, (UINT)WM_PAINT);
+    EXPECT_EQ(headless::Now(), 48u);
+    EXPECT_EQ(headless::Stats().nWaits, 1u);
+    DispatchMessage(&msg);
+    // A message taken in between (input, a posted one) paints at once.
+    InvalidateRect(hDlg, nullptr, TRUE);
+    PostMessage(hDlg, WM_TEST, 0, 0);
+    EXPECT_EQ(Next(msg), (UINT)WM_TEST);
+    EXPECT_EQ(Next(msg), (UINT)WM_PAINT);
+    EXPECT_EQ(headless::Now(), 48u);
+}
+
 TEST_F(Queue, TimersFireOncePerDueTimeAndReArm) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();

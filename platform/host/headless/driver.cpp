@@ -74,7 +74,7 @@ void Pump(int nTimeoutMs) {
     PostQuitMessage(kExitIdleNothingScripted);
 }
 
-const host::Driver s_driver = {
+host::Driver s_driver = {
     .pszName = "headless",
     .Init = Init,
     .Present = Present,
@@ -96,6 +96,7 @@ const host::Driver* Record() { return &s_driver; }
 void Reset() {
     s_tNow = 0;
     s_bFastForward = false;
+    s_driver.nFrameMs = 0;
     s_bIdleEnded = false;
     s_idle = nullptr;
     s_poll = nullptr;
@@ -117,6 +118,7 @@ uint64_t& Presents() { return s_nPresents; }
 uint64_t Now() { return s_tNow; }
 void AdvanceClock(uint32_t nMs) { s_tNow += nMs; }
 void SetFastForward(bool bOn) { s_bFastForward = bOn; }
+void SetFrameInterval(uint32_t nMs) { s_driver.nFrameMs = nMs; }
 
 void SetIdleHandler(IdleHandler handler) { s_idle = std::move(handler); }
 void SetPollHandler(PollHandler handler) { s_poll = std::move(handler); }

@@ -74,6 +74,9 @@ void AdvanceClock(uint32_t nMs);
 // When on, a wait with nothing scripted jumps the clock to the next due
 // timer instead of ending the run. Off by default.
 void SetFastForward(bool bOn);
+// Paints as a display with this frame interval does (see host::Driver's
+// nFrameMs); 0, the default, paints every update at the next retrieval.
+void SetFrameInterval(uint32_t nMs);
 
 // --- Processing the queue without a message loop of one's own --------------
 

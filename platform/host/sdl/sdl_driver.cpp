@@ -112,6 +112,7 @@ const host::Driver kDriver = {
     TextInput,
     SetHostWindowRole,
     sdl_host::GetScreens,
+    16,  // a frame at 60 Hz
 };
 
 }  // namespace
