@@ -81,9 +81,9 @@ struct LookAhead::State {
         std::vector<uint8_t> aBits;
     };
     std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);  // guarded by mu
-    // Image buffers of taken glyphs, for the next ones: a worker's heap
-    // then sees no allocation a glyph, freed on another thread, that
-    // scatters it run after run (guarded by mu).
+    // The buffers of glyphs taken, reused for the next ones, so that the
+    // heap sees no block a glyph that one thread allocates and another
+    // frees, scattering it run after run (guarded by mu).
     std::vector<std::vector<uint8_t>> aSpare;
 };
 
