@@ -8,7 +8,10 @@
 //   ENDFONT.
 #include "export/bdf_font.h"
 
+#include "export/processors.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <thread>
 
@@ -60,44 +61,98 @@ void BDF_FONT::SetProperty(const std::string& sName, const std::string& sValue) 
 
 namespace {
 
+// The value of each hexadecimal digit, -1 for other characters.
+struct HEX_TABLE {
+    signed char an[256];
+    constexpr HEX_TABLE() : an() {
+        for (int i = 0; i < 256; ++i) an[i] = -1;
+        for (int i = 0; i < 10; ++i) an['0' + i] = (signed char)i;
+        for (int i = 0; i < 6; ++i) an['a' + i] = an['A' + i] = (signed char)(10 + i);
+    }
+};
+constexpr HEX_TABLE kHex;
+
+int HexDigit(char c) { return kHex.an[(unsigned char)c]; }
+
 class LINE_READER {
 public:
-    LINE_READER(const std::string& sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
-    // Lines nPos up to nEnd of the text, the first being line nLine + 1.
-    LINE_READER(const std::string& sText, const std::string& sPath, size_t nPos, size_t nEnd, int nLine)
-            : m_sText(sText), m_sPath(sPath), m_nPos(nPos), m_nEnd(nEnd), m_nLine(nLine) {}
+    LINE_READER(std::string_view sText, const std::string& sPath) : m_sText(sText), m_sPath(sPath) {}
+    // Lines nPos up to nEnd of the text, the first being line nLine + 1;
+    // with nLine -1, the lines before nPos are counted only for a message.
+    LINE_READER(std::string_view sText, const std::string& sPath, size_t nPos, size_t nEnd, int nLine)
+            : m_sText(sText),
+              m_sPath(sPath),
+              m_nPos(nPos),
+              m_nEnd(nEnd),
+              m_nLine(nLine < 0 ? 0 : nLine),
+              m_nStart(nPos),
+              m_bCountBefore(nLine < 0) {}
     size_t Pos() const { return m_nPos; }
     int Line() const { return m_nLine; }
     void Back(size_t nPos, int nLine) { m_nPos = nPos, m_nLine = nLine; }
     // The next line without its CR LF or LF; false at the end of the file.
+    // The lines are short: a plain loop finds their ends faster than a
+    // search call per line.
     bool Next(std::string_view& sLine) {
         const size_t nLimit = std::min(m_nEnd, m_sText.size());
         if (m_nPos >= nLimit) return false;
-        size_t nEnd = m_sText.find('\n', m_nPos);
-        if (nEnd == std::string::npos || nEnd > nLimit) nEnd = nLimit;
-        size_t nLen = nEnd - m_nPos;
-        if (nLen > 0 && m_sText[m_nPos + nLen - 1] == '\r') --nLen;
-        sLine = std::string_view(m_sText).substr(m_nPos, nLen);
-        m_nPos = nEnd + 1;
+        const char* pBegin = m_sText.data() + m_nPos;
+        const char* pLimit = m_sText.data() + nLimit;
+        const char* p = pBegin;
+        while (p < pLimit && *p != '\n') ++p;
+        size_t nLen = (size_t)(p - pBegin);
+        m_nPos += nLen + 1;
+        if (nLen > 0 && pBegin[nLen - 1] == '\r') --nLen;
+        sLine = std::string_view(pBegin, nLen);
+        ++m_nLine;
+        return true;
+    }
+    // A bitmap row of exactly nDigits hexadecimal digits as the next line,
+    // decoded into pby; false (nothing read, pby as it was) for any other
+    // line, which Next then reads.
+    bool NextRow(size_t nDigits, unsigned char* pby) {
+        const size_t nLimit = std::min(m_nEnd, m_sText.size());
+        if (m_nPos + nDigits >= nLimit) return false;
+        const char* p = m_sText.data() + m_nPos;
+        size_t nEnd = p[nDigits] == '\n'                                                              ? 1
+                      : p[nDigits] == '\r' && m_nPos + nDigits + 1 < nLimit && p[nDigits + 1] == '\n' ? 2
+                                                                                                      : 0;
+        if (nEnd == 0) return false;
+        int nBad = 0;
+        for (size_t b = 0; b < nDigits / 2; ++b) {
+            int hi = kHex.an[(unsigned char)p[b * 2]], lo = kHex.an[(unsigned char)p[b * 2 + 1]];
+            nBad |= hi | lo;  // negative for a character that is no digit
+            pby[b] = (unsigned char)(hi * 16 + lo);
+        }
+        if (nBad < 0) {
+            std::memset(pby, 0, nDigits / 2);
+            return false;
+        }
+        m_nPos += nDigits + nEnd;
         ++m_nLine;
         return true;
     }
     bool Fail(std::string& sError, const std::string& sWhat) const {
-        sError = m_sPath + ": line " + std::to_string(m_nLine) + ": " + sWhat;
+        const long nBefore = m_bCountBefore ? std::count(m_sText.begin(), m_sText.begin() + (long)m_nStart, '\n') : 0;
+        sError = m_sPath + ": line " + std::to_string(nBefore + m_nLine) + ": " + sWhat;
         return false;
     }
 
 private:
-    const std::string& m_sText;
+    std::string_view m_sText;
     const std::string& m_sPath;
     size_t m_nPos = 0;
     size_t m_nEnd = std::string::npos;
     int m_nLine = 0;
+    size_t m_nStart = 0;
+    bool m_bCountBefore = false;
 };
 
-bool StartsWith(std::string_view s, const char* pszKey) {
-    size_t n = std::strlen(pszKey);
-    return s.compare(0, n, pszKey) == 0 && (s.size() == n || s[n] == ' ');
+// The line is the keyword, alone or followed by a blank.
+template <size_t N>
+bool StartsWith(std::string_view s, const char (&szKey)[N]) {
+    constexpr size_t n = N - 1;
+    return s.size() >= n && std::memcmp(s.data(), szKey, n) == 0 && (s.size() == n || s[n] == ' ');
 }
 
 // The integers after the keyword; false unless exactly nCount are there.
@@ -116,35 +171,23 @@ bool Ints(std::string_view sLine, int nCount, long* anOut) {
     return p == pEnd;
 }
 
-// The value of a hexadecimal digit, or -1.
-int HexDigit(char c) {
-    static const struct TABLE {
-        signed char an[256];
-        TABLE() {
-            for (int i = 0; i < 256; ++i) an[i] = -1;
-            for (int i = 0; i < 10; ++i) an['0' + i] = (signed char)i;
-            for (int i = 0; i < 6; ++i) an['a' + i] = an['A' + i] = (signed char)(10 + i);
-        }
-    } table;
-    return table.an[(unsigned char)c];
-}
-
 bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
     std::string_view sLine;
     bool bEncoding = false, bBbx = false;
     while (reader.Next(sLine)) {
         long an[4];
-        if (StartsWith(sLine, "ENCODING")) {
+        const char ch = sLine.empty() ? '\0' : sLine[0];  // one keyword compared a line
+        if (ch == 'E' && StartsWith(sLine, "ENCODING")) {
             if (!Ints(sLine, 1, an)) return reader.Fail(sError, "ENCODING needs a code");
             glyph.nCode = an[0];
             bEncoding = true;
-        } else if (StartsWith(sLine, "SWIDTH")) {
+        } else if (ch == 'S' && StartsWith(sLine, "SWIDTH")) {
             if (!Ints(sLine, 2, an)) return reader.Fail(sError, "SWIDTH needs two numbers");
             glyph.nSWidth = (int)an[0];
-        } else if (StartsWith(sLine, "DWIDTH")) {
+        } else if (ch == 'D' && StartsWith(sLine, "DWIDTH")) {
             if (!Ints(sLine, 2, an)) return reader.Fail(sError, "DWIDTH needs two numbers");
             glyph.nDWidth = (int)an[0];
-        } else if (StartsWith(sLine, "BBX")) {
+        } else if (ch == 'B' && StartsWith(sLine, "BBX")) {
             if (!Ints(sLine, 4, an) || an[0] < 0 || an[1] < 0 || an[0] > 4096 || an[1] > 4096)
                 return reader.Fail(sError, "BBX needs width, height (0 to 4096), x and y");
             glyph.nW = (int)an[0];
@@ -152,11 +195,12 @@ bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
             glyph.nX = (int)an[2];
             glyph.nY = (int)an[3];
             bBbx = true;
-        } else if (sLine == "BITMAP") {
+        } else if (ch == 'B' && sLine == "BITMAP") {
             if (!bEncoding || !bBbx) return reader.Fail(sError, "BITMAP before ENCODING and BBX");
             const int cb = glyph.RowBytes();
             glyph.aBits.assign((size_t)cb * glyph.nH, 0);
             for (int r = 0; r < glyph.nH; ++r) {
+                if (reader.NextRow((size_t)cb * 2, glyph.aBits.data() + (size_t)r * cb)) continue;
                 if (!reader.Next(sLine)) return reader.Fail(sError, "a bitmap row expected");
                 for (int b = 0; b < cb && (size_t)b * 2 + 1 < sLine.size(); ++b) {
                     int hi = HexDigit(sLine[b * 2]), lo = HexDigit(sLine[b * 2 + 1]);
@@ -171,29 +215,84 @@ bool ReadGlyph(LINE_READER& reader, BDF_GLYPH& glyph, std::string& sError) {
     return reader.Fail(sError, "the file ends inside a glyph");
 }
 
-// The glyph records of one stretch of the file, and whether ENDFONT ends it.
-struct GLYPH_STRETCH {
-    std::vector<BDF_GLYPH> aGlyphs;
+// How one stretch of the file ended: at ENDFONT, or at a fault.
+struct STRETCH_END {
     bool bEnd = false;
     bool bOk = true;
     std::string sError;
 };
 
-void ReadGlyphs(LINE_READER& reader, GLYPH_STRETCH& stretch) {
+// Reads the glyph records of one stretch, handing each to the sink; the
+// one record is reused, so that a glyph costs no allocation.
+void ReadGlyphs(LINE_READER& reader, size_t iStretch, const BDF_GLYPH_SINK& sink, STRETCH_END& end) {
     std::string_view sLine;
-    while (!stretch.bEnd && reader.Next(sLine)) {
+    BDF_GLYPH glyph;
+    while (!end.bEnd && reader.Next(sLine)) {
         if (StartsWith(sLine, "STARTCHAR")) {
-            BDF_GLYPH glyph;
-            if (!ReadGlyph(reader, glyph, stretch.sError)) {
-                stretch.bOk = false;
+            std::vector<unsigned char> aBits = std::move(glyph.aBits);
+            glyph = BDF_GLYPH();
+            aBits.clear();
+            glyph.aBits = std::move(aBits);
+            if (!ReadGlyph(reader, glyph, end.sError)) {
+                end.bOk = false;
                 return;
             }
-            stretch.aGlyphs.push_back(std::move(glyph));
+            sink.glyph(iStretch, glyph);
         } else if (sLine == "ENDFONT") {
-            stretch.bEnd = true;
+            end.bEnd = true;
         }
     }
 }
+
+// A file's text: its pages mapped (a file just written is in the page
+// cache: mapping it copies nothing), or read when it cannot be mapped.
+class FILE_TEXT {
+public:
+    FILE_TEXT() = default;
+    FILE_TEXT(const FILE_TEXT&) = delete;
+    FILE_TEXT& operator=(const FILE_TEXT&) = delete;
+    ~FILE_TEXT() {
+        if (m_pMap) munmap(m_pMap, m_cbMap);
+    }
+    // False with errno.
+    bool Open(const std::string& sPath) {
+        int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m_pMap = p;
+                m_cbMap = (size_t)st.st_size;
+                close(fd);
+                return true;
+            }
+        }
+        bool bOk = ReadAll(fd);
+        int nErr = errno;
+        close(fd);
+        errno = nErr;
+        return bOk;
+    }
+    std::string_view Text() const {
+        return m_pMap ? std::string_view(static_cast<const char*>(m_pMap), m_cbMap) : std::string_view(m_sRead);
+    }
+
+private:
+    bool ReadAll(int fd) {
+        char ach[64 * 1024];
+        for (;;) {
+            ssize_t n = read(fd, ach, sizeof(ach));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            m_sRead.append(ach, (size_t)n);
+        }
+    }
+    void* m_pMap = nullptr;
+    size_t m_cbMap = 0;
+    std::string m_sRead;
+};
 
 // Below this size the glyphs are read in one go; above it in stretches side
 // by side, so that the zenkaku file (some 2 MB) is not the slow step.
@@ -202,24 +301,19 @@ constexpr unsigned kMaxStretches = 8;
 
 }  // namespace
 
-bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
-    std::ifstream in(sPath, std::ios::binary);
-    if (!in) {
+bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
+                   std::string& sError) {
+    nCounted = 0;
+    FILE_TEXT file;
+    if (!file.Open(sPath)) {
         sError = sPath + ": " + std::strerror(errno);
         return false;
     }
-    in.seekg(0, std::ios::end);
-    std::string sText((size_t)std::max<std::streamoff>(0, (std::streamoff)in.tellg()), '\0');
-    in.seekg(0, std::ios::beg);
-    if (!in.read(sText.data(), (std::streamsize)sText.size())) {
-        sError = sPath + ": " + std::strerror(errno);
-        return false;
-    }
+    const std::string_view sText = file.Text();
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
-    bool bEnd = false;
     size_t nPos = reader.Pos();
     int nLine = reader.Line();
     while (reader.Next(sLine)) {
@@ -255,9 +349,8 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     }
     // The glyphs: in stretches that each begin at a STARTCHAR line.
     const size_t nFirst = reader.Pos();
-    unsigned nStretches =
-        (unsigned)std::min<size_t>(std::max(1u, std::min(kMaxStretches, std::thread::hardware_concurrency())),
-                                   (sText.size() - nFirst) / kStretchBytes + 1);
+    unsigned nStretches = (unsigned)std::min<size_t>(std::min(kMaxStretches, UsableProcessors()),
+                                                     (sText.size() - nFirst) / kStretchBytes + 1);
     std::vector<size_t> aStart{nFirst};
     for (unsigned i = 1; i < nStretches; ++i) {
         size_t n = sText.find("\nSTARTCHAR", nFirst + (sText.size() - nFirst) * i / nStretches);
@@ -265,43 +358,91 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
         aStart.push_back(n + 1);
     }
     aStart.push_back(sText.size());
-    std::vector<GLYPH_STRETCH> aStretch(aStart.size() - 1);
-    std::vector<int> aLine(aStretch.size(), reader.Line());
-    for (size_t i = 1; i < aStretch.size(); ++i)
-        aLine[i] =
-            aLine[i - 1] + (int)std::count(sText.begin() + (long)aStart[i - 1], sText.begin() + (long)aStart[i], '\n');
+    std::vector<STRETCH_END> aEnd(aStart.size() - 1);
+    if (sink.begin) sink.begin(aEnd.size(), sText.size() - nFirst);
     auto Read = [&](size_t i) {
-        LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], aLine[i]);
-        ReadGlyphs(part, aStretch[i]);
+        LINE_READER part(sText, sPath, aStart[i], aStart[i + 1], i == 0 ? reader.Line() : -1);
+        ReadGlyphs(part, i, sink, aEnd[i]);
     };
     std::vector<std::thread> aThreads;
-    for (size_t i = 1; i < aStretch.size(); ++i) aThreads.emplace_back(Read, i);
+    for (size_t i = 1; i < aEnd.size(); ++i) aThreads.emplace_back(Read, i);
     Read(0);
     for (std::thread& t : aThreads) t.join();
-    for (size_t i = 0; i < aStretch.size(); ++i) {
-        if (!aStretch[i].bOk) {
-            sError = aStretch[i].sError;
+    for (size_t i = 0; i < aEnd.size(); ++i) {
+        if (!aEnd[i].bOk) {
+            sError = aEnd[i].sError;
             return false;
         }
-        for (BDF_GLYPH& g : aStretch[i].aGlyphs) font.aGlyphs.push_back(std::move(g));
-        if (aStretch[i].bEnd) {
-            bEnd = true;  // what follows ENDFONT is not read
-            break;
+        if (aEnd[i].bEnd) {
+            nCounted = i + 1;  // what follows ENDFONT is not read
+            return true;
         }
     }
-    if (!bEnd) {
-        LINE_READER last(
-            sText, sPath, sText.size(), sText.size(),
-            aLine.back() + (int)std::count(sText.begin() + (long)aStart[aStart.size() - 2], sText.end(), '\n'));
-        return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
-    }
+    LINE_READER last(sText, sPath, sText.size(), sText.size(), -1);
+    return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
+}
+
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    std::vector<std::vector<BDF_GLYPH>> aStretch;
+    BDF_GLYPH_SINK sink;
+    sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
+    sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
+    size_t nCounted = 0;
+    if (!ReadBdfGlyphs(sPath, font, sink, nCounted, sError)) return false;
+    size_t nGlyphs = 0;
+    for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
+    font.aGlyphs.reserve(nGlyphs);
+    for (size_t i = 0; i < nCounted; ++i)
+        for (BDF_GLYPH& g : aStretch[i]) font.aGlyphs.push_back(std::move(g));
     return true;
 }
 
-std::string FormatBdf(const BDF_FONT& font) {
-    static const char achHex[] = "0123456789abcdef";
+namespace {
+
+// Decimal, as %d and %ld write it.
+char* PutDecimal(char* p, long n) {
+    char ach[24];
+    int i = 0;
+    unsigned long u = n < 0 ? 0UL - (unsigned long)n : (unsigned long)n;
+    do ach[i++] = (char)('0' + u % 10);
+    while ((u /= 10) != 0);
+    if (n < 0) *p++ = '-';
+    while (i > 0) *p++ = ach[--i];
+    return p;
+}
+
+// Upper-case hexadecimal of at least four digits, as %04lX writes it.
+char* PutHex4(char* p, unsigned long u) {
+    char ach[24];
+    int i = 0;
+    do ach[i++] = "0123456789ABCDEF"[u & 15];
+    while ((u >>= 4) != 0);
+    while (i < 4) ach[i++] = '0';
+    while (i > 0) *p++ = ach[--i];
+    return p;
+}
+
+char* PutText(char* p, const char* psz) {
+    while (*psz) *p++ = *psz++;
+    return p;
+}
+
+// The two lower-case digits of every byte.
+struct HEX_PAIRS {
+    char ach[512];
+    constexpr HEX_PAIRS() : ach() {
+        for (int i = 0; i < 256; ++i) {
+            ach[i * 2] = "0123456789abcdef"[i >> 4];
+            ach[i * 2 + 1] = "0123456789abcdef"[i & 15];
+        }
+    }
+};
+constexpr HEX_PAIRS kHexPairs;
+
+}  // namespace
+
+std::string FormatBdfHeader(const BDF_FONT& font, size_t nChars) {
     std::string s;
-    s.reserve(64 * 1024);
     char sz[160];
     s += "STARTFONT 2.1\n";
     for (const std::string& sComment : font.aComments) s += "COMMENT " + sComment + "\n";
@@ -310,33 +451,61 @@ std::string FormatBdf(const BDF_FONT& font) {
                   font.nResX, font.nResY, font.nBoxW, font.nBoxH, font.nBoxX, font.nBoxY, font.aProperties.size());
     s += sz;
     for (const BDF_PROPERTY& p : font.aProperties) s += p.sName + " " + p.sValue + "\n";
-    std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", font.aGlyphs.size());
+    std::snprintf(sz, sizeof(sz), "ENDPROPERTIES\nCHARS %zu\n", nChars);
     s += sz;
-    size_t cbAll = s.size() + 16;
-    for (const BDF_GLYPH& g : font.aGlyphs) cbAll += 120 + (size_t)g.nH * (g.RowBytes() * 2 + 1);
-    s.reserve(cbAll);
-    for (const BDF_GLYPH& g : font.aGlyphs) {
-        std::snprintf(sz, sizeof(sz),
-                      "STARTCHAR U+%04lX\nENCODING %ld\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n",
-                      (unsigned long)g.nCode, g.nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
-        s += sz;
-        // The rows by hand, in one piece: a formatted write per byte costs
-        // more than the rest of the file.
-        const int cb = g.RowBytes();
-        size_t n = s.size();
-        s.resize(n + (size_t)g.nH * (cb * 2 + 1));
-        char* p = s.data() + n;
-        for (int r = 0; r < g.nH; ++r) {
-            const unsigned char* pby = g.aBits.data() + (size_t)r * cb;
-            for (int b = 0; b < cb; ++b) {
-                *p++ = achHex[pby[b] >> 4];
-                *p++ = achHex[pby[b] & 15];
-            }
-            *p++ = '\n';
+    return s;
+}
+
+namespace {
+
+constexpr size_t kRecordText = 200;  // a record's lines but the bitmap's, at most
+
+size_t RecordRoom(const BDF_GLYPH& g) { return kRecordText + (size_t)g.nH * (g.RowBytes() * 2 + 1); }
+
+// The record by hand: a formatted write per record or per byte costs more
+// than the rest of the export. p has RecordRoom(g) bytes; the end written.
+char* PutRecord(char* p, const BDF_GLYPH& g, long nCode) {
+    p = PutHex4(PutText(p, "STARTCHAR U+"), (unsigned long)nCode);
+    p = PutDecimal(PutText(p, "\nENCODING "), nCode);
+    p = PutDecimal(PutText(p, "\nSWIDTH "), g.nSWidth);
+    p = PutDecimal(PutText(p, " 0\nDWIDTH "), g.nDWidth);
+    p = PutDecimal(PutText(p, " 0\nBBX "), g.nW);
+    p = PutDecimal(PutText(p, " "), g.nH);
+    p = PutDecimal(PutText(p, " "), g.nX);
+    p = PutDecimal(PutText(p, " "), g.nY);
+    p = PutText(p, "\nBITMAP\n");
+    const int cb = g.RowBytes();
+    const unsigned char* pby = g.aBits.data();
+    for (int r = 0; r < g.nH; ++r) {
+        for (int b = 0; b < cb; ++b, ++pby) {
+            std::memcpy(p, kHexPairs.ach + *pby * 2, 2);
+            p += 2;
         }
-        s += "ENDCHAR\n";
+        *p++ = '\n';
     }
-    s += "ENDFONT\n";
+    return PutText(p, "ENDCHAR\n");
+}
+
+}  // namespace
+
+void AppendBdfRecord(std::string& s, const BDF_GLYPH& g, long nCode) {
+    const size_t nUsed = s.size();
+    if (s.capacity() < nUsed + RecordRoom(g)) s.reserve(std::max(2 * s.capacity(), nUsed + RecordRoom(g)));
+    s.resize(nUsed + RecordRoom(g));
+    char* pEnd = PutRecord(s.data() + nUsed, g, nCode);
+    s.resize((size_t)(pEnd - s.data()));
+}
+
+std::string FormatBdf(const BDF_FONT& font) {
+    std::string s = FormatBdfHeader(font, font.aGlyphs.size());
+    size_t cbAll = s.size() + 16;
+    for (const BDF_GLYPH& g : font.aGlyphs) cbAll += RecordRoom(g);
+    size_t nUsed = s.size();
+    s.resize(cbAll);  // room made once
+    char* p = s.data() + nUsed;
+    for (const BDF_GLYPH& g : font.aGlyphs) p = PutRecord(p, g, g.nCode);
+    p = PutText(p, "ENDFONT\n");
+    s.resize((size_t)(p - s.data()));
     return s;
 }
 
@@ -347,7 +516,7 @@ bool WriteFileAtomically(const std::string& sPath, const std::string& sText, std
     std::string sTemp = (nSlash == std::string::npos ? std::string() : sDir) + "." + sName + ".XXXXXX";
     std::vector<char> aTemp(sTemp.begin(), sTemp.end());
     aTemp.push_back('\0');
-    int fd = mkstemp(aTemp.data());
+    int fd = mkostemp(aTemp.data(), O_CLOEXEC);  // no tool started meanwhile holds it open
     if (fd < 0) {
         sError = "can't create a file in " + sDir + ": " + std::strerror(errno);
         return false;

@@ -2,6 +2,7 @@
 // written as new files. Only what the outputs beyond the three files need:
 // the header lines, the properties, and each glyph's metrics and bitmap.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,30 @@ struct BDF_FONT {
 // was stopped leaves a file without ENDFONT, which is refused.
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError);
 
+// Where ReadBdfGlyphs hands the glyphs: begin(n, cb) once, before any
+// glyph, with the number of stretches and the bytes of the file's glyph
+// records; glyph(i, g) for each glyph of stretch i, in
+// the file's order within it, on the thread that reads that stretch (the
+// record is reused after the call; the sink may take its bits).
+struct BDF_GLYPH_SINK {
+    std::function<void(size_t nStretches, size_t cbGlyphs)> begin;
+    std::function<void(size_t iStretch, BDF_GLYPH& glyph)> glyph;
+};
+
+// Reads a BDF file as ReadBdf does (the same checks and messages) into the
+// header of font, the glyphs to the sink; a large file is read in
+// stretches side by side. nCounted: the stretches whose glyphs are the
+// font's (those after the one that holds ENDFONT are not).
+bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
+                   std::string& sError);
+
 // The BDF text of a font, LF line ends, the glyphs in the order given.
 std::string FormatBdf(const BDF_FONT& font);
+// Its pieces: the header lines up to CHARS nChars, and one glyph record
+// (STARTCHAR to ENDCHAR) at code nCode appended to s; the text ends with
+// "ENDFONT\n".
+std::string FormatBdfHeader(const BDF_FONT& font, size_t nChars);
+void AppendBdfRecord(std::string& s, const BDF_GLYPH& g, long nCode);
 
 // Writes sText as sPath: through a new temporary file in the same
 // directory, renamed over sPath when complete (a link at sPath is replaced,

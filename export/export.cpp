@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,8 +36,30 @@ struct EXPORT_STATE {
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
     fontexport::TOOL_RUNNER runner;
+    std::thread unicode;  // makes and writes the Unicode files
+    ~EXPORT_STATE() {
+        if (unicode.joinable()) unicode.join();
+    }
 };
 EXPORT_STATE* s_pExport = nullptr;
+
+// The Unicode files, and the tools on each as soon as it is written.
+void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
+    using namespace fontexport;
+    auto Made = [&](const std::string& sPath, const std::string& sText) {
+        const bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
+        if (bWritten) {
+            st.aUnicode.push_back(sPath);
+            if (st.fu & EXPORT_OTB) st.runner.Start(OtbJob(sPath));  // the longest first
+            if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
+        }
+        st.runner.Release();
+        return bWritten;
+    };
+    if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
+        st.sError = "the Unicode files could not be written";
+    st.runner.Release();
+}
 
 }  // namespace
 
@@ -51,22 +75,18 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     st.sName = pJob->pszName ? pJob->pszName : "";
     UNICODE_REQUEST request;
     // The tools start on the run's own files while the Unicode files are
-    // made, the longest (the zenkaku file's) first.
+    // made: the zenkaku file's at once, the small ones once the wide file
+    // is made, so that they take no processor from the longest two.
     for (int i = 2; i >= 0; --i) {
         if (!pJob->apszBdf[i]) continue;
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
-        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]));
+        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]), i < 2 && (fu & EXPORT_UNICODE));
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
-    if (fu & EXPORT_UNICODE) {
-        auto StartTools = [&](const std::string& s) {
-            if (fu & EXPORT_OTB) st.runner.Start(OtbJob(s));  // the longest first
-            if (fu & EXPORT_PCF) st.runner.Start(PcfJob(s));
-        };
-        if (!WriteUnicodeFonts(request, st.aUnicode, st.sError, StartTools) && st.sError.empty())
-            st.sError = "the Unicode files could not be written";
-    }
+    // The Unicode files are made on a thread of their own, so that the
+    // caller goes on meanwhile (ExportEnd waits for them).
+    if (fu & EXPORT_UNICODE) st.unicode = std::thread(MakeUnicode, std::ref(st), request);
 }
 
 int ExportEnd(char* pszReport, int cbReport) {
@@ -78,6 +98,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     EXPORT_STATE& st = *s_pExport;
     std::string sError, sDone;
     std::vector<std::string> aMade, aPcf, aOtb;
+    if (st.unicode.joinable()) st.unicode.join();
     bool bOk = st.runner.Wait(aMade, sError);
     int nResult = 0;
     if (!st.sError.empty()) {

@@ -1,12 +1,16 @@
 // tools.cpp: running bdftopcf, gzip, fonttosfnt and the others.
 #include "export/tools.h"
 
+#include "export/processors.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,12 +39,53 @@ std::string NotFound(const std::string& sTool) {
            PackageOf(sTool) + ")";
 }
 
+std::vector<std::string> CurrentEnvironment() {
+    std::vector<std::string> aEnv;
+    for (char** pp = environ; pp && *pp; ++pp) aEnv.emplace_back(*pp);
+    return aEnv;
+}
+
+// The program a command names, found as execvp finds it: a name with a
+// slash as it is, otherwise the first executable regular file of that name
+// in the PATH of aEnv; "" when there is none (bDenied: one was there, not
+// executable). Looked up here, once, so that the child runs it at once and
+// the lookup reads no environment that another thread may be changing.
+std::string FindProgram(const std::string& sName, const std::vector<std::string>& aEnv, bool& bDenied) {
+    bDenied = false;
+    if (sName.find('/') != std::string::npos) return sName;
+    std::string sPath = "/bin:/usr/bin";  // the C library's default
+    for (const std::string& s : aEnv)
+        if (s.compare(0, 5, "PATH=") == 0) sPath = s.substr(5);
+    for (size_t nStart = 0;;) {
+        size_t nEnd = sPath.find(':', nStart);
+        std::string sDir = sPath.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
+        std::string sFile = (sDir.empty() ? std::string() : sDir + "/") + sName;
+        struct stat st;
+        if (stat(sFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (access(sFile.c_str(), X_OK) == 0) return sFile;
+            bDenied = true;
+        }
+        if (nEnd == std::string::npos) return "";
+        nStart = nEnd + 1;
+    }
+}
+
 // Starts one command, stdin and stdout from the step's files or from the
-// given descriptors (-1: none); its pid, or -1 with sError.
-pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<int>& aClose, std::string& sError) {
-    std::vector<char*> apArgv;
+// given descriptors (-1: none), with the environment aEnv; its pid, or -1
+// with sError.
+pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<std::string>& aEnv,
+            std::string& sError) {
+    bool bDenied = false;
+    const std::string sProgram = FindProgram(step.aArgv[0], aEnv, bDenied);
+    if (sProgram.empty()) {
+        sError = bDenied ? "can't run " + step.aArgv[0] + ": " + std::strerror(EACCES) : NotFound(step.aArgv[0]);
+        return -1;
+    }
+    std::vector<char*> apArgv, apEnv;
     for (const std::string& s : step.aArgv) apArgv.push_back(const_cast<char*>(s.c_str()));
     apArgv.push_back(nullptr);
+    for (const std::string& s : aEnv) apEnv.push_back(const_cast<char*>(s.c_str()));
+    apEnv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (fdIn >= 0) posix_spawn_file_actions_adddup2(&actions, fdIn, 0);
@@ -49,13 +94,19 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<i
     else if (!step.sStdout.empty())
         posix_spawn_file_actions_addopen(&actions, 1, step.sStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
                                          0644);
-    for (int fd : aClose) posix_spawn_file_actions_addclose(&actions, fd);
     pid_t pid = -1;
-    int nErr = posix_spawnp(&pid, apArgv[0], &actions, nullptr, apArgv.data(), environ);
+    int nErr = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, apArgv.data(), apEnv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (nErr == ENOENT) sError = NotFound(step.aArgv[0]);
     else if (nErr != 0) sError = "can't run " + step.aArgv[0] + ": " + std::strerror(nErr);
     return nErr == 0 ? pid : -1;
+}
+
+int WaitFor(pid_t pid) {
+    int nStatus = 0;
+    while (waitpid(pid, &nStatus, 0) < 0)
+        if (errno != EINTR) return W_EXITCODE(1, 0);
+    return nStatus;
 }
 
 // The message for a command's exit status; "" for success.
@@ -71,6 +122,76 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
 
 }  // namespace
 
+// The steps of a job that run at once (one and those it pipes into), as
+// started: their pids, or the reason they could not all start.
+struct TOOL_RUNNER::GROUP {
+    size_t iStep = 0, iLast = 0;
+    std::vector<pid_t> aPids;
+    std::string sError;
+};
+
+namespace {
+
+// Starts the group of steps beginning at iStep.
+TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv) {
+    TOOL_RUNNER::GROUP group;
+    group.iStep = group.iLast = iStep;
+    while (job.aSteps[group.iLast].bPipe && group.iLast + 1 < job.aSteps.size()) ++group.iLast;
+    std::vector<int> aPipeFds;  // read, write of each pipe, in order
+    for (size_t i = iStep; i < group.iLast; ++i) {
+        int afd[2];
+        if (pipe2(afd, O_CLOEXEC) != 0) {
+            group.sError = std::string("can't make a pipe: ") + std::strerror(errno);
+            break;
+        }
+        aPipeFds.push_back(afd[0]);
+        aPipeFds.push_back(afd[1]);
+    }
+    for (size_t i = iStep; i <= group.iLast && group.sError.empty(); ++i) {
+        size_t k = i - iStep;
+        int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
+        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
+        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
+        if (pid >= 0) group.aPids.push_back(pid);
+    }
+    // The others of a group whose start failed see their pipes closed and
+    // end.
+    for (int fd : aPipeFds) close(fd);
+    return group;
+}
+
+// Waits for a started group; "" when every step succeeded, else the first
+// failure in pipe order.
+std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
+    std::vector<int> aStatus;
+    for (pid_t pid : group.aPids) aStatus.push_back(WaitFor(pid));
+    if (!group.sError.empty()) return group.sError;
+    for (size_t k = 0; k < aStatus.size(); ++k) {
+        // A step that died of its reader's end (SIGPIPE) names no cause
+        // when that reader failed: the reader's failure is reported.
+        const bool bBrokenPipe = WIFSIGNALED(aStatus[k]) && WTERMSIG(aStatus[k]) == SIGPIPE;
+        if (bBrokenPipe && k + 1 < aStatus.size() && !Judge(job.aSteps[group.iStep + k + 1], aStatus[k + 1]).empty())
+            continue;
+        std::string sError = Judge(job.aSteps[group.iStep + k], aStatus[k]);
+        if (!sError.empty()) return sError;
+    }
+    return "";
+}
+
+// Runs the steps of a job to their end, the groups one after the other,
+// the first group as already started; "" on success, else the first
+// failure.
+std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
+    for (TOOL_RUNNER::GROUP group = std::move(first);;) {
+        std::string sError = Judge(job, group);
+        if (!sError.empty()) return sError;
+        if (group.iLast + 1 >= job.aSteps.size()) return "";
+        group = Launch(job, group.iLast + 1, aEnv);
+    }
+}
+
+}  // namespace
+
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
     if (sTool == "gzip") return "gzip";
@@ -80,11 +201,9 @@ const char* PackageOf(const std::string& sTool) {
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
              std::string& sError) {
     TOOL_JOB::STEP step{aArgv, sStdin, sStdout};
-    pid_t pid = Spawn(step, -1, -1, {}, sError);
+    pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), sError);
     if (pid < 0) return false;
-    int nStatus = 0;
-    while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {}
-    sError = Judge(step, nStatus);
+    sError = Judge(step, WaitFor(pid));
     return sError.empty();
 }
 
@@ -108,117 +227,97 @@ TOOL_JOB OtbJob(const std::string& sBdf) {
     return job;
 }
 
+TOOL_RUNNER::TOOL_RUNNER() : m_aEnv(CurrentEnvironment()) {}
+
 TOOL_RUNNER::~TOOL_RUNNER() {
     std::vector<std::string> aMade;
     std::string sError;
     Wait(aMade, sError);
 }
 
-bool TOOL_RUNNER::Launch(RUNNING& r) {
-    // The group: this step and those its output is piped into.
-    size_t iLast = r.iStep;
-    while (r.job.aSteps[iLast].bPipe && iLast + 1 < r.job.aSteps.size()) ++iLast;
-    r.aPids.assign(iLast - r.iStep + 1, -1);
-    r.aStatus.assign(r.aPids.size(), 0);
-    std::vector<int> aPipeFds;  // read, write of each pipe, in order
-    for (size_t i = r.iStep; i < iLast; ++i) {
-        int afd[2];
-        if (pipe2(afd, O_CLOEXEC) != 0) {
-            r.sError = std::string("can't make a pipe: ") + std::strerror(errno);
-            for (int fd : aPipeFds) close(fd);
-            r.aPids.clear();
-            return false;
-        }
-        aPipeFds.push_back(afd[0]);
-        aPipeFds.push_back(afd[1]);
+void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_aJobs.push_back(std::make_unique<RUN>());
+    RUN& r = *m_aJobs.back();
+    r.job = std::move(job);
+    if (r.job.aSteps.empty()) {
+        Finish(r);
+        return;
     }
-    bool bOk = true;
-    for (size_t i = r.iStep; i <= iLast && bOk; ++i) {
-        size_t k = i - r.iStep;
-        int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
-        int fdOut = i < iLast ? aPipeFds[k * 2 + 1] : -1;
-        r.aPids[k] = Spawn(r.job.aSteps[i], fdIn, fdOut, {}, r.sError);
-        bOk = r.aPids[k] >= 0;
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (bHeld || m_nBusy >= m_nMaxWorkers) {
+        r.state = bHeld ? STATE::HELD : STATE::QUEUED;
+        return;
     }
-    for (int fd : aPipeFds) close(fd);
-    if (!bOk) {
-        // The others of the group see their pipe closed and end; wait for them.
-        for (pid_t& pid : r.aPids)
-            if (pid >= 0) {
-                int nStatus;
-                while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {}
-                pid = -1;
-            }
-        r.aPids.clear();
-    }
-    return bOk;
+    // A processor is free: the tools start here and now (a new thread
+    // would first wait to be scheduled), and a worker waits for them.
+    r.state = STATE::RUNNING;
+    ++m_nBusy;
+    lock.unlock();
+    GROUP first = Launch(r.job, 0, m_aEnv);
+    lock.lock();
+    m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, &r, std::move(first));
 }
 
-void TOOL_RUNNER::Finish(RUNNING& r) {
+void TOOL_RUNNER::Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& p : m_aJobs)
+        if (p->state == STATE::HELD) {
+            p->state = STATE::QUEUED;
+            AddWorker();  // one for each, while there are processors
+        }
+}
+
+// The first queued job (with m_mutex held).
+TOOL_RUNNER::RUN* TOOL_RUNNER::NextRunnable() {
+    for (auto& p : m_aJobs)
+        if (p->state == STATE::QUEUED) return p.get();
+    return nullptr;
+}
+
+void TOOL_RUNNER::AddWorker() {
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nBusy >= m_nMaxWorkers || !NextRunnable()) return;
+    ++m_nBusy;
+    m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, nullptr, GROUP());
+}
+
+void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (RUN* pRun = pStarted ? pStarted : NextRunnable(); pRun; pRun = NextRunnable()) {
+        RUN& r = *pRun;
+        r.state = STATE::RUNNING;
+        lock.unlock();
+        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv);
+        std::string sError = RunSteps(r.job, std::move(group), m_aEnv);
+        lock.lock();
+        r.sError = sError;
+        Finish(r);
+    }
+    --m_nBusy;
+    m_cvIdle.notify_all();
+}
+
+void TOOL_RUNNER::Finish(RUN& r) {
     if (r.sError.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
         r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
     for (const std::string& s : r.job.aTemps) unlink(s.c_str());
-    r.bDone = true;
-    r.aPids.clear();
+    r.state = STATE::DONE;
 }
-
-void TOOL_RUNNER::Start(TOOL_JOB job) {
-    m_aJobs.push_back({std::move(job)});
-    RUNNING& r = m_aJobs.back();
-    if (r.job.aSteps.empty() || !Launch(r)) Finish(r);
-}
-
-namespace {
-
-bool Running(const std::vector<pid_t>& aPids) {
-    for (pid_t pid : aPids)
-        if (pid >= 0) return true;
-    return false;
-}
-
-}  // namespace
 
 bool TOOL_RUNNER::Wait(std::vector<std::string>& aMade, std::string& sError) {
-    for (;;) {
-        pid_t pidFirst = -1;
-        for (const RUNNING& r : m_aJobs)
-            for (pid_t pid : r.aPids)
-                if (pid >= 0 && pidFirst < 0) pidFirst = pid;
-        if (pidFirst < 0) break;
-        // Which child ended, without reaping it: a child that is not ours
-        // stays for its owner, and we wait for our first one instead.
-        siginfo_t info;
-        std::memset(&info, 0, sizeof(info));
-        if (waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) continue;
-        pid_t pid = pidFirst;
-        for (const RUNNING& r : m_aJobs)
-            for (pid_t p : r.aPids)
-                if (p >= 0 && p == info.si_pid) pid = p;
-        int nStatus = 0;
-        if (waitpid(pid, &nStatus, 0) < 0) {
-            if (errno == EINTR) continue;
-            nStatus = W_EXITCODE(1, 0);
-        }
-        for (RUNNING& r : m_aJobs) {
-            for (size_t k = 0; k < r.aPids.size(); ++k)
-                if (r.aPids[k] == pid) {
-                    r.aPids[k] = -1;
-                    r.aStatus[k] = nStatus;
-                }
-            if (r.bDone || r.aPids.empty() || Running(r.aPids)) continue;
-            // The group has ended: the first failure in pipe order counts.
-            for (size_t k = 0; k < r.aStatus.size() && r.sError.empty(); ++k)
-                r.sError = Judge(r.job.aSteps[r.iStep + k], r.aStatus[k]);
-            r.iStep += r.aStatus.size();
-            if (!r.sError.empty() || r.iStep == r.job.aSteps.size() || !Launch(r)) Finish(r);
-        }
+    Release();
+    std::vector<std::thread> aWorkers;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvIdle.wait(lock, [this] { return m_nBusy == 0; });
+        aWorkers.swap(m_aWorkers);
     }
+    for (std::thread& t : aWorkers) t.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
     bool bOk = true;
-    for (RUNNING& r : m_aJobs) {
-        if (!r.bDone) {
-            if (r.sError.empty()) r.sError = "lost track of " + r.job.aSteps[r.iStep].aArgv[0];
-            Finish(r);
-        }
+    for (auto& p : m_aJobs) {
+        const RUN& r = *p;
         if (!r.sError.empty() && bOk) {
             sError = r.sError;
             bOk = false;

@@ -3,8 +3,12 @@
 // installed font directory. A tool that is not on PATH gives a message that
 // names the Debian package holding it.
 #pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace fontexport {
@@ -39,35 +43,49 @@ TOOL_JOB PcfJob(const std::string& sBdf);
 // NAME.otb from NAME.bdf: fonttosfnt, bitmap only.
 TOOL_JOB OtbJob(const std::string& sBdf);
 
-// Runs jobs side by side: each Start begins a job at once, so that the
-// tools work on other cores while the caller goes on; Wait runs them all to
-// their end. There are never more jobs than the outputs of one run (two
-// per BDF file at most), so the number of processes is bounded by that.
+// Runs jobs side by side on worker threads, at most one job per usable
+// processor at a time, in the order of Start: each Start queues a job at
+// once, so that the tools work while the caller goes on (Start may be
+// called from any thread); Wait runs them all to their end. Each worker
+// waits for its own children only.
 class TOOL_RUNNER {
 public:
-    TOOL_RUNNER() = default;
+    TOOL_RUNNER();  // the tools get the environment of this moment
     TOOL_RUNNER(const TOOL_RUNNER&) = delete;
     TOOL_RUNNER& operator=(const TOOL_RUNNER&) = delete;
     ~TOOL_RUNNER();
 
-    void Start(TOOL_JOB job);
+    // A held job waits for Release (or Wait): small ones that would only
+    // take processors from the longest.
+    void Start(TOOL_JOB job, bool bHeld = false);
+    void Release();
     // Waits for every job. True when all succeeded; otherwise false with
     // the first failure (in the order of Start) in sError. The paths made
     // are appended to aMade in the order of Start.
     bool Wait(std::vector<std::string>& aMade, std::string& sError);
 
+    struct GROUP;  // steps started together
+
 private:
-    struct RUNNING {
+    enum class STATE { HELD, QUEUED, RUNNING, DONE };
+    struct RUN {
         TOOL_JOB job;
-        size_t iStep = 0;          // the first step of the running group
-        std::vector<pid_t> aPids;  // one per step of the group; -1 once ended
-        std::vector<int> aStatus;
-        bool bDone = false;
+        STATE state = STATE::QUEUED;
         std::string sError;
     };
-    bool Launch(RUNNING& r);
-    void Finish(RUNNING& r);
-    std::vector<RUNNING> m_aJobs;
+
+    void Work(RUN* pStarted, GROUP first);  // pStarted: a job whose first group is started
+    RUN* NextRunnable();
+    void Finish(RUN& r);  // with m_mutex held
+    void AddWorker();     // with m_mutex held
+
+    const std::vector<std::string> m_aEnv;
+    std::mutex m_mutex;
+    std::condition_variable m_cvIdle;
+    std::vector<std::unique_ptr<RUN>> m_aJobs;
+    std::vector<std::thread> m_aWorkers;
+    unsigned m_nBusy = 0;  // workers not yet ended
+    unsigned m_nMaxWorkers = 0;
 };
 
 }  // namespace fontexport

@@ -6,29 +6,53 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 
 namespace fontexport {
 
 namespace {
 
-using GLYPH_MAP = std::map<long, BDF_GLYPH>;
+// The glyphs of a font by code point, in the order added until Sort.
+using GLYPH_LIST = std::vector<std::pair<long, const BDF_GLYPH*>>;
 
-// Adds the glyphs of one file at their code points; a code point already
-// there keeps its glyph.
-void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_MAP& glyphs) {
+// The code point a glyph of a file goes to, or -1 when it is left out
+// (no code point, a control character, or a wide one in a normal font).
+long CodePointOf(const BDF_GLYPH& g, const CODE_PAGE_MAP& map, bool bJis, bool bWide) {
+    if (g.nCode < 0) return -1;
+    long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
+                      : (g.nCode < 0x100 ? map.FromByte((unsigned)g.nCode) : -1);
+    if (uCode < 0) return -1;
+    int nCells = CellWidth(uCode);
+    return nCells == 0 || (!bWide && nCells != 1) ? -1 : uCode;
+}
+
+// Adds the glyphs of one file at their code points.
+void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_LIST& glyphs) {
+    glyphs.reserve(glyphs.size() + source.aGlyphs.size());
     for (const BDF_GLYPH& g : source.aGlyphs) {
-        if (g.nCode < 0) continue;
-        long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
-                          : (g.nCode < 0x100 ? map.FromByte((unsigned)g.nCode) : -1);
-        if (uCode < 0) continue;
-        int nCells = CellWidth(uCode);
-        if (nCells == 0 || (!bWide && nCells != 1)) continue;
-        BDF_GLYPH glyph = g;
-        glyph.nCode = uCode;
-        glyphs.emplace(uCode, std::move(glyph));
+        long uCode = CodePointOf(g, map, bJis, bWide);
+        if (uCode >= 0) glyphs.emplace_back(uCode, &g);
     }
+}
+
+// In code point order; of the glyphs added at one code point the first stays.
+void Sort(GLYPH_LIST& glyphs) {
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    glyphs.erase(
+        std::unique(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        glyphs.end());
+}
+
+const BDF_GLYPH* At(const GLYPH_LIST& glyphs, long uCode) {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), uCode, [](const auto& a, long u) { return a.first < u; });
+    return it != glyphs.end() && it->first == uCode ? it->second : nullptr;
+}
+
+// Puts pGlyph at uCode of a sorted list, in place of what was there.
+void Put(GLYPH_LIST& glyphs, long uCode, const BDF_GLYPH* pGlyph) {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), uCode, [](const auto& a, long u) { return a.first < u; });
+    if (it != glyphs.end() && it->first == uCode) it->second = pGlyph;
+    else glyphs.insert(it, {uCode, pGlyph});
 }
 
 // The rows and columns that hold ink; false for a glyph without ink.
@@ -76,11 +100,17 @@ BDF_GLYPH MakeBackQuote(const BDF_GLYPH& quote) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// The font around the glyphs: the source's header with registry, spacing,
-// average width, default character and bounding box of what it holds.
-void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT& font) {
+// What the header of a font says of its glyphs.
+struct GLYPH_METRICS {
+    long uCode;
+    int nX, nW, nDWidth;
+};
+
+// The font around the glyphs (aMetrics, in code point order, not empty):
+// the source's header with registry, spacing, average width, default
+// character and bounding box of what it holds; no glyphs.
+void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
     font = BDF_FONT();
-    if (glyphs.empty()) return;
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
     font.nResX = source.nResX;
@@ -88,29 +118,26 @@ void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT
     font.aProperties = source.aProperties;
     int nMaxW = 0;
     long nSumAdvance = 0;
-    bool bSameAdvance = true, bCells = true;
-    const int nAdvance0 = glyphs.begin()->second.nDWidth;
-    for (auto& [uCode, g] : glyphs) {
+    bool bSameAdvance = true, bCells = true, bDefault = false;
+    const int nAdvance0 = aMetrics.front().nDWidth;
+    for (const GLYPH_METRICS& g : aMetrics) {
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
         bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;
         bCells = bCells && g.nX == 0 && g.nW == g.nDWidth;
-        font.aGlyphs.push_back(std::move(g));
+        bDefault = bDefault || g.uCode == uDefault;
     }
-    glyphs.clear();
     font.nBoxW = nMaxW;
     font.nBoxH = source.nBoxH;
     font.nBoxX = 0;
     font.nBoxY = source.nBoxY;
     const char chSpacing = !bSameAdvance ? 'P' : bCells ? 'C' : 'M';
-    const long nAverage = std::lround(10.0 * (double)nSumAdvance / (double)font.aGlyphs.size());
+    const long nAverage = std::lround(10.0 * (double)nSumAdvance / (double)aMetrics.size());
     font.SetProperty("SPACING", Quoted(std::string(1, chSpacing)));
     font.SetProperty("AVERAGE_WIDTH", std::to_string(nAverage));
     font.SetProperty("CHARSET_REGISTRY", Quoted("iso10646"));
     font.SetProperty("CHARSET_ENCODING", Quoted("1"));
-    bool bDefault = false;
-    for (const BDF_GLYPH& g : font.aGlyphs) bDefault = bDefault || g.nCode == uDefault;
-    font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : font.aGlyphs.front().nCode));
+    font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : aMetrics.front().uCode));
 
     // The XLFD name: fields 11 to 14 (spacing, average width, registry,
     // encoding) follow the glyphs; a name that is no 14-field XLFD stays.
@@ -133,6 +160,22 @@ void MakeFont(const BDF_FONT& source, long uDefault, GLYPH_MAP& glyphs, BDF_FONT
     }
 }
 
+// The font of the glyphs: its header, and a copy of each glyph at its code
+// point. No glyphs give an empty font (no name).
+void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, BDF_FONT& font) {
+    font = BDF_FONT();
+    if (glyphs.empty()) return;
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(glyphs.size());
+    for (const auto& [uCode, pGlyph] : glyphs) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
+    MakeHeader(source, uDefault, aMetrics, font);
+    font.aGlyphs.reserve(glyphs.size());
+    for (const auto& [uCode, pGlyph] : glyphs) {
+        font.aGlyphs.push_back(*pGlyph);
+        font.aGlyphs.back().nCode = uCode;
+    }
+}
+
 long DefaultOf(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis) {
     long nCode = std::atol(source.Property("DEFAULT_CHAR").c_str());
     long uCode = bJis ? map.FromJis((unsigned)nCode) : map.FromByte((unsigned)nCode);
@@ -141,9 +184,12 @@ long DefaultOf(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis) {
 
 }  // namespace
 
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-                       BDF_FONT& normal, BDF_FONT& wide) {
-    GLYPH_MAP single, doubled;
+namespace {
+
+// The normal font, from the alphabet and hankaku files (either may be null).
+void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBackSlash, bool bBackQuote,
+                 BDF_FONT& normal) {
+    GLYPH_LIST single;
     const BDF_FONT* pHeader = nullptr;
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
@@ -155,25 +201,36 @@ void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], boo
             uDefault = DefaultOf(*apSource[i], map, false);
         }
     }
-    if (bBackSlash && single.count(0x2F)) {
-        BDF_GLYPH g = MakeBackSlash(single[0x2F]);
-        g.nCode = 0x5C;
-        single[0x5C] = g;
+    Sort(single);
+    BDF_GLYPH backSlash, backQuote;
+    if (const BDF_GLYPH* pSlash = bBackSlash ? At(single, 0x2F) : nullptr) {
+        backSlash = MakeBackSlash(*pSlash);
+        Put(single, 0x5C, &backSlash);
     }
-    if (bBackQuote && single.count(0x27)) {
-        BDF_GLYPH g = MakeBackQuote(single[0x27]);
-        g.nCode = 0x60;
-        single[0x60] = g;
+    if (const BDF_GLYPH* pQuote = bBackQuote ? At(single, 0x27) : nullptr) {
+        backQuote = MakeBackQuote(*pQuote);
+        Put(single, 0x60, &backQuote);
     }
     MakeFont(pHeader ? *pHeader : BDF_FONT(), uDefault, single, normal);
+}
 
-    if (apSource[2] && anCodePage[2] != 0) {
-        CODE_PAGE_MAP map(932);
-        AddGlyphs(*apSource[2], map, true, true, doubled);
-        MakeFont(*apSource[2], DefaultOf(*apSource[2], map, true), doubled, wide);
-    } else {
-        wide = BDF_FONT();
-    }
+// The wide font, from the zenkaku file (null: none).
+void BuildWide(const BDF_FONT* pSource, BDF_FONT& wide) {
+    wide = BDF_FONT();
+    if (!pSource) return;
+    GLYPH_LIST doubled;
+    CODE_PAGE_MAP map(932);
+    AddGlyphs(*pSource, map, true, true, doubled);
+    Sort(doubled);
+    MakeFont(*pSource, DefaultOf(*pSource, map, true), doubled, wide);
+}
+
+}  // namespace
+
+void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
+                       BDF_FONT& normal, BDF_FONT& wide) {
+    BuildNormal(apSource, anCodePage, bBackSlash, bBackQuote, normal);
+    BuildWide(apSource[2] && anCodePage[2] != 0 ? apSource[2] : nullptr, wide);
 }
 
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
@@ -185,40 +242,106 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
     return sName + ".bdf";
 }
 
-bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten, std::string& sError,
-                       const std::function<void(const std::string&)>& onWritten) {
-    BDF_FONT aFont[3];
-    const BDF_FONT* apSource[3] = {nullptr, nullptr, nullptr};
-    int anCodePage[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        const UNICODE_SOURCE& src = request.aSource[i];
-        if (src.nCodePage == 0 || src.sPath.empty()) continue;
-        if (!ReadBdf(src.sPath, aFont[i], sError)) return false;
-        apSource[i] = &aFont[i];
-        anCodePage[i] = i == 2 ? 932 : src.nCodePage;
+namespace {
+
+// The path of a Unicode file beside its source file.
+std::string UnicodePath(const std::string& sSource, char chKind) {
+    size_t nSlash = sSource.rfind('/');
+    return (nSlash == std::string::npos ? std::string() : sSource.substr(0, nSlash + 1)) +
+           UnicodeFileName(sSource, chKind);
+}
+
+}  // namespace
+
+bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError) {
+    // Each stretch's glyphs are put at their code points and formatted as
+    // they are read, on the stretch's thread; only the order is left.
+    struct RECORD {
+        GLYPH_METRICS metrics;
+        size_t nOffset, nLength;  // in the stretch's text
+    };
+    struct STRETCH {
+        std::unique_ptr<CODE_PAGE_MAP> pMap;  // one a thread: a conversion has a state
+        std::string sText;
+        std::vector<RECORD> aRecords;
+    };
+    std::vector<STRETCH> aStretch;
+    BDF_GLYPH_SINK sink;
+    sink.begin = [&](size_t n, size_t cbGlyphs) {
+        aStretch.resize(n);
+        // A record of the wide file is about as long as its source record
+        // (LF against CR LF line ends): room made once, not grown.
+        for (STRETCH& st : aStretch) st.sText.reserve(cbGlyphs / n + cbGlyphs / n / 8 + 4096);
+    };
+    sink.glyph = [&](size_t i, BDF_GLYPH& g) {
+        STRETCH& st = aStretch[i];
+        if (!st.pMap) st.pMap = std::make_unique<CODE_PAGE_MAP>(932);
+        const long uCode = CodePointOf(g, *st.pMap, true, true);
+        if (uCode < 0) return;
+        const size_t nOffset = st.sText.size();
+        AppendBdfRecord(st.sText, g, uCode);
+        st.aRecords.push_back({{uCode, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
+    };
+    BDF_FONT source;
+    size_t nCounted = 0;
+    sText.clear();
+    if (!ReadBdfGlyphs(sZenkakuPath, source, sink, nCounted, sError)) return false;
+    // The records in the file's order, then in code point order, the first
+    // of one code point kept (as BuildWide does).
+    std::vector<std::pair<const RECORD*, const STRETCH*>> aOrder;
+    for (size_t i = 0; i < nCounted; ++i)
+        for (const RECORD& r : aStretch[i].aRecords) aOrder.emplace_back(&r, &aStretch[i]);
+    auto CodeOf = [](const auto& a) { return a.first->metrics.uCode; };
+    std::stable_sort(aOrder.begin(), aOrder.end(), [&](const auto& a, const auto& b) { return CodeOf(a) < CodeOf(b); });
+    aOrder.erase(
+        std::unique(aOrder.begin(), aOrder.end(), [&](const auto& a, const auto& b) { return CodeOf(a) == CodeOf(b); }),
+        aOrder.end());
+    if (aOrder.empty()) return true;
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(aOrder.size());
+    size_t cbRecords = 0;
+    for (const auto& [pRecord, pStretch] : aOrder) {
+        aMetrics.push_back(pRecord->metrics);
+        cbRecords += pRecord->nLength;
     }
-    if (!apSource[0] && !apSource[1] && !apSource[2]) {
+    CODE_PAGE_MAP map(932);
+    BDF_FONT header;
+    MakeHeader(source, DefaultOf(source, map, true), aMetrics, header);
+    sText = FormatBdfHeader(header, aOrder.size());
+    sText.reserve(sText.size() + cbRecords + 16);
+    for (const auto& [pRecord, pStretch] : aOrder) sText.append(pStretch->sText, pRecord->nOffset, pRecord->nLength);
+    sText += "ENDFONT\n";
+    return true;
+}
+
+bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade) {
+    bool abUse[3];
+    for (int i = 0; i < 3; ++i) abUse[i] = request.aSource[i].nCodePage != 0 && !request.aSource[i].sPath.empty();
+    if (!abUse[0] && !abUse[1] && !abUse[2]) {
         sError = "no BDF file of the run to make Unicode files from";
         return false;
     }
-    BDF_FONT normal, wide;
-    BuildUnicodeFonts(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal, wide);
-    struct {
-        const BDF_FONT* pFont;
-        int iSource;
-        char chKind;
-    } aOut[2] = {{&wide, 2, 'w'}, {&normal, apSource[0] ? 0 : 1, 'u'}};
-    for (const auto& out : aOut) {
-        if (out.pFont->aGlyphs.empty()) continue;
-        const std::string& sSource = request.aSource[out.iSource].sPath;
-        size_t nSlash = sSource.rfind('/');
-        std::string sPath = (nSlash == std::string::npos ? std::string() : sSource.substr(0, nSlash + 1)) +
-                            UnicodeFileName(sSource, out.chKind);
-        if (!WriteFileAtomically(sPath, FormatBdf(*out.pFont), sError)) return false;
-        aWritten.push_back(sPath);
-        if (onWritten) onWritten(sPath);
+    // The sources are read first, so that one that cannot be read stops
+    // the export before anything is written; the wide file first, as the
+    // longest to make and to convert.
+    BDF_FONT aFont[2];
+    std::string sWide;
+    for (int i = 0; i < 3; ++i) {
+        if (!abUse[i]) continue;
+        const bool bRead = i < 2 ? ReadBdf(request.aSource[i].sPath, aFont[i], sError)
+                                 : MakeWideFile(request.aSource[i].sPath, sWide, sError);
+        if (!bRead) return false;
     }
-    return true;
+    if (!sWide.empty() && !onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) return false;
+    sWide = std::string();
+    if (!abUse[0] && !abUse[1]) return true;
+    const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
+    const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
+                               abUse[1] ? request.aSource[1].nCodePage : 0};
+    BDF_FONT normal;
+    BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
+    if (normal.aGlyphs.empty()) return true;
+    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), FormatBdf(normal));
 }
 
 }  // namespace fontexport

@@ -43,12 +43,21 @@ void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], boo
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
-// Reads the sources, builds and writes the files (LF line ends), the wide
-// one first; onWritten (when given) is called with each path as soon as
-// that file is complete, so that tools may start on it. Appends the paths
-// written to aWritten. False with a message in sError when a source cannot
-// be read or a file cannot be written; what was complete stays.
-bool WriteUnicodeFonts(const UNICODE_REQUEST& request, std::vector<std::string>& aWritten, std::string& sError,
-                       const std::function<void(const std::string&)>& onWritten = {});
+// The text of the wide file made from the zenkaku file at sZenkakuPath
+// (the same as FormatBdf of BuildUnicodeFonts' wide font, "" when it holds
+// no glyph), its records made side by side as the file is read. False with
+// the reason, as ReadBdf gives it, when the file cannot be read.
+bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError);
+
+// Called with each Unicode file's path and text as soon as it is made: it
+// writes the file (and may start tools on it); false stops the making,
+// with the reason in sError.
+using UNICODE_FILE_MADE = std::function<bool(const std::string& sPath, const std::string& sText)>;
+
+// Reads the sources, builds the two fonts and hands their text (LF line
+// ends) to onMade, the wide one first. False with a message in sError when
+// a source cannot be read (then nothing is handed on), when there is no
+// source, or when onMade says so (what it wrote stays).
+bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade);
 
 }  // namespace fontexport

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "export/bdf_font.h"
@@ -165,6 +167,22 @@ TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
     ASSERT_EQ(8836u, zenkaku.aGlyphs.size());
     for (size_t i = 0; i < zenkaku.aGlyphs.size(); ++i)
         ASSERT_EQ((long)((0x21 + i / 94) * 256 + 0x21 + i % 94), zenkaku.aGlyphs[i].nCode) << i;
+}
+
+// The wide file is made straight from the zenkaku file, its records
+// formatted in stretches side by side: the same text as the font built
+// from the records, and the file the run wrote.
+TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
+    const BDF_FONT* apSource[3] = {nullptr, nullptr, &s_aFont[2]};
+    const int anCodePage[3] = {0, 0, 932};
+    BDF_FONT normal, wide;
+    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    std::string sText, sError;
+    ASSERT_TRUE(MakeWideFile(s_sDir + "/ipag.k18", sText, sError)) << sError;
+    EXPECT_EQ(FormatBdf(wide), sText);
+    std::ifstream in(s_sDir + "/ipag.w18.bdf", std::ios::binary);
+    std::string sFile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(sFile == sText) << "ipag.w18.bdf differs from the text made";
 }
 
 TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
