@@ -5,19 +5,16 @@
 // font hands it. A code's claim tells who renders it: a worker takes it
 // just before rendering, the run's thread when it needs the glyph first.
 #include "gdi/glyph_lookahead.h"
+#include "gdi/font_file_memory.h"
 #include "kernel/codepage.h"
 
-#include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -39,47 +36,6 @@ int JisOf(uint16_t nCode) {
 
 std::atomic<int> s_nWorkersSet{-1};
 std::atomic<long> s_nTaken{0};
-
-// A font file mapped once for all workers, so that its pages are resident
-// once however many workers read them (each face opened from the file
-// would map it again, and count again in the process's memory).
-class FontFileMemory {
-public:
-    static std::shared_ptr<const FontFileMemory> Of(const std::string& sFile) {
-        static std::mutex mu;
-        static std::map<std::string, std::weak_ptr<const FontFileMemory>> files;
-        std::lock_guard<std::mutex> lock(mu);
-        if (auto p = files[sFile].lock()) return p;
-        auto p = std::make_shared<FontFileMemory>(sFile);
-        if (!p->m_pBase) return nullptr;
-        files[sFile] = p;
-        return p;
-    }
-    explicit FontFileMemory(const std::string& sFile) {
-        int fd = open(sFile.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && st.st_size > 0) {
-            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
-            if (p != MAP_FAILED) {
-                m_pBase = static_cast<const FT_Byte*>(p);
-                m_nSize = (size_t)st.st_size;
-            }
-        }
-        close(fd);
-    }
-    ~FontFileMemory() {
-        if (m_pBase) munmap(const_cast<FT_Byte*>(m_pBase), m_nSize);
-    }
-    FontFileMemory(const FontFileMemory&) = delete;
-    FontFileMemory& operator=(const FontFileMemory&) = delete;
-    const FT_Byte* Base() const { return m_pBase; }
-    size_t Size() const { return m_nSize; }
-
-private:
-    const FT_Byte* m_pBase = nullptr;
-    size_t m_nSize = 0;
-};
 
 }  // namespace
 
@@ -125,6 +81,10 @@ struct LookAhead::State {
         std::vector<uint8_t> aBits;
     };
     std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);  // guarded by mu
+    // The buffers of glyphs taken, reused for the next ones, so that the
+    // heap sees no block a glyph that one thread allocates and another
+    // frees, scattering it run after run (guarded by mu).
+    std::vector<std::vector<uint8_t>> aSpare;
 };
 
 namespace {
@@ -143,6 +103,7 @@ struct WorkerFace {
     int nIndex = -1;
     long nEmX64 = 0;
     int nEmY = 0;
+    std::vector<uint8_t> aPool;  // the glyph being rendered
 
     FT_Face For(const GlyphRecipe& recipe, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
         if (!lib) {
@@ -179,6 +140,13 @@ public:
         static WorkerPool pool;
         return pool;
     }
+
+    // The workers allocate from the process's one heap. A heap of each
+    // thread's own grows apart, run after run, with the images the run's
+    // thread frees in it, and keeps its free pages when a run ends (only the
+    // main heap is trimmed to its top); a worker allocates a few blocks a
+    // glyph, so sharing the heap costs no time that shows.
+    WorkerPool() { mallopt(M_ARENA_MAX, 1); }
 
     // Starts threads until nWanted run (fewer if the system refuses).
     void Grow(int nWanted) {
@@ -231,7 +199,7 @@ private:
         if (st.bCancelled.load()) return;
         FT_Face f = wf.For(st.recipe, st.pFile);
         if (!f) return;  // the run renders these itself
-        std::vector<uint8_t> aPool;
+        std::vector<uint8_t>& aPool = wf.aPool;
         for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
             if (st.bCancelled.load()) return;
             // What the run reaches before a render here could be done, the
@@ -251,7 +219,11 @@ private:
             if (st.aClaim[nOrdinal].load() == kClaimRun) continue;
             LookAhead::State::Slot& slot = st.aSlots[nOrdinal];
             slot.g = g;
-            slot.aBits = aPool;
+            if (slot.aBits.capacity() == 0 && !st.aSpare.empty()) {
+                slot.aBits = std::move(st.aSpare.back());
+                st.aSpare.pop_back();
+            }
+            slot.aBits.assign(aPool.begin(), aPool.end());
             slot.bReady = true;
             if (st.bRunWaits) st.cvReady.notify_all();
         }
@@ -307,7 +279,8 @@ bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     g.nOffset = (uint32_t)aPool.size();
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
     slot.bReady = false;
-    std::vector<uint8_t>().swap(slot.aBits);
+    st.aSpare.push_back(std::move(slot.aBits));
+    slot.aBits = std::vector<uint8_t>();
     s_nTaken.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

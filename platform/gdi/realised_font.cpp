@@ -44,6 +44,9 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
 // what a font no handle uses keeps of them.
 constexpr size_t kCacheBytes = 4u << 20;
 constexpr size_t kKeptCacheBytes = 1u << 20;
+// The pool's bound: the cache and the glyph that overflows it (the largest
+// glyph, 2048 pixels square, takes half a megabyte).
+constexpr size_t kPoolBytes = kCacheBytes + (1u << 20);
 
 int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
 
@@ -98,7 +101,9 @@ std::shared_ptr<RealisedFont> RealisedFont::Realise(const LOGFONT& lfIn) {
 GdiError RealisedFont::Open(const LOGFONT& lf) {
     m_choice = MapFont(lf);
     if (!m_choice.pFace) return GdiError::NoFamily;
-    if (GdiError e = OpenFace(m_choice.pFace->sFile, m_choice.pFace->nIndex, m_face); e != GdiError::Ok) return e;
+    if (GdiError e = OpenMappedFace(Library(), m_choice.pFace->sFile, m_choice.pFace->nIndex, m_pFile, m_face);
+        e != GdiError::Ok)
+        return e;
     FT_Face f = m_face.get();
     m_bScalable = m_choice.pFace->bScalable;
     m_sFaceName = m_choice.pFamily->sDisplayName;
@@ -276,6 +281,10 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
 
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
     if (CachedIndex(nCode) < 0) {
+        // Past half of what a released font keeps, the pool takes its whole
+        // bound at once: each doubling would copy megabytes, with the old
+        // and the new block both resident meanwhile.
+        if (m_aPool.size() >= kKeptCacheBytes / 2 && m_aPool.capacity() < kPoolBytes) m_aPool.reserve(kPoolBytes);
         int nOrdinal = m_bScalable ? RunOrdinal(nCode) : -1;
         Glyph g = MakeGlyph(nCode, nOrdinal);
         // A bounded cache: when the images outgrow it, it starts again (a

@@ -2,6 +2,7 @@
 // Windows text metrics and a cache of the glyph images drawn so far.
 #pragma once
 #include "win16.h"
+#include "gdi/font_file_memory.h"
 #include "gdi/font_mapper.h"
 #include "gdi/freetype_glue.h"
 #include "gdi/glyph_lookahead.h"
@@ -58,6 +59,7 @@ private:
     void LookAheadFrom(int nOrdinal);
     void ClearCache();
 
+    std::shared_ptr<const FontFileMemory> m_pFile;  // what m_face reads, while it lives
     FacePtr m_face;
     FontChoice m_choice;
     TEXTMETRIC m_tm{};
