@@ -3,6 +3,7 @@
 // code-page bits say so, else when its cmap covers characters of the set;
 // a bitmap font by its registry and encoding.
 #include "gdi/face_tables.h"
+#include "kernel/processors.h"
 #include "gdi/font_catalog.h"
 #include "gdi/freetype_glue.h"
 #include "kernel/regular_file.h"
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 #include <fcntl.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <charconv>
@@ -206,9 +206,7 @@ bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, 
 void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
     EndStampAhead();
     m_aheadOf.clear();
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    const int nCpus = kernel::UsableProcessors();
     // Threads pay only for many files; a few hundred stamps per thread. The
     // caller's thread reads what it waits for itself.
     int nThreads = std::min<int>({nCpus - 1, 7, (int)(aFiles.size() / 256)});

@@ -7,9 +7,9 @@
 #include "gdi/glyph_lookahead.h"
 #include "gdi/font_file_memory.h"
 #include "kernel/codepage.h"
+#include "kernel/processors.h"
 
 #include <malloc.h>
-#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,9 +56,7 @@ uint16_t CodeOfRunOrdinal(int nOrdinal) {
 int LookAheadWorkers() {
     int nSet = s_nWorkersSet.load();
     if (nSet >= 0) return nSet;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int nCpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    const int nCpus = kernel::UsableProcessors();
     return nCpus > 1 ? nCpus - 1 : 0;
 }
 
