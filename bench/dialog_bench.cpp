@@ -81,7 +81,8 @@ void Turn() {
 const Clock::time_point s_tStart = Clock::now();
 
 uint64_t NowMs() {
-    return s_pInner->NowMs() + (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s_tStart).count();
+    return s_pInner->NowMs() +
+           (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s_tStart).count();
 }
 
 void Pump(int nTimeoutMs) {

@@ -304,9 +304,10 @@ struct Replacement::EarlySyncs {
         --nPending;
         cvDone.notify_all();
     }
-    int WaitUntilAtMost(int nMostPending) {
+    // Waits for all that are queued; the first error one saw.
+    int WaitAll() {
         std::unique_lock<std::mutex> lock(mu);
-        cvDone.wait(lock, [&] { return nPending <= nMostPending; });
+        cvDone.wait(lock, [this] { return nPending == 0; });
         return nError;
     }
 };
@@ -334,7 +335,7 @@ void NoteWritten(Replacement& r, int fd, size_t n) {
 
 bool CommitReplacement(Replacement& r, int fd) {
     // An error that an early sync saw is not reported by this one again.
-    const int nEarlyError = r.pEarly ? r.pEarly->WaitUntilAtMost(0) : 0;
+    const int nEarlyError = r.pEarly ? r.pEarly->WaitAll() : 0;
     r.pEarly.reset();
     bool bOk = fsync(fd) == 0 && nEarlyError == 0;
     int nErr = nEarlyError ? nEarlyError : errno;

@@ -159,11 +159,14 @@ bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs,
 
 }  // namespace
 
+std::string FoldAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return s;
+}
+
 bool ContainsNoCase(const std::string& s, const char* pszPart) {
-    std::string a = s, b = pszPart;
-    for (auto& c : a) c = (char)tolower((unsigned char)c);
-    for (auto& c : b) c = (char)tolower((unsigned char)c);
-    return a.find(b) != std::string::npos;
+    return FoldAscii(s).find(FoldAscii(pszPart)) != std::string::npos;
 }
 
 bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {

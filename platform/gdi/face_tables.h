@@ -33,6 +33,8 @@ struct FaceTables {
 // Opens face nIndex of sFile and reads its tables; false when it cannot be opened.
 bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& tables);
 
+// s with its ASCII capitals made small (as strcasecmp compares).
+std::string FoldAscii(std::string s);
 // True when s contains pszPart, ASCII case ignored.
 bool ContainsNoCase(const std::string& s, const char* pszPart);
 

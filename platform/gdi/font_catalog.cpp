@@ -264,13 +264,6 @@ bool FamilyHasName(const FamilyInfo& fam, const char* pszCp932Name) {
 
 namespace {
 
-std::string FoldAscii(const std::string& s) {
-    std::string sFolded = s;
-    for (char& c : sFolded)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return sFolded;
-}
-
 // The families that have a name, ASCII case ignored as HasName does: the
 // display names (code page 932) and every name (UTF-8) to the families'
 // places in Families(), so that a look-up does not compare the name with

@@ -104,22 +104,12 @@ struct WorkerFace {
     std::vector<uint8_t> aPool;  // the glyph being rendered
 
     FT_Face For(const GlyphRecipe& recipe, const std::shared_ptr<const FontFileMemory>& pFileOfRun) {
-        if (!lib) {
-            FT_Library l = nullptr;
-            if (FT_Init_FreeType(&l) != 0) return nullptr;
-            lib.reset(l);
-        }
+        if (!lib && NewLibrary(lib) != GdiError::Ok) return nullptr;
         if (!face || sFile != recipe.sFile || nIndex != recipe.nIndex || pFile != pFileOfRun) {
-            face.reset();
-            pFile.reset();
+            // The run's mapping of the file, which it holds while it lives.
             nEmY = 0;
-            FT_Face f = nullptr;
-            FT_Error e = pFileOfRun ? FT_New_Memory_Face(lib.get(), pFileOfRun->Base(), (FT_Long)pFileOfRun->Size(),
-                                                         recipe.nIndex, &f)
-                                    : FT_New_Face(lib.get(), recipe.sFile.c_str(), recipe.nIndex, &f);
-            if (e != 0) return nullptr;
-            face.reset(f);
-            pFile = pFileOfRun;
+            sFile.clear();
+            if (OpenMappedFace(lib.get(), recipe.sFile, recipe.nIndex, pFile, face) != GdiError::Ok) return nullptr;
             sFile = recipe.sFile;
             nIndex = recipe.nIndex;
         }

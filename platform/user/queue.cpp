@@ -3,11 +3,11 @@
 //
 // Retrieval order: posted messages, then input, then WM_QUIT, then WM_PAINT
 // (only when nothing else waits), then WM_TIMER. SendMessage calls the
-// window procedure directly. On a host with a frame interval, an update made
-// while the loop only turns (no message taken since the last paint) is
-// painted at the next frame, so a loop that updates at every turn paints
-// at the display's rate rather than at its own. A timer is due once per period: a late timer
-// is delivered once, then re-armed from the time it was taken.
+// window procedure directly. A timer is due once per period: a late timer
+// is delivered once, then re-armed from the time it was taken. On a host
+// with a frame interval, an update made while the loop only turns (no
+// message taken since the last paint) is painted at the next frame, so a
+// loop that updates at every turn paints at the display's rate.
 #include "user/wm.h"
 #include "host/host.h"
 #include "user/input.h"
@@ -84,7 +84,6 @@ bool TakeFrom(std::deque<QUEUED>& q, MSG* pMsg, HWND hwnd, UINT uFirst, UINT uLa
         if (bRemove) {
             if (it->bInput) s_fModsNow = it->fMods;
             q.erase(it);
-            ++s_nTaken;
         }
         return true;
     }
@@ -192,8 +191,7 @@ LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return l;
 }
 
-static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove, bool bCountEmpty) {
-    if (!lpmsg) return FALSE;
+static BOOL PeekQueues(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove, bool bCountEmpty) {
     bool bRemove = (fuRemove & PM_REMOVE) != 0;
     if (const host::Driver* d = Host())
         if (d->Pump) d->Pump(0);
@@ -202,10 +200,7 @@ static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UIN
     bool bAll = uFilterFirst == 0 && uFilterLast == 0;
     if (s_bQuit && (bAll || (WM_QUIT >= uFilterFirst && WM_QUIT <= uFilterLast))) {
         *lpmsg = MakeMsg(nullptr, WM_QUIT, (WPARAM)s_nQuitCode, 0);
-        if (bRemove) {
-            s_bQuit = false;
-            ++s_nTaken;
-        }
+        if (bRemove) s_bQuit = false;
         return TRUE;
     }
     if (HWND hPaint = MsToFrame() == 0 ? FindWindowToPaint() : nullptr) {
@@ -220,15 +215,19 @@ static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UIN
         MSG m = MakeMsg(t->hwnd, WM_TIMER, (WPARAM)t->idTimer, reinterpret_cast<LPARAM>(t->pfn));
         if (InFilter(m, hwnd, uFilterFirst, uFilterLast)) {
             *lpmsg = m;
-            if (bRemove) {
-                t->tDue = tNow + (t->uTimeout ? t->uTimeout : 1);
-                ++s_nTaken;
-            }
+            if (bRemove) t->tDue = tNow + (t->uTimeout ? t->uTimeout : 1);
             return TRUE;
         }
     }
     if (bCountEmpty) ++s_stats.nEmptyPolls;
     return FALSE;
+}
+
+static BOOL Peek(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove, bool bCountEmpty) {
+    if (!lpmsg) return FALSE;
+    if (!PeekQueues(lpmsg, hwnd, uFilterFirst, uFilterLast, fuRemove, bCountEmpty)) return FALSE;
+    if ((fuRemove & PM_REMOVE) && lpmsg->message != WM_PAINT) ++s_nTaken;
+    return TRUE;
 }
 
 BOOL PeekMessage(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove) {
