@@ -22,6 +22,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace gdi {
 
@@ -136,8 +137,18 @@ bool FromHex(std::string_view sHex, std::string& s) {
     return true;
 }
 
-// The fields of a face's line after its index.
-bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs, long long& nInode, FaceTables& t) {
+// A directory whose time stamp is this close to the clock may still change
+// within the same stamp: it vouches for its files only once it is older.
+constexpr long long kDirSettledNs = 2000000000LL;
+// Threads that read time stamps pay only for many files.
+constexpr size_t kFilesPerThread = 256;
+
+// The fields of a face's line after its index; dir is left unset when the
+// line has no directory stamp.
+template <typename DirStamp>
+bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs, long long& nInode, FaceTables& t,
+                DirStamp& dir) {
+    dir = DirStamp();
     Fields in(sFields);
     int bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
     t = FaceTables();
@@ -150,6 +161,15 @@ bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs,
         t.aStrikes.push_back(n);
     }
     if (!in) return false;
+    // "@mtime inode" of the directory; a line cut short in it is no entry.
+    std::string_view sRest = in.Rest();
+    size_t nAt = sRest.find_first_not_of(' ');
+    if (nAt != std::string_view::npos && sRest[nAt] == '@') {
+        Fields dirIn(sRest.substr(nAt + 1));
+        dirIn >> dir.nMtimeNs >> dir.nInode;
+        if (!dirIn) return false;
+        dir.bSet = true;
+    }
     t.bScalable = bScalable;
     t.bItalicStyle = bItalic;
     t.bHasOs2 = bHasOs2;
@@ -195,6 +215,11 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
 
 namespace {
 
+std::string_view DirOf(std::string_view sFile) {
+    size_t nSlash = sFile.rfind('/');
+    return nSlash == std::string_view::npos ? std::string_view() : sFile.substr(0, nSlash == 0 ? 1 : nSlash);
+}
+
 bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, long long& nInode) {
     struct stat st;
     if (stat(sFile.c_str(), &st) != 0) return false;
@@ -206,13 +231,58 @@ bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, 
 
 }  // namespace
 
+const FaceTableCache::DirStamp& FaceTableCache::DirStampOf(std::string_view sFile) {
+    static const DirStamp none;
+    std::string_view sDir = DirOf(sFile);
+    if (sDir.empty()) return none;
+    if (m_pLastDir && sDir == m_sLastDir) return *m_pLastDir;
+    auto [it, bNew] = m_dirStamps.try_emplace(std::string(sDir));
+    if (bNew) {
+        struct stat st;
+        struct timespec now;
+        if (stat(it->first.c_str(), &st) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0) {
+            long long nMtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+            long long nNowNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+            if (nMtimeNs <= nNowNs - kDirSettledNs) it->second = DirStamp{nMtimeNs, (long long)st.st_ino, true};
+        }
+    }
+    m_sLastDir = it->first;
+    m_pLastDir = &it->second;
+    return it->second;
+}
+
+bool FaceTableCache::DirVouches(std::string_view sFile, const DirStamp& recorded) {
+    return recorded.bSet && DirStampOf(sFile) == recorded;
+}
+
 void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
     EndStampAhead();
     m_aheadOf.clear();
+    // Every directory before any of its files, so that a directory's stamp
+    // is never newer than the file stamps it is recorded with.
+    for (const std::string& sFile : aFiles) DirStampOf(sFile);
+    // Files with a cached line that their directory vouches for need no
+    // stamps; the cache's lines are sorted by file.
+    std::vector<std::string_view> aVouched;
+    for (const Line& l : m_aLines) {
+        if (!aVouched.empty() && l.sFile == aVouched.back()) continue;
+        size_t nAt = l.sFields.rfind('@');
+        if (nAt == std::string_view::npos) continue;
+        DirStamp d;
+        Fields in(l.sFields.substr(nAt + 1));
+        in >> d.nMtimeNs >> d.nInode;
+        d.bSet = (bool)in;
+        if (DirVouches(l.sFile, d)) aVouched.push_back(l.sFile);
+    }
+    if (aFiles.size() < aVouched.size() + kFilesPerThread) return;  // the few others are read as asked for
+    if (!aVouched.empty()) {
+        std::unordered_set<std::string_view> vouched(aVouched.begin(), aVouched.end());
+        std::erase_if(aFiles, [&](const std::string& sFile) { return vouched.count(sFile) != 0; });
+    }
     const int nCpus = kernel::UsableProcessors();
     // Threads pay only for many files; a few hundred stamps per thread. The
     // caller's thread reads what it waits for itself.
-    int nThreads = std::min<int>({nCpus - 1, 7, (int)(aFiles.size() / 256)});
+    int nThreads = std::min<int>({nCpus - 1, 7, (int)(aFiles.size() / kFilesPerThread)});
     if (nThreads < 1) return;  // read one by one as they are asked for
     m_aAheadFiles = std::move(aFiles);
     m_aAhead = std::make_unique<AheadStamp[]>(m_aAheadFiles.size());
@@ -260,6 +330,7 @@ bool FaceTableCache::StampOf(const std::string& sFile, FileStamp& stamp) {
         stamp = it->second;
         return true;
     }
+    DirStampOf(sFile);  // read before the file's, as StampAhead does
     if (!ReadStamp(sFile, stamp.nSize, stamp.nMtimeNs, stamp.nInode)) return false;
     m_stamps[sFile] = stamp;
     return true;
@@ -328,7 +399,8 @@ bool FaceTableCache::FindEntry(const std::string& sFile, int nIndex, Entry& e) c
                                [&](int, const Line& l) { return Before(sFile, nIndex, {}, l.sFile, l.nIndex, {}); });
     // Of lines for one face, the last that parses counts.
     for (; it != m_aLines.begin() && (it - 1)->sFile == sFile && (it - 1)->nIndex == nIndex; --it)
-        if (ParseEntry((it - 1)->sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables)) return true;
+        if (ParseEntry((it - 1)->sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables, e.dir))
+            return true;
     return false;
 }
 
@@ -369,20 +441,31 @@ void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::st
 }
 
 bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
-    FileStamp stamp;
-    bool bStamped = StampOf(sFile, stamp);
     Entry e;
     auto it = m_entries.empty() ? m_entries.end() : m_entries.find(std::make_pair(sFile, nIndex));
     bool bFound = it != m_entries.end() ? (e = it->second, true) : FindEntry(sFile, nIndex, e);
+    if (bFound && DirVouches(sFile, e.dir)) {
+        tables = std::move(e.tables);
+        return true;
+    }
+    const DirStamp dir = DirStampOf(sFile);  // before the file's own stamps
+    FileStamp stamp;
+    bool bStamped = StampOf(sFile, stamp);
+    // A name that would break the line format is read again next time.
+    const bool bKept = bStamped && sFile.find_first_of("\t\n") == std::string::npos &&
+                       m_entries.size() + m_aLines.size() < kMaxEntries;
     if (bStamped && bFound && e.stamp == stamp) {
+        if (dir.bSet && bKept) {  // checked: from now on the directory vouches for it
+            e.dir = dir;
+            m_entries[std::make_pair(sFile, nIndex)] = e;
+            m_bChanged = true;
+        }
         tables = std::move(e.tables);
         return true;
     }
     if (!ReadFaceTables(sFile, nIndex, tables)) return false;
-    // A name that would break the line format is read again next time.
-    if (bStamped && sFile.find_first_of("\t\n") == std::string::npos &&
-        m_entries.size() + m_aLines.size() < kMaxEntries) {
-        m_entries[std::make_pair(sFile, nIndex)] = Entry{stamp, tables};
+    if (bKept) {
+        m_entries[std::make_pair(sFile, nIndex)] = Entry{stamp, tables, dir};
         m_bChanged = true;
     }
     return true;
@@ -404,7 +487,7 @@ void FaceTableCache::Save() {
     std::map<std::pair<std::string, int>, Entry> entries;
     for (const Line& l : m_aLines) {
         Entry e;
-        if (ParseEntry(l.sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables))
+        if (ParseEntry(l.sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables, e.dir))
             entries[std::make_pair(std::string(l.sFile), l.nIndex)] = std::move(e);
     }
     for (const auto& [key, e] : m_entries) entries[key] = e;
@@ -426,6 +509,10 @@ void FaceTableCache::Save() {
                  t.bFixedWidth ? 1 : 0, t.aStrikes.size());
         sText.append(key.first).append(sz);
         for (int n : t.aStrikes) sText += " " + std::to_string(n);
+        if (e.dir.bSet) {
+            snprintf(sz, sizeof sz, " @%lld %lld", e.dir.nMtimeNs, e.dir.nInode);
+            sText += sz;
+        }
         sText += '\n';
     }
     for (const auto& [key, m] : made) {

@@ -1,7 +1,11 @@
 // What the font catalogue takes from a face's own tables (OS/2, cmap, BDF
-// properties, strikes), read by opening the face, and a cache of it that
-// is used only for a file whose size, time stamp and inode are unchanged,
-// so that a start-up with thousands of faces opens only the new ones.
+// properties, strikes), read by opening the face, and a cache of it, so
+// that a start-up with thousands of faces opens only the new ones. An entry
+// holds while its file's size, time stamp and inode are unchanged; once
+// they have been checked, while the file's directory is unchanged, which is
+// how fontconfig's own cache is kept (a font installed, removed or replaced
+// changes the directory), so that a start-up need not read the time stamps
+// of thousands of files.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -41,10 +45,13 @@ bool ContainsNoCase(const std::string& s, const char* pszPart);
 // The cache file: one line a face, and one line for each set of metrics
 // that a face was realised with for the font list, each kind sorted by
 // face (so that a start-up looks lines up in the file as read, and parses
-// only those it asks for). A missing, unreadable or foreign file is an
-// empty cache, a line that does not parse a missing entry; the file is
-// written whole (a temporary file renamed) and only when faces were added
-// or its lines were out of order.
+// only those it asks for). A face's line ends with the stamp its directory
+// had when the file's stamps were found unchanged, unless the directory
+// had changed too recently for its time stamp to tell a later change. A
+// missing, unreadable or foreign file is an empty cache, a line that does
+// not parse a missing entry; the file is written whole (a temporary file
+// renamed) and only when entries were added or checked anew, or its lines
+// were out of order.
 class FaceTableCache {
 public:
     explicit FaceTableCache(std::string sPath);
@@ -73,9 +80,15 @@ private:
         long long nSize = 0, nMtimeNs = 0, nInode = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    struct DirStamp {
+        long long nMtimeNs = 0, nInode = 0;
+        bool bSet = false;  // false: none (the file's stamps must be read)
+        bool operator==(const DirStamp&) const = default;
+    };
     struct Entry {
         FileStamp stamp;
         FaceTables tables;
+        DirStamp dir;
     };
     struct Made {
         FileStamp stamp;
@@ -94,6 +107,10 @@ private:
     bool FindEntry(const std::string& sFile, int nIndex, Entry& e) const;
     bool FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const;
     bool StampOf(const std::string& sFile, FileStamp& stamp);
+    // The stamp of the file's directory, read once a process: none when it
+    // cannot be read or changed too recently to vouch for its files.
+    const DirStamp& DirStampOf(std::string_view sFile);
+    bool DirVouches(std::string_view sFile, const DirStamp& recorded);
     // A stamp read ahead: kPending until it is read, then kRead or kMissing.
     enum : int { kPending, kRead, kMissing };
     struct AheadStamp {
@@ -108,6 +125,9 @@ private:
     std::map<std::pair<std::string, int>, Entry> m_entries;            // read anew: file, index
     std::map<std::tuple<std::string, int, std::string>, Made> m_made;  // made anew: file, index, key (hex)
     std::unordered_map<std::string, FileStamp> m_stamps;               // files seen in this process
+    std::unordered_map<std::string, DirStamp> m_dirStamps;             // directories seen in this process
+    std::string m_sLastDir;                                            // the last one asked for
+    const DirStamp* m_pLastDir = nullptr;
     std::vector<std::string> m_aAheadFiles;
     std::unique_ptr<AheadStamp[]> m_aAhead;                  // m_aAheadFiles' stamps
     std::unordered_map<std::string_view, size_t> m_aheadOf;  // file -> m_aAhead index

@@ -99,21 +99,25 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
     ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING,
                                      FC_SCALABLE, FC_WIDTH, nullptr));
     if (!pat || !os) return aFamilies;
-    FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
-    if (!fs) return aFamilies;
-    std::unordered_map<std::string, size_t> familyIndex;
     if (filesAhead) {
-        // In the order they are asked for below.
+        // The files of fontconfig's sets, as they are held: their time stamps
+        // are read while fontconfig makes the list below.
         std::vector<std::string> aFiles;
         std::unordered_set<std::string_view> seen;
-        for (int i = 0; i < fs->nfont; ++i) {
-            FcChar8* pszFile = nullptr;
-            if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch &&
-                seen.insert((const char*)pszFile).second)
-                aFiles.push_back((const char*)pszFile);
+        for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+            FcFontSet* pSet = FcConfigGetFonts(cfg, set);
+            for (int i = 0; pSet && i < pSet->nfont; ++i) {
+                FcChar8* pszFile = nullptr;
+                if (FcPatternGetString(pSet->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch &&
+                    seen.insert((const char*)pszFile).second)
+                    aFiles.push_back((const char*)pszFile);
+            }
         }
         filesAhead(std::move(aFiles));
     }
+    FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
+    if (!fs) return aFamilies;
+    std::unordered_map<std::string, size_t> familyIndex;
     for (int i = 0; i < fs->nfont; ++i) {
         FcPattern* p = fs->fonts[i];
         FcChar8* pszFile = nullptr;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -68,6 +72,19 @@ TEST(FontCatalog, CachedTablesGiveTheCatalogOfOpenedFaces) {
     EXPECT_EQ(gdi::BuildCatalogWithCache(cache.sPath), aOpened);  // warm: tables from the cache
 }
 
+// Takes the directory's stamp ("@mtime inode", the last fields) off every
+// entry, as an earlier version wrote them.
+void DropDirStamps(const std::string& sPath) {
+    std::istringstream in(ReadAll(sPath));
+    std::string sLine, sOut;
+    while (std::getline(in, sLine)) {
+        size_t nAt = sLine.find(" @");
+        sOut += (nAt == std::string::npos ? sLine : sLine.substr(0, nAt)) + "\n";
+    }
+    std::ofstream(sPath) << sOut;
+}
+
+// Entries without their directory's stamp are checked by their file's own.
 TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
     const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
     constexpr int kSizeField = 1, kMtimeField = 2, kCharSetsField = 7;
@@ -84,6 +101,7 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
         SCOPED_TRACE(c.pszWhat);
         CacheFile cache;
         gdi::BuildCatalogWithCache(cache.sPath);
+        DropDirStamps(cache.sPath);
         // Every face claims the symbol set only: a catalogue that shows it
         // took its character sets from the cache.
         EditEntries(cache.sPath, kCharSetsField, [](const std::string&) { return std::string("2"); });
@@ -99,6 +117,76 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
             EXPECT_EQ(aCached, aOpened);
         }
     }
+}
+
+// Once its file's stamps were found unchanged, an entry holds while its
+// directory is unchanged, as fontconfig's own cache does: a file replaced
+// (renamed over) or added changes the directory, and the file's stamps are
+// read again; a directory changed moments ago does not vouch for its files.
+TEST(FontCatalog, AnEntryHoldsWhileItsDirectoryIsUnchanged) {
+    namespace fs = std::filesystem;
+    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    ASSERT_FALSE(aOpened.empty());
+    const std::string sFont = aOpened[0].aFaces[0].sFile;
+    gdi::FaceTables tRead;
+    ASSERT_TRUE(gdi::ReadFaceTables(sFont, 0, tRead));
+    auto settle = [](const std::string& sDir, int nHoursAgo) {  // as if changed then
+        struct timespec aTimes[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600 * nHoursAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, sDir.c_str(), aTimes, 0), 0);
+    };
+    auto replace = [&](const std::string& sFile) {
+        fs::copy_file(sFont, sFile + ".new");
+        fs::rename(sFile + ".new", sFile);
+    };
+    auto add = [&](const std::string& sFile) { fs::copy_file(sFont, sFile + ".2"); };
+    struct Case {
+        const char* pszWhat;
+        std::function<void(const std::string& sFile)> change;  // after the entry was checked
+        bool bSettleAfter;                                    // the directory's change an hour old
+        bool bCacheUsed;
+    } aCases[] = {
+        {"nothing changed", [](const std::string&) {}, false, true},
+        {"the file rewritten in place: the directory does not show it, the entry holds",
+         [&](const std::string& sFile) { fs::copy_file(sFont, sFile, fs::copy_options::overwrite_existing); }, false,
+         true},
+        {"the file replaced by another renamed over it", replace, true, false},
+        {"another file added beside it", add, true, true},
+        {"another file added moments ago", add, false, true},
+        {"the file replaced moments ago", replace, false, false},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CacheFile cache;
+        const std::string sFontDir = cache.sDir + "/fonts", sFile = sFontDir + "/" + fs::path(sFont).filename().string();
+        fs::create_directories(sFontDir);
+        fs::copy_file(sFont, sFile);
+        settle(sFontDir, 2);
+        gdi::FaceTables t;
+        for (int nPass = 0; nPass < 2; ++nPass) {  // read from the face, then checked by the file's stamps
+            gdi::FaceTableCache tables(cache.sPath);
+            ASSERT_TRUE(tables.Get(sFile, 0, t));
+            tables.Save();
+        }
+        ASSERT_NE(ReadAll(cache.sPath).find(" @"), std::string::npos);
+        EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
+        c.change(sFile);
+        if (c.bSettleAfter) settle(sFontDir, 1);
+        gdi::FaceTableCache tables(cache.sPath);
+        ASSERT_TRUE(tables.Get(sFile, 0, t));
+        EXPECT_EQ(t.nCharSets, c.bCacheUsed ? (uint32_t)gdi::CSB_SYMBOL : tRead.nCharSets);
+    }
+    // A directory changed moments ago may change again within the same time
+    // stamp: its entries are written without it.
+    CacheFile cache;
+    const std::string sFile = cache.sDir + "/" + fs::path(sFont).filename().string();
+    fs::copy_file(sFont, sFile);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        gdi::FaceTables t;
+        gdi::FaceTableCache tables(cache.sPath);
+        ASSERT_TRUE(tables.Get(sFile, 0, t));
+        tables.Save();
+    }
+    EXPECT_EQ(ReadAll(cache.sPath).find(" @"), std::string::npos);
 }
 
 // The lines of the cache file after its header.
