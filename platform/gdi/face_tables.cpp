@@ -255,16 +255,9 @@ bool FaceTableCache::DirVouches(std::string_view sFile, const DirStamp& recorded
     return recorded.bSet && DirStampOf(sFile) == recorded;
 }
 
-void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
-    EndStampAhead();
-    m_aheadOf.clear();
-    // Every directory before any of its files, so that a directory's stamp
-    // is never newer than the file stamps it is recorded with.
-    for (const std::string& sFile : aFiles) DirStampOf(sFile);
-    // Files with a cached line that their directory vouches for need no
-    // stamps; the cache's lines are sorted by file.
+std::vector<std::string_view> FaceTableCache::VouchedFiles() {
     std::vector<std::string_view> aVouched;
-    for (const Line& l : m_aLines) {
+    for (const Line& l : m_aLines) {  // sorted by file
         if (!aVouched.empty() && l.sFile == aVouched.back()) continue;
         size_t nAt = l.sFields.rfind('@');
         if (nAt == std::string_view::npos) continue;
@@ -274,6 +267,19 @@ void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
         d.bSet = (bool)in;
         if (DirVouches(l.sFile, d)) aVouched.push_back(l.sFile);
     }
+    return aVouched;
+}
+
+bool FaceTableCache::StampsWanted(size_t nFiles) { return nFiles >= VouchedFiles().size() + kFilesPerThread; }
+
+void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
+    EndStampAhead();
+    m_aheadOf.clear();
+    // Every directory before any of its files, so that a directory's stamp
+    // is never newer than the file stamps it is recorded with.
+    for (const std::string& sFile : aFiles) DirStampOf(sFile);
+    // Files with a cached line that their directory vouches for need no stamps.
+    const std::vector<std::string_view> aVouched = VouchedFiles();
     if (aFiles.size() < aVouched.size() + kFilesPerThread) return;  // the few others are read as asked for
     if (!aVouched.empty()) {
         std::unordered_set<std::string_view> vouched(aVouched.begin(), aVouched.end());
@@ -426,14 +432,28 @@ bool FaceTableCache::GetMade(const std::string& sFile, int nIndex, const std::st
     Made m;
     auto it = m_made.find(std::make_tuple(sFile, nIndex, sKeyHex));
     bool bFound = it != m_made.end() ? (m = it->second, true) : FindMade(sFile, nIndex, sKeyHex, m);
-    if (!bFound || !StampOf(sFile, stamp) || !(m.stamp == stamp)) return false;
+    if (!bFound || !FaceStamp(sFile, nIndex, stamp) || !(m.stamp == stamp)) return false;
     sBytes = std::move(m.sBytes);
     return true;
 }
 
+bool FaceTableCache::FaceStamp(const std::string& sFile, int nIndex, FileStamp& stamp) {
+    if (m_stamps.count(sFile) == 0) {
+        // The stamps the face's entry was checked with, while its directory vouches for them.
+        Entry e;
+        auto it = m_entries.find(std::make_pair(sFile, nIndex));
+        if ((it != m_entries.end() ? (e = it->second, true) : FindEntry(sFile, nIndex, e)) &&
+            DirVouches(sFile, e.dir)) {
+            stamp = e.stamp;
+            return true;
+        }
+    }
+    return StampOf(sFile, stamp);
+}
+
 void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::string& sKey, const std::string& sBytes) {
     FileStamp stamp;
-    if (!StampOf(sFile, stamp) || sFile.find_first_of("\t\n") != std::string::npos ||
+    if (!FaceStamp(sFile, nIndex, stamp) || sFile.find_first_of("\t\n") != std::string::npos ||
         m_made.size() + m_aMadeLines.size() >= kMaxEntries)
         return;
     m_made[std::make_tuple(sFile, nIndex, Hex(sKey))] = Made{stamp, sBytes};

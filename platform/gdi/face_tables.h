@@ -68,6 +68,9 @@ public:
     // faces waits on them otherwise); asking for one waits for it, or reads
     // it. They end by Save and the destructor.
     void StampAhead(std::vector<std::string> aFiles);
+    // False when the directories vouch for so many of nFiles files that
+    // reading the others' stamps ahead would not pay.
+    bool StampsWanted(size_t nFiles);
     ~FaceTableCache();
     FaceTableCache(const FaceTableCache&) = delete;
     FaceTableCache& operator=(const FaceTableCache&) = delete;
@@ -107,6 +110,9 @@ private:
     bool FindEntry(const std::string& sFile, int nIndex, Entry& e) const;
     bool FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const;
     bool StampOf(const std::string& sFile, FileStamp& stamp);
+    // The file's stamps for made bytes of one of its faces: those its entry
+    // holds while the directory vouches for them, else the file's own.
+    bool FaceStamp(const std::string& sFile, int nIndex, FileStamp& stamp);
     // The stamp of the file's directory, read once a process: none when it
     // cannot be read or changed too recently to vouch for its files.
     const DirStamp& DirStampOf(std::string_view sFile);
@@ -118,6 +124,8 @@ private:
         FileStamp stamp;
     };
     void ReadAhead(size_t i);
+    // The files with a cached line that their directory vouches for.
+    std::vector<std::string_view> VouchedFiles();
     void EndStampAhead();
     std::string m_sPath;
     std::string m_sText;                                               // the file as read

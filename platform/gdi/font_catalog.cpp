@@ -86,56 +86,126 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
     return s;
 }
 
-constexpr int kFacesFreedAside = 500;
-
 using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
-using FilesAhead = std::function<void(std::vector<std::string> aFiles)>;
+// Given the number of faces and what makes the list of their files (made
+// only when it is wanted).
+using FilesAhead = std::function<void(size_t nFaces, const std::function<std::vector<std::string>()>& files)>;
+
+bool LangEnd(FcChar8 c) { return c == '-' || c == '\0'; }
+FcChar8 LowerAscii(FcChar8 c) { return c >= 'A' && c <= 'Z' ? (FcChar8)(c - 'A' + 'a') : c; }
+
+// Two language tags as fontconfig compares them: case ignored, the part
+// after '-' a territory, "und" no language.
+FcLangResult CompareLang(const FcChar8* psz1, const FcChar8* psz2) {
+    FcLangResult result = FcLangDifferentLang;
+    const FcChar8* pszStart = psz1;
+    bool bUndefined = LowerAscii(psz1[0]) == 'u' && LowerAscii(psz1[1]) == 'n' && LowerAscii(psz1[2]) == 'd' &&
+                      LangEnd(psz1[3]);
+    for (;;) {
+        FcChar8 c1 = LowerAscii(*psz1++), c2 = LowerAscii(*psz2++);
+        if (c1 != c2) {
+            if (!bUndefined && LangEnd(c1) && LangEnd(c2)) result = FcLangDifferentTerritory;
+            return result;
+        }
+        if (!c1) return bUndefined ? result : FcLangEqual;
+        if (c1 == '-' && !bUndefined) result = FcLangDifferentTerritory;
+        if (bUndefined && psz1 - pszStart == 4) bUndefined = false;  // "und-" and more
+    }
+}
+
+// The family name that fontconfig's lists put first: the one in the user's
+// language, else the first English one, else the first.
+int FirstFamilyName(FcPattern* p, const FcChar8* pszLang) {
+    int iTerritory = -1, iEnglish = -1;
+    FcChar8* psz = nullptr;
+    for (int i = 0; FcPatternGetString(p, FC_FAMILYLANG, i, &psz) == FcResultMatch; ++i) {
+        FcLangResult r = CompareLang(psz, pszLang);
+        if (r == FcLangEqual) return i;
+        if (r == FcLangDifferentTerritory && iTerritory < 0) iTerritory = i;
+        if (iEnglish < 0 && CompareLang(psz, (const FcChar8*)"en") == FcLangEqual) iEnglish = i;
+    }
+    return iTerritory > 0 ? iTerritory : iEnglish > 0 ? iEnglish : 0;
+}
+
+// The user's first language, as fontconfig takes it from the environment.
+std::string DefaultLang() {
+    std::string s = "en";
+    if (FcStrSet* pLangs = FcGetDefaultLangs())  // fontconfig's own: not destroyed
+        if (FcStrList* pList = FcStrListCreate(pLangs)) {
+            if (const FcChar8* psz = FcStrListNext(pList)) s = (const char*)psz;
+            FcStrListDone(pList);
+        }
+    return s;
+}
+
+// Every face that FcFontList would list, read where fontconfig holds them
+// (making the list copies thousands of patterns): the system's fonts, then
+// the application's, a file and index once.
+std::vector<FcPattern*> InstalledFaces(FcConfig* cfg) {
+    std::vector<FcPattern*> aFaces;
+    struct FaceKey {
+        std::string_view sFile;
+        int nIndex;
+        bool operator==(const FaceKey&) const = default;
+    };
+    struct FaceKeyHash {
+        size_t operator()(const FaceKey& k) const { return std::hash<std::string_view>()(k.sFile) ^ (size_t)k.nIndex; }
+    };
+    std::unordered_set<FaceKey, FaceKeyHash> seen;
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* pSet = FcConfigGetFonts(cfg, set);
+        for (int i = 0; pSet && i < pSet->nfont; ++i) {
+            FcChar8* pszFile = nullptr;
+            int nIndex = 0;
+            if (FcPatternGetString(pSet->fonts[i], FC_FILE, 0, &pszFile) != FcResultMatch) continue;
+            FcPatternGetInteger(pSet->fonts[i], FC_INDEX, 0, &nIndex);
+            if (seen.insert(FaceKey{(const char*)pszFile, nIndex}).second) aFaces.push_back(pSet->fonts[i]);
+        }
+    }
+    return aFaces;
+}
 
 std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead& filesAhead = nullptr) {
     std::vector<FamilyInfo> aFamilies;
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) return aFamilies;
-    PatternPtr pat(FcPatternCreate());
-    ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING,
-                                     FC_SCALABLE, FC_WIDTH, nullptr));
-    if (!pat || !os) return aFamilies;
-    if (filesAhead) {
-        // The files of fontconfig's sets, as they are held: their time stamps
-        // are read while fontconfig makes the list below.
-        std::vector<std::string> aFiles;
-        std::unordered_set<std::string_view> seen;
-        for (FcSetName set : {FcSetSystem, FcSetApplication}) {
-            FcFontSet* pSet = FcConfigGetFonts(cfg, set);
-            for (int i = 0; pSet && i < pSet->nfont; ++i) {
+    const std::vector<FcPattern*> aFaces = InstalledFaces(cfg);
+    if (filesAhead)
+        filesAhead(aFaces.size(), [&aFaces] {
+            std::vector<std::string> aFiles;
+            std::unordered_set<std::string_view> seen;
+            for (FcPattern* p : aFaces) {
                 FcChar8* pszFile = nullptr;
-                if (FcPatternGetString(pSet->fonts[i], FC_FILE, 0, &pszFile) == FcResultMatch &&
+                if (FcPatternGetString(p, FC_FILE, 0, &pszFile) == FcResultMatch &&
                     seen.insert((const char*)pszFile).second)
                     aFiles.push_back((const char*)pszFile);
             }
-        }
-        filesAhead(std::move(aFiles));
-    }
-    FontSetPtr fs(FcFontList(cfg, pat.get(), os.get()));
-    if (!fs) return aFamilies;
+            return aFiles;
+        });
+    const std::string sLang = DefaultLang();
     std::unordered_map<std::string, size_t> familyIndex;
-    for (int i = 0; i < fs->nfont; ++i) {
-        FcPattern* p = fs->fonts[i];
+    for (FcPattern* p : aFaces) {
         FcChar8* pszFile = nullptr;
         if (FcPatternGetString(p, FC_FILE, 0, &pszFile) != FcResultMatch) continue;
         int nIndex = 0;
         FcPatternGetInteger(p, FC_INDEX, 0, &nIndex);
+        // The names in the order fontconfig lists them.
         std::vector<std::string> aNames;
         std::string sDefault, sJapanese;
-        for (int k = 0;; ++k) {
+        int nNames = 0;
+        for (FcChar8* psz = nullptr; FcPatternGetString(p, FC_FAMILY, nNames, &psz) == FcResultMatch;) ++nNames;
+        int iFirst = FirstFamilyName(p, (const FcChar8*)sLang.c_str());
+        if (iFirst >= nNames) iFirst = 0;
+        for (int n = 0; n < nNames; ++n) {
+            int k = n == 0 ? iFirst : n <= iFirst ? n - 1 : n;
             FcChar8* pszName = nullptr;
-            if (FcPatternGetString(p, FC_FAMILY, k, &pszName) != FcResultMatch) break;
+            FcPatternGetString(p, FC_FAMILY, k, &pszName);
             FcChar8* pszLang = nullptr;
-            std::string sLang;
-            if (FcPatternGetString(p, FC_FAMILYLANG, k, &pszLang) == FcResultMatch) sLang = (const char*)pszLang;
-            std::string sName = (const char*)pszName;
-            aNames.push_back(sName);
-            if (sDefault.empty() && (sLang == "en" || sLang.empty())) sDefault = sName;
-            if (sJapanese.empty() && sLang.rfind("ja", 0) == 0) sJapanese = sName;
+            const char* pszNameLang = "";
+            if (FcPatternGetString(p, FC_FAMILYLANG, k, &pszLang) == FcResultMatch) pszNameLang = (const char*)pszLang;
+            aNames.emplace_back((const char*)pszName);
+            if (sDefault.empty() && (std::strcmp(pszNameLang, "en") == 0 || !*pszNameLang)) sDefault = aNames.back();
+            if (sJapanese.empty() && std::strncmp(pszNameLang, "ja", 2) == 0) sJapanese = aNames.back();
         }
         if (aNames.empty()) continue;
         if (sDefault.empty()) sDefault = aNames[0];
@@ -188,14 +258,6 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
             if (std::find(it->aNames.begin(), it->aNames.end(), n) == it->aNames.end()) it->aNames.push_back(n);
         it->aFaces.push_back(std::move(face));
     }
-    // Freeing a list of thousands of faces takes a millisecond: it is done
-    // on a thread of its own, beside the rest of the start-up.
-    if (fs->nfont >= kFacesFreedAside) {
-        FcFontSet* pSet = fs.release();
-        try {
-            std::thread([pSet] { FcFontSetDestroy(pSet); }).detach();
-        } catch (const std::system_error&) { FcFontSetDestroy(pSet); }
-    }
     std::sort(aFamilies.begin(), aFamilies.end(), [](const FamilyInfo& a, const FamilyInfo& b) {
         if (a.sDefaultName != b.sDefaultName) return a.sDefaultName < b.sDefaultName;
         return a.bScalable && !b.bScalable;
@@ -220,7 +282,9 @@ namespace {
 std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
     std::vector<FamilyInfo> aFamilies = BuildCatalog(
         [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); },
-        [&cache](std::vector<std::string> aFiles) { cache.StampAhead(std::move(aFiles)); });
+        [&cache](size_t nFaces, const std::function<std::vector<std::string>()>& files) {
+            if (cache.StampsWanted(nFaces)) cache.StampAhead(files());
+        });
     cache.Save();
     return aFamilies;
 }

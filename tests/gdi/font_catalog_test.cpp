@@ -169,11 +169,18 @@ TEST(FontCatalog, AnEntryHoldsWhileItsDirectoryIsUnchanged) {
         }
         ASSERT_NE(ReadAll(cache.sPath).find(" @"), std::string::npos);
         EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
+        {
+            gdi::FaceTableCache tables(cache.sPath);
+            tables.PutMade(sFile, 0, "metrics", "made");
+            tables.Save();
+        }
         c.change(sFile);
         if (c.bSettleAfter) settle(sFontDir, 1);
         gdi::FaceTableCache tables(cache.sPath);
         ASSERT_TRUE(tables.Get(sFile, 0, t));
         EXPECT_EQ(t.nCharSets, c.bCacheUsed ? (uint32_t)gdi::CSB_SYMBOL : tRead.nCharSets);
+        std::string sMade;  // bytes made from the face hold as its entry does
+        EXPECT_EQ(tables.GetMade(sFile, 0, "metrics", sMade) && sMade == "made", c.bCacheUsed);
     }
     // A directory changed moments ago may change again within the same time
     // stamp: its entries are written without it.
