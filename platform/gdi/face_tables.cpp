@@ -143,12 +143,18 @@ constexpr long long kDirSettledNs = 2000000000LL;
 // Threads that read time stamps pay only for many files.
 constexpr size_t kFilesPerThread = 256;
 
-// The fields of a face's line after its index; dir is left unset when the
-// line has no directory stamp.
-template <typename DirStamp>
+// The directory's "mtime inode" after the '@' that ends a face's line.
+bool ParseDirStamp(std::string_view sAfterAt, long long& nMtimeNs, long long& nInode) {
+    Fields in(sAfterAt);
+    in >> nMtimeNs >> nInode;
+    return (bool)in;
+}
+
+// The fields of a face's line after its index; bDir false when the line
+// has no directory stamp.
 bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs, long long& nInode, FaceTables& t,
-                DirStamp& dir) {
-    dir = DirStamp();
+                bool& bDir, long long& nDirMtimeNs, long long& nDirInode) {
+    bDir = false;
     Fields in(sFields);
     int bScalable = 0, bItalic = 0, bHasOs2 = 0, bFixed = 0, nStrikes = 0;
     t = FaceTables();
@@ -165,10 +171,8 @@ bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs,
     std::string_view sRest = in.Rest();
     size_t nAt = sRest.find_first_not_of(' ');
     if (nAt != std::string_view::npos && sRest[nAt] == '@') {
-        Fields dirIn(sRest.substr(nAt + 1));
-        dirIn >> dir.nMtimeNs >> dir.nInode;
-        if (!dirIn) return false;
-        dir.bSet = true;
+        if (!ParseDirStamp(sRest.substr(nAt + 1), nDirMtimeNs, nDirInode)) return false;
+        bDir = true;
     }
     t.bScalable = bScalable;
     t.bItalicStyle = bItalic;
@@ -262,9 +266,7 @@ std::vector<std::string_view> FaceTableCache::VouchedFiles() {
         size_t nAt = l.sFields.rfind('@');
         if (nAt == std::string_view::npos) continue;
         DirStamp d;
-        Fields in(l.sFields.substr(nAt + 1));
-        in >> d.nMtimeNs >> d.nInode;
-        d.bSet = (bool)in;
+        d.bSet = ParseDirStamp(l.sFields.substr(nAt + 1), d.nMtimeNs, d.nInode);
         if (DirVouches(l.sFile, d)) aVouched.push_back(l.sFile);
     }
     return aVouched;
@@ -400,13 +402,17 @@ void FaceTableCache::Index(std::string_view sText) {
     }
 }
 
+bool FaceTableCache::ParseLine(std::string_view sFields, Entry& e) {
+    return ParseEntry(sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables, e.dir.bSet, e.dir.nMtimeNs,
+                      e.dir.nInode);
+}
+
 bool FaceTableCache::FindEntry(const std::string& sFile, int nIndex, Entry& e) const {
     auto it = std::upper_bound(m_aLines.begin(), m_aLines.end(), 0,
                                [&](int, const Line& l) { return Before(sFile, nIndex, {}, l.sFile, l.nIndex, {}); });
     // Of lines for one face, the last that parses counts.
     for (; it != m_aLines.begin() && (it - 1)->sFile == sFile && (it - 1)->nIndex == nIndex; --it)
-        if (ParseEntry((it - 1)->sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables, e.dir))
-            return true;
+        if (ParseLine((it - 1)->sFields, e)) return true;
     return false;
 }
 
@@ -507,7 +513,7 @@ void FaceTableCache::Save() {
     std::map<std::pair<std::string, int>, Entry> entries;
     for (const Line& l : m_aLines) {
         Entry e;
-        if (ParseEntry(l.sFields, e.stamp.nSize, e.stamp.nMtimeNs, e.stamp.nInode, e.tables, e.dir))
+        if (ParseLine(l.sFields, e))
             entries[std::make_pair(std::string(l.sFile), l.nIndex)] = std::move(e);
     }
     for (const auto& [key, e] : m_entries) entries[key] = e;

@@ -106,6 +106,8 @@ private:
         std::string_view sFields;
     };
     void Index(std::string_view sText);
+    // A face's line after its index, into e; false when it does not parse.
+    static bool ParseLine(std::string_view sFields, Entry& e);
     // The last line of the face (and key) whose fields parse, into e or m.
     bool FindEntry(const std::string& sFile, int nIndex, Entry& e) const;
     bool FindMade(const std::string& sFile, int nIndex, std::string_view sKeyHex, Made& m) const;
