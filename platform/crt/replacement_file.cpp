@@ -35,7 +35,7 @@ constexpr int kSlots = 64;
 constexpr int kFree = 0, kFilling = 1, kLive = 2;
 struct Slot {
     std::atomic<int> nState{kFree};
-    char szPath[PATH_MAX];
+    char szPath[PATH_MAX] = {};  // so that no start-up code touches the table's 256 KB
 };
 Slot s_aSlots[kSlots];
 
