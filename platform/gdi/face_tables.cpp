@@ -484,7 +484,7 @@ bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& table
         if (dir.bSet && bKept) {  // checked: from now on the directory vouches for it
             e.dir = dir;
             m_entries[std::make_pair(sFile, nIndex)] = e;
-            m_bChanged = true;
+            ++m_nDirStamped;
         }
         tables = std::move(e.tables);
         return true;
@@ -499,7 +499,9 @@ bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& table
 
 void FaceTableCache::Save() {
     EndStampAhead();
-    if (!m_bChanged || m_sPath.empty()) return;
+    // Directory stamps alone are worth a rewrite (and its sync) only when
+    // they spare a start-up many files' stamps.
+    if ((!m_bChanged && m_nDirStamped < kFilesPerThread) || m_sPath.empty()) return;
     size_t nSlash = m_sPath.rfind('/');
     if (nSlash != std::string::npos && nSlash > 0) {
         // The directory and its parent (~/.cache), as far as they are missing.
@@ -559,7 +561,10 @@ void FaceTableCache::Save() {
     bool bOk = nDone == sText.size() && fsync(fd) == 0;
     bOk = close(fd) == 0 && bOk;
     if (!bOk || rename(sTemp.c_str(), m_sPath.c_str()) != 0) unlink(sTemp.c_str());
-    else m_bChanged = false;
+    else {
+        m_bChanged = false;
+        m_nDirStamped = 0;
+    }
 }
 
 std::string FaceTableCache::DefaultPath() {

@@ -50,8 +50,8 @@ bool ContainsNoCase(const std::string& s, const char* pszPart);
 // had changed too recently for its time stamp to tell a later change. A
 // missing, unreadable or foreign file is an empty cache, a line that does
 // not parse a missing entry; the file is written whole (a temporary file
-// renamed) and only when entries were added or checked anew, or its lines
-// were out of order.
+// renamed) and only when entries were added, or many were checked anew, or
+// its lines were out of order.
 class FaceTableCache {
 public:
     explicit FaceTableCache(std::string sPath);
@@ -144,6 +144,7 @@ private:
     std::atomic<size_t> m_nNextAhead{0};                     // the next file to read
     std::vector<std::thread> m_aAheadThreads;
     bool m_bChanged = false;
+    size_t m_nDirStamped = 0;  // entries unchanged but for their directory's stamp
 };
 
 }  // namespace gdi
