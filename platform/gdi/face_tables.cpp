@@ -272,7 +272,9 @@ std::vector<std::string_view> FaceTableCache::VouchedFiles() {
     return aVouched;
 }
 
-bool FaceTableCache::StampsWanted(size_t nFiles) { return nFiles >= VouchedFiles().size() + kFilesPerThread; }
+bool FaceTableCache::StampsWanted(size_t nFiles) {
+    return nFiles >= kFilesPerThread && nFiles >= VouchedFiles().size() + kFilesPerThread;
+}
 
 void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
     EndStampAhead();
