@@ -517,8 +517,7 @@ void FaceTableCache::Save() {
     std::map<std::pair<std::string, int>, Entry> entries;
     for (const Line& l : m_aLines) {
         Entry e;
-        if (ParseLine(l.sFields, e))
-            entries[std::make_pair(std::string(l.sFile), l.nIndex)] = std::move(e);
+        if (ParseLine(l.sFields, e)) entries[std::make_pair(std::string(l.sFile), l.nIndex)] = std::move(e);
     }
     for (const auto& [key, e] : m_entries) entries[key] = e;
     std::map<std::tuple<std::string, int, std::string>, Made> made;

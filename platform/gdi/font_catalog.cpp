@@ -3,6 +3,7 @@
 #include "gdi/font_catalog.h"
 #include "kernel/codepage.h"
 #include "gdi/face_tables.h"
+#include "gdi/family_names.h"
 #include "gdi/freetype_glue.h"
 #include "gdi/gdi_surface.h"
 
@@ -90,53 +91,6 @@ using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTa
 // Given the number of faces and what makes the list of their files (made
 // only when it is wanted).
 using FilesAhead = std::function<void(size_t nFaces, const std::function<std::vector<std::string>()>& files)>;
-
-bool LangEnd(FcChar8 c) { return c == '-' || c == '\0'; }
-FcChar8 LowerAscii(FcChar8 c) { return c >= 'A' && c <= 'Z' ? (FcChar8)(c - 'A' + 'a') : c; }
-
-// Two language tags as fontconfig compares them: case ignored, the part
-// after '-' a territory, "und" no language.
-FcLangResult CompareLang(const FcChar8* psz1, const FcChar8* psz2) {
-    FcLangResult result = FcLangDifferentLang;
-    const FcChar8* pszStart = psz1;
-    bool bUndefined = LowerAscii(psz1[0]) == 'u' && LowerAscii(psz1[1]) == 'n' && LowerAscii(psz1[2]) == 'd' &&
-                      LangEnd(psz1[3]);
-    for (;;) {
-        FcChar8 c1 = LowerAscii(*psz1++), c2 = LowerAscii(*psz2++);
-        if (c1 != c2) {
-            if (!bUndefined && LangEnd(c1) && LangEnd(c2)) result = FcLangDifferentTerritory;
-            return result;
-        }
-        if (!c1) return bUndefined ? result : FcLangEqual;
-        if (c1 == '-' && !bUndefined) result = FcLangDifferentTerritory;
-        if (bUndefined && psz1 - pszStart == 4) bUndefined = false;  // "und-" and more
-    }
-}
-
-// The family name that fontconfig's lists put first: the one in the user's
-// language, else the first English one, else the first.
-int FirstFamilyName(FcPattern* p, const FcChar8* pszLang) {
-    int iTerritory = -1, iEnglish = -1;
-    FcChar8* psz = nullptr;
-    for (int i = 0; FcPatternGetString(p, FC_FAMILYLANG, i, &psz) == FcResultMatch; ++i) {
-        FcLangResult r = CompareLang(psz, pszLang);
-        if (r == FcLangEqual) return i;
-        if (r == FcLangDifferentTerritory && iTerritory < 0) iTerritory = i;
-        if (iEnglish < 0 && CompareLang(psz, (const FcChar8*)"en") == FcLangEqual) iEnglish = i;
-    }
-    return iTerritory > 0 ? iTerritory : iEnglish > 0 ? iEnglish : 0;
-}
-
-// The user's first language, as fontconfig takes it from the environment.
-std::string DefaultLang() {
-    std::string s = "en";
-    if (FcStrSet* pLangs = FcGetDefaultLangs())  // fontconfig's own: not destroyed
-        if (FcStrList* pList = FcStrListCreate(pLangs)) {
-            if (const FcChar8* psz = FcStrListNext(pList)) s = (const char*)psz;
-            FcStrListDone(pList);
-        }
-    return s;
-}
 
 // Every face that FcFontList would list, read where fontconfig holds them
 // (making the list copies thousands of patterns): the system's fonts, then

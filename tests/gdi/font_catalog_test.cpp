@@ -142,7 +142,7 @@ TEST(FontCatalog, AnEntryHoldsWhileItsDirectoryIsUnchanged) {
     struct Case {
         const char* pszWhat;
         std::function<void(const std::string& sFile)> change;  // after the entry was checked
-        bool bSettleAfter;                                    // the directory's change an hour old
+        bool bSettleAfter;                                     // the directory's change an hour old
         bool bCacheUsed;
     } aCases[] = {
         {"nothing changed", [](const std::string&) {}, false, true},
@@ -157,7 +157,8 @@ TEST(FontCatalog, AnEntryHoldsWhileItsDirectoryIsUnchanged) {
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
         CacheFile cache;
-        const std::string sFontDir = cache.sDir + "/fonts", sFile = sFontDir + "/" + fs::path(sFont).filename().string();
+        const std::string sFontDir = cache.sDir + "/fonts",
+                          sFile = sFontDir + "/" + fs::path(sFont).filename().string();
         fs::create_directories(sFontDir);
         fs::copy_file(sFont, sFile);
         settle(sFontDir, 2);
