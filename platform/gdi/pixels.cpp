@@ -25,32 +25,41 @@ inline COLORREF ReadPixel(const Target& t, int x, int y) {
 
 }  // namespace
 
-void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr) {
-    if (y < t.ct || y >= t.cb) return;
-    x0 = std::max(x0, t.cl);
-    x1 = std::min(x1, t.cr);
-    if (x0 >= x1) return;
-    if (t.bMono) {
-        // Whole bytes at once: clearing the glyph bitmap is on the conversion's path.
-        bool b = MonoBit(cr);
-        uint8_t* pRow = t.pBits + y * t.nWidthBytes;
-        int x = x0;
-        for (; x < x1 && (x & 7); ++x) SetBit(t, x, y, b);
-        int nBytes = (x1 - x) >> 3;
-        if (nBytes > 0) {
-            memset(pRow + (x >> 3), b ? 0xFF : 0x00, nBytes);
-            x += nBytes * 8;
-        }
-        for (; x < x1; ++x) SetBit(t, x, y, b);
-    } else {
-        std::fill(t.pPixels + y * t.nWidth + x0, t.pPixels + y * t.nWidth + x1, ToPixel(cr));
+namespace {
+
+// Columns x0 to x1 (clipped, not empty) of rows y0 to y1 of a monochrome
+// target, a byte at a time with masks at the two ends: clearing the glyph
+// bitmap twice a glyph is on the conversion's path.
+void FillMonoBox(Target& t, int x0, int y0, int x1, int y1, bool b) {
+    const int nFirst = x0 >> 3, nLast = (x1 - 1) >> 3;
+    uint8_t maskFirst = (uint8_t)(0xFF >> (x0 & 7));
+    const uint8_t maskLast = (uint8_t)(0xFF << (7 - ((x1 - 1) & 7)));
+    if (nFirst == nLast) maskFirst &= maskLast;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = t.pBits + y * t.nWidthBytes;
+        p[nFirst] = b ? (uint8_t)(p[nFirst] | maskFirst) : (uint8_t)(p[nFirst] & ~maskFirst);
+        if (nFirst == nLast) continue;
+        if (nLast > nFirst + 1) memset(p + nFirst + 1, b ? 0xFF : 0x00, (size_t)(nLast - nFirst - 1));
+        p[nLast] = b ? (uint8_t)(p[nLast] | maskLast) : (uint8_t)(p[nLast] & ~maskLast);
     }
 }
+
+}  // namespace
+
+void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr) { FillBox(t, x0, y, x1, y + 1, cr); }
 
 void FillBox(Target& t, int x0, int y0, int x1, int y1, COLORREF cr) {
     y0 = std::max(y0, t.ct);
     y1 = std::min(y1, t.cb);
-    for (int y = y0; y < y1; ++y) FillSpan(t, x0, x1, y, cr);
+    x0 = std::max(x0, t.cl);
+    x1 = std::min(x1, t.cr);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (t.bMono) {
+        FillMonoBox(t, x0, y0, x1, y1, MonoBit(cr));
+        return;
+    }
+    const uint32_t px = ToPixel(cr);
+    for (int y = y0; y < y1; ++y) std::fill(t.pPixels + y * t.nWidth + x0, t.pPixels + y * t.nWidth + x1, px);
 }
 
 void PutPixel(Target& t, int x, int y, COLORREF cr) {

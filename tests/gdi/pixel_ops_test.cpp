@@ -4,6 +4,9 @@
 #include "gdi/gdi_surface.h"
 #include "kernel/codepage.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace gditest;
 
 namespace {
@@ -65,6 +68,34 @@ TEST(Pixels, BitmapBitsLayout) {
     DeleteDC(hdc);
     EXPECT_EQ(CreateBitmap(0, 5, 1, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(-3, 5, 1, 1, nullptr), nullptr);
+}
+
+// A fill of a monochrome bitmap sets the bits of its box and no others,
+// padding bits included, for every start and end within a byte and across
+// bytes (the fill works a byte at a time with masks at its ends).
+TEST(Pixels, MonochromeFillsTouchOnlyTheirBox) {
+    constexpr int kWidth = 37, kHeight = 2;  // 6 bytes a row, the last 3 bits padding
+    HDC hdc = CreateCompatibleDC(nullptr);
+    BYTE abPattern[12], abModel[12], abGot[12];
+    for (int i = 0; i < 12; ++i) abPattern[i] = (BYTE)(0x5A ^ (i * 0x3D));
+    for (DWORD dwRop : {WHITENESS, BLACKNESS})
+        for (int x0 = -2; x0 <= kWidth + 1; ++x0)
+            for (int x1 = x0; x1 <= kWidth + 2; ++x1) {
+                HBITMAP hbm = CreateBitmap(kWidth, kHeight, 1, 1, abPattern);
+                HGDIOBJ hOld = SelectObject(hdc, hbm);
+                memcpy(abModel, abPattern, sizeof abModel);
+                for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x) {
+                    BYTE m = (BYTE)(0x80 >> (x & 7));
+                    BYTE& by = abModel[6 + (x >> 3)];  // row 1
+                    by = dwRop == WHITENESS ? (BYTE)(by | m) : (BYTE)(by & ~m);
+                }
+                ASSERT_TRUE(PatBlt(hdc, x0, 1, x1 - x0, 1, dwRop));
+                ASSERT_EQ(GetBitmapBits(hbm, sizeof abGot, abGot), 12);
+                ASSERT_EQ(memcmp(abGot, abModel, sizeof abGot), 0) << "x0 " << x0 << " x1 " << x1 << " rop " << dwRop;
+                SelectObject(hdc, hOld);
+                DeleteObject(hbm);
+            }
+    DeleteDC(hdc);
 }
 
 TEST(Pixels, ColourBitmapFromBits) {
