@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -313,9 +314,11 @@ struct Replacement::EarlySyncs {
 };
 
 void NoteWritten(Replacement& r, int fd, size_t n) {
-    constexpr long long kChunk = 1 << 20;
+    // An eighth of what is written, from 256 KB to 1 MB: a small file has
+    // little left for its close to sync, a large one the disk's larger writes.
     r.nWritten += (long long)n;
-    if (r.nWritten - r.nKicked < kChunk) return;
+    const long long nChunk = std::clamp(r.nWritten / 8, 256LL << 10, 1LL << 20);
+    if (r.nWritten - r.nKicked < nChunk) return;
     if (!r.pEarly) {
         auto p = std::make_shared<Replacement::EarlySyncs>();
         p->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
