@@ -1,5 +1,6 @@
 // Application fonts and family names through fontconfig (app_fonts.h).
 #include "gdi/app_fonts.h"
+#include "gdi/freetype_glue.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,23 +16,12 @@ namespace gdi {
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct ObjectSetDeleter {
-    void operator()(FcObjectSet* p) const { FcObjectSetDestroy(p); }
-};
-struct FontSetDeleter {
-    void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-
 // The family names of the fonts fontconfig lists for the pattern, in order, once each.
 std::vector<std::string> FamiliesOf(FcPattern* pPattern) {
     std::vector<std::string> aNames;
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
     if (!pPattern || !objects) return aNames;
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pPattern, objects.get()));
+    FontSetPtr set(FcFontList(nullptr, pPattern, objects.get()));
     if (!set) return aNames;
     for (int i = 0; i < set->nfont; ++i) {
         FcChar8* psz = nullptr;

@@ -1,6 +1,7 @@
 // The family-name order of the font catalogue is fontconfig's own: its
 // comparison of language tags and the name its lists put first.
 #include "gdi/family_names.h"
+#include "gdi/freetype_glue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 
 namespace {
 
-struct PatternDelete {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct FontSetDelete {
-    void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
-};
 struct LangSetDelete {
     void operator()(FcLangSet* p) const { FcLangSetDestroy(p); }
 };
@@ -51,19 +46,18 @@ TEST(FamilyNames, TheFirstNameIsTheOneFontconfigListsFirst) {
         {"ja", "und-zsye", sLang + "-xx", sLang},
         {"ja", sLang + "-xx"},
     };
-    std::unique_ptr<FcPattern, PatternDelete> all(FcPatternCreate());
+    gdi::PatternPtr all(FcPatternCreate());
     for (const auto& aLangs : aCases) {
-        std::unique_ptr<FcPattern, PatternDelete> p(FcPatternCreate());
+        gdi::PatternPtr p(FcPatternCreate());
         for (size_t i = 0; i < aLangs.size(); ++i) {
             FcPatternAddString(p.get(), FC_FAMILY, U(("name" + std::to_string(i)).c_str()));
             FcPatternAddString(p.get(), FC_FAMILYLANG, U(aLangs[i].c_str()));
         }
         FcFontSet* pSet = FcFontSetCreate();
         FcFontSetAdd(pSet, FcPatternDuplicate(p.get()));
-        std::unique_ptr<FcFontSet, FontSetDelete> set(pSet);
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
-        std::unique_ptr<FcFontSet, FontSetDelete> listed(FcFontSetList(nullptr, &pSet, 1, all.get(), os));
-        FcObjectSetDestroy(os);
+        gdi::FontSetPtr set(pSet);
+        gdi::ObjectSetPtr os(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
+        gdi::FontSetPtr listed(FcFontSetList(nullptr, &pSet, 1, all.get(), os.get()));
         ASSERT_TRUE(listed && listed->nfont == 1);
         FcChar8* pszFirst = nullptr;
         ASSERT_EQ(FcPatternGetString(listed->fonts[0], FC_FAMILY, 0, &pszFirst), FcResultMatch);
@@ -82,7 +76,7 @@ TEST(FamilyNames, ATerritoryOfTheUsersLanguageComesBeforeEnglish) {
         {{"ja", "en", "fr"}, 1},    {{"en", "de-at"}, 1},       {{"de-ch", "de"}, 1},
     };
     for (const Case& c : aCases) {
-        std::unique_ptr<FcPattern, PatternDelete> p(FcPatternCreate());
+        gdi::PatternPtr p(FcPatternCreate());
         for (const std::string& sLang : c.aLangs) FcPatternAddString(p.get(), FC_FAMILYLANG, U(sLang.c_str()));
         EXPECT_EQ(gdi::FirstFamilyName(p.get(), U("de")), c.iFirst) << ::testing::PrintToString(c.aLangs);
     }
