@@ -6,6 +6,8 @@
 #include "kernel/processors.h"
 #include "gdi/font_catalog.h"
 #include "gdi/freetype_glue.h"
+#include "kernel/codepage.h"
+#include "kernel/native_path_parts.h"
 #include "kernel/regular_file.h"
 
 #include FT_TRUETYPE_TABLES_H
@@ -184,8 +186,7 @@ bool ParseEntry(std::string_view sFields, long long& nSize, long long& nMtimeNs,
 }  // namespace
 
 std::string FoldAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    for (char& c : s) c = (char)kernel::FoldAscii((unsigned char)c);
     return s;
 }
 
@@ -219,11 +220,6 @@ bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& t) {
 
 namespace {
 
-std::string_view DirOf(std::string_view sFile) {
-    size_t nSlash = sFile.rfind('/');
-    return nSlash == std::string_view::npos ? std::string_view() : sFile.substr(0, nSlash == 0 ? 1 : nSlash);
-}
-
 bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, long long& nInode) {
     struct stat st;
     if (stat(sFile.c_str(), &st) != 0) return false;
@@ -237,7 +233,7 @@ bool ReadStamp(const std::string& sFile, long long& nSize, long long& nMtimeNs, 
 
 const FaceTableCache::DirStamp& FaceTableCache::DirStampOf(std::string_view sFile) {
     static const DirStamp none;
-    std::string_view sDir = DirOf(sFile);
+    std::string_view sDir = kernel::DirViewOf(sFile);
     if (sDir.empty()) return none;
     if (m_pLastDir && sDir == m_sLastDir) return *m_pLastDir;
     auto [it, bNew] = m_dirStamps.try_emplace(std::string(sDir));

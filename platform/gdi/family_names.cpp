@@ -1,22 +1,22 @@
 // The order of a face's family names in fontconfig's lists (family_names.h).
 #include "gdi/family_names.h"
+#include "kernel/codepage.h"
 
 namespace gdi {
 
 namespace {
 
 bool LangEnd(FcChar8 c) { return c == '-' || c == '\0'; }
-FcChar8 LowerAscii(FcChar8 c) { return c >= 'A' && c <= 'Z' ? (FcChar8)(c - 'A' + 'a') : c; }
 
 }  // namespace
 
 FcLangResult CompareLang(const FcChar8* psz1, const FcChar8* psz2) {
     FcLangResult result = FcLangDifferentLang;
     const FcChar8* pszStart = psz1;
-    bool bUndefined =
-        LowerAscii(psz1[0]) == 'u' && LowerAscii(psz1[1]) == 'n' && LowerAscii(psz1[2]) == 'd' && LangEnd(psz1[3]);
+    bool bUndefined = kernel::FoldAscii(psz1[0]) == 'u' && kernel::FoldAscii(psz1[1]) == 'n' &&
+                      kernel::FoldAscii(psz1[2]) == 'd' && LangEnd(psz1[3]);
     for (;;) {
-        FcChar8 c1 = LowerAscii(*psz1++), c2 = LowerAscii(*psz2++);
+        FcChar8 c1 = kernel::FoldAscii(*psz1++), c2 = kernel::FoldAscii(*psz2++);
         if (c1 != c2) {
             if (!bUndefined && LangEnd(c1) && LangEnd(c2)) result = FcLangDifferentTerritory;
             return result;
