@@ -23,7 +23,9 @@ namespace gdi {
 
 namespace {
 
-enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2 };
+// A code's claim: free; taken by a worker, which is rendering it; ready, its
+// glyph in the slot; or the run's (it renders it itself, or has taken it).
+enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2, kClaimReady = 3 };
 constexpr int kRunLead = 8;  // glyphs ahead of the run that a worker leaves to it
 
 // The index of a Shift-JIS pair among the JIS X 0208 codes, row by row
@@ -70,18 +72,21 @@ struct LookAhead::State {
     std::atomic<bool> bCancelled{false};
     std::atomic<int> nRunAt{-1};  // the ordinal the run takes now
     std::unique_ptr<std::atomic<uint8_t>[]> aClaim { new std::atomic<uint8_t>[ kRunOrdinals ] };
-    std::mutex mu;
-    std::condition_variable cvReady;  // a slot became ready while the run waited for it
-    bool bRunWaits = false;           // guarded by mu
+    // A slot is the worker's while its claim is kClaimWorker, the run's once
+    // the worker has made it kClaimReady: it needs no lock.
     struct Slot {
-        bool bReady = false;
         Glyph g;
         std::vector<uint8_t> aBits;
     };
-    std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);  // guarded by mu
-    // The buffers of glyphs taken, reused for the next ones, so that the
-    // heap sees no block a glyph that one thread allocates and another
-    // frees, scattering it run after run (guarded by mu).
+    std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);
+    // The ordinal the run waits for (-1: none): only then does a worker that
+    // makes a glyph ready wake it.
+    std::atomic<int> nRunWaitsFor{-1};
+    std::mutex mu;
+    std::condition_variable cvReady;
+    // The run's buffers of glyphs taken, handed back to the workers with the
+    // next batch, so that the heap sees no block that one thread allocates
+    // and another frees, scattering it run after run (the run's only).
     std::vector<std::vector<uint8_t>> aSpare;
 };
 
@@ -90,6 +95,7 @@ namespace {
 struct Job {
     std::shared_ptr<LookAhead::State> pState;
     std::vector<std::pair<int, uint32_t>> aCodes;
+    std::vector<std::vector<uint8_t>> aSpare;  // buffers for its glyphs' images
 };
 
 // A worker's own FreeType objects: the face of the last font it rendered for.
@@ -202,18 +208,20 @@ private:
                 g = Glyph{st.recipe.nBlankAdvance};
                 aPool.clear();
             }
-            std::lock_guard<std::mutex> lock(st.mu);
-            // The run rendered it itself meanwhile: nobody will take this one.
-            if (st.aClaim[nOrdinal].load() == kClaimRun) continue;
             LookAhead::State::Slot& slot = st.aSlots[nOrdinal];
             slot.g = g;
-            if (slot.aBits.capacity() == 0 && !st.aSpare.empty()) {
-                slot.aBits = std::move(st.aSpare.back());
-                st.aSpare.pop_back();
+            if (slot.aBits.capacity() == 0 && !job.aSpare.empty()) {
+                slot.aBits = std::move(job.aSpare.back());
+                job.aSpare.pop_back();
             }
             slot.aBits.assign(aPool.begin(), aPool.end());
-            slot.bReady = true;
-            if (st.bRunWaits) st.cvReady.notify_all();
+            uint8_t nMine = kClaimWorker;
+            // The run rendered it itself meanwhile: nobody will take this one.
+            if (!st.aClaim[nOrdinal].compare_exchange_strong(nMine, kClaimReady)) continue;
+            if (st.nRunWaitsFor.load() == nOrdinal) {
+                std::lock_guard<std::mutex> lock(st.mu);
+                st.cvReady.notify_all();
+            }
         }
     }
 
@@ -237,36 +245,44 @@ LookAhead::~LookAhead() { m_pState->bCancelled.store(true); }
 
 void LookAhead::Request(std::vector<std::pair<int, uint32_t>> aCodes) {
     if (aCodes.empty()) return;
-    WorkerPool::Get().Submit(Job{m_pState, std::move(aCodes)});
+    State& st = *m_pState;
+    std::vector<std::vector<uint8_t>> aSpare;
+    for (size_t i = 0; i < aCodes.size() && !st.aSpare.empty(); ++i) {
+        aSpare.push_back(std::move(st.aSpare.back()));
+        st.aSpare.pop_back();
+    }
+    WorkerPool::Get().Submit(Job{m_pState, std::move(aCodes), std::move(aSpare)});
 }
 
 bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     State& st = *m_pState;
     st.nRunAt.store(nOrdinal, std::memory_order_relaxed);
-    uint8_t nFree = kClaimFree;
-    if (st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimRun)) return false;  // not started
-    if (nFree == kClaimRun) return false;
-    std::unique_lock<std::mutex> lock(st.mu);
-    State::Slot& slot = st.aSlots[nOrdinal];
-    if (!slot.bReady) {
+    std::atomic<uint8_t>& claim = st.aClaim[nOrdinal];
+    uint8_t nClaim = kClaimFree;
+    if (claim.compare_exchange_strong(nClaim, kClaimRun)) return false;  // not started
+    if (nClaim == kClaimRun) return false;
+    if (nClaim == kClaimWorker) {
         // A worker is at it and is done sooner than the run would be: the
         // run waits for it, a little. Rendering it here too would put the
         // run and the worker in step, both rendering every glyph. A worker
         // held up longer (the system took its processor) loses it to the run.
         constexpr auto kWaitAtMost = std::chrono::milliseconds(4);
-        st.bRunWaits = true;
-        st.cvReady.wait_for(lock, kWaitAtMost, [&] { return slot.bReady; });
-        st.bRunWaits = false;
-    }
-    if (!slot.bReady) {
+        {
+            std::unique_lock<std::mutex> lock(st.mu);
+            st.nRunWaitsFor.store(nOrdinal);
+            st.cvReady.wait_for(lock, kWaitAtMost, [&] { return claim.load() == kClaimReady; });
+            st.nRunWaitsFor.store(-1);
+        }
         // The worker's image, when it comes, is dropped.
-        st.aClaim[nOrdinal].store(kClaimRun);
-        return false;
+        nClaim = kClaimWorker;
+        if (claim.compare_exchange_strong(nClaim, kClaimRun)) return false;
     }
+    // Ready: the slot is the run's.
+    claim.store(kClaimRun, std::memory_order_relaxed);
+    State::Slot& slot = st.aSlots[nOrdinal];
     g = slot.g;
     g.nOffset = (uint32_t)aPool.size();
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
-    slot.bReady = false;
     st.aSpare.push_back(std::move(slot.aBits));
     slot.aBits = std::vector<uint8_t>();
     s_nTaken.fetch_add(1, std::memory_order_relaxed);
