@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -77,14 +78,96 @@ bool Utf8ToCp932(std::string_view sUtf8, std::string& sCp932) {
     return Convert(cv, sUtf8, sCp932);
 }
 
-bool Cp932CharToUnicode(const char* p, size_t cb, uint32_t& u) {
-    if (cb == 0 || CharLength(p, cb) != cb) return false;
-    if (cb == 1 && IsLeadByte((unsigned char)p[0])) return false;  // a lone lead byte
+namespace {
+
+// One character through iconv: false unless it gives exactly one.
+bool OneToUnicode(const char* p, size_t cb, uint32_t& u) {
     static Converter cv("UCS-4LE", "CP932");
     std::string s;
     if (!cv.Run(std::string_view(p, cb), s) || s.size() != 4) return false;
     u = (uint8_t)s[0] | ((uint8_t)s[1] << 8) | ((uint8_t)s[2] << 16) | ((uint32_t)(uint8_t)s[3] << 24);
     return true;
+}
+
+// The characters of one lead byte's pairs, by trail byte (0: unassigned).
+struct LeadTable {
+    uint32_t au[256] = {};
+};
+
+// A lead byte's pairs converted in one pass, restarted after each unassigned
+// pair: a conversion a pair costs what converting a page of text does, and a
+// run converts every pair of JIS X 0208.
+std::unique_ptr<LeadTable> BuildLeadTable(unsigned char lead) {
+    auto pTable = std::make_unique<LeadTable>();
+    char aIn[2 * 256];
+    unsigned char aTrail[256];
+    size_t nPairs = 0;
+    for (unsigned t = 0x40; t <= 0xFC; ++t) {
+        if (!IsTrailByte((unsigned char)t)) continue;
+        aIn[2 * nPairs] = (char)lead;
+        aIn[2 * nPairs + 1] = (char)t;
+        aTrail[nPairs++] = (unsigned char)t;
+    }
+    iconv_t cd = iconv_open("UCS-4LE", "CP932");
+    bool bOnePerPair = cd != (iconv_t)-1;
+    for (size_t i = 0; bOnePerPair && i < nPairs;) {
+        uint32_t au[256];
+        char* pSrc = aIn + 2 * i;
+        size_t cbLeft = 2 * (nPairs - i);
+        char* pDst = (char*)au;
+        size_t cbRoom = sizeof au;
+        size_t r = iconv(cd, &pSrc, &cbLeft, &pDst, &cbRoom);
+        const size_t nDone = (size_t)(pSrc - (aIn + 2 * i)) / 2, nOut = (size_t)(pDst - (char*)au) / 4;
+        // A pair that gave two characters would shift the others: each pair
+        // alone, then.
+        if (nOut != nDone || (pSrc - aIn) % 2 != 0 || (r == (size_t)-1 && errno != EILSEQ && errno != EINVAL)) {
+            bOnePerPair = false;
+            break;
+        }
+        for (size_t k = 0; k < nDone; ++k) pTable->au[aTrail[i + k]] = au[k];
+        i += nDone;
+        if (r == (size_t)-1) {
+            ++i;  // unassigned
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    if (cd != (iconv_t)-1) iconv_close(cd);
+    if (!bOnePerPair) {
+        *pTable = LeadTable{};
+        for (size_t k = 0; k < nPairs; ++k) {
+            uint32_t u = 0;
+            if (OneToUnicode(aIn + 2 * k, 2, u)) pTable->au[aTrail[k]] = u;
+        }
+    }
+    return pTable;
+}
+
+const LeadTable& LeadTableOf(unsigned char lead) {
+    static std::atomic<const LeadTable*> s_apTable[256];
+    static std::unique_ptr<LeadTable> s_apOwned[256];
+    static std::mutex s_mutex;
+    const LeadTable* p = s_apTable[lead].load(std::memory_order_acquire);
+    if (p) return *p;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_apOwned[lead]) {
+        s_apOwned[lead] = BuildLeadTable(lead);
+        s_apTable[lead].store(s_apOwned[lead].get(), std::memory_order_release);
+    }
+    return *s_apOwned[lead];
+}
+
+}  // namespace
+
+bool Cp932CharToUnicode(const char* p, size_t cb, uint32_t& u) {
+    if (cb == 0 || CharLength(p, cb) != cb) return false;
+    if (cb == 1 && IsLeadByte((unsigned char)p[0])) return false;  // a lone lead byte
+    if (cb == 2) {
+        uint32_t v = LeadTableOf((unsigned char)p[0]).au[(unsigned char)p[1]];
+        if (v == 0) return false;
+        u = v;
+        return true;
+    }
+    return OneToUnicode(p, cb, u);
 }
 
 }  // namespace kernel

@@ -72,4 +72,36 @@ TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
                                    2, u));  // no pair
 }
 
+// Every pair's character, from the table a lead byte's pairs are converted
+// into at once, is the one the pair alone converts to (through UTF-8 here).
+TEST(CodePage, EveryPairConvertsAsItDoesAlone) {
+    int nAssigned = 0;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!kernel::IsLeadByte((unsigned char)lead)) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!kernel::IsTrailByte((unsigned char)trail)) continue;
+            const char aPair[2] = {(char)lead, (char)trail};
+            std::string sUtf8;
+            uint32_t uAlone = 0;
+            bool bAlone = kernel::Cp932ToUtf8(std::string_view(aPair, 2), sUtf8) && !sUtf8.empty();
+            if (bAlone) {
+                // One UTF-8 character, decoded by hand.
+                const unsigned char* p = (const unsigned char*)sUtf8.data();
+                size_t n = p[0] < 0x80 ? 1 : p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : 4;
+                bAlone = sUtf8.size() == n;
+                uAlone = n == 1 ? p[0] : (p[0] & (0x7F >> n));
+                for (size_t i = 1; i < n && bAlone; ++i) uAlone = uAlone << 6 | (p[i] & 0x3F);
+            }
+            uint32_t u = 0;
+            bool b = kernel::Cp932CharToUnicode(aPair, 2, u);
+            ASSERT_EQ(b, bAlone) << std::hex << lead << " " << trail;
+            if (b) {
+                ASSERT_EQ(u, uAlone) << std::hex << lead << " " << trail;
+                ++nAssigned;
+            }
+        }
+    }
+    EXPECT_GT(nAssigned, 7000);  // JIS X 0208 and the code page's additions
+}
+
 }  // namespace
