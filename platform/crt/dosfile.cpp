@@ -84,27 +84,25 @@ size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
     return nDone;
 }
 
-// Text mode: the bytes with each "\n" as CR LF, translated a run of bytes
-// at a time into a buffer of the stream's size and written in pieces.
+// Text mode: the bytes with each "\n" as CR LF, translated into a buffer of
+// the stream's size and written in pieces. A byte at a time: the lines of a
+// font file are a few bytes long, too short for a search for each "\n" to
+// pay.
 ssize_t WriteTranslated(DosStream* s, const char* buf, size_t size) {
     char aOut[16384];
     size_t nIn = 0;
     while (nIn < size) {
         // Input taken into this piece: its translation fits aOut.
-        size_t nOut = 0, nFrom = nIn;
-        while (nIn < size && nOut + 2 <= sizeof aOut) {
-            size_t nRoom = sizeof aOut - nOut - 1;  // a "\n" needs two bytes
-            size_t nSpan = std::min(size - nIn, nRoom);
-            const char* pLf = static_cast<const char*>(memchr(buf + nIn, '\n', nSpan));
-            size_t nPlain = pLf ? (size_t)(pLf - (buf + nIn)) : nSpan;
-            memcpy(aOut + nOut, buf + nIn, nPlain);
-            nOut += nPlain;
-            nIn += nPlain;
-            if (pLf) {
-                aOut[nOut++] = '\r';
-                aOut[nOut++] = '\n';
-                ++nIn;
+        const size_t nFrom = nIn;
+        size_t nOut = 0;
+        while (nIn < size && sizeof aOut - nOut >= 2) {
+            // As much as fits were every byte a "\n".
+            const size_t nTake = std::min(size - nIn, (sizeof aOut - nOut) / 2);
+            for (const char *p = buf + nIn, *pEnd = p + nTake; p != pEnd; ++p) {
+                if (*p == '\n') aOut[nOut++] = '\r';
+                aOut[nOut++] = *p;
             }
+            nIn += nTake;
         }
         size_t nWritten = WriteFileBytes(s, aOut, nOut);
         if (nWritten < nOut) {

@@ -35,6 +35,11 @@ void FillMonoBox(Target& t, int x0, int y0, int x1, int y1, bool b) {
     uint8_t maskFirst = (uint8_t)(0xFF >> (x0 & 7));
     const uint8_t maskLast = (uint8_t)(0xFF << (7 - ((x1 - 1) & 7)));
     if (nFirst == nLast) maskFirst &= maskLast;
+    if (nFirst == 0 && nLast == t.nWidthBytes - 1 && maskFirst == 0xFF && maskLast == 0xFF) {
+        // Whole rows, the bitmap's clear before each glyph: one block.
+        memset(t.pBits + y0 * t.nWidthBytes, b ? 0xFF : 0x00, (size_t)(y1 - y0) * t.nWidthBytes);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         uint8_t* p = t.pBits + y * t.nWidthBytes;
         p[nFirst] = b ? (uint8_t)(p[nFirst] | maskFirst) : (uint8_t)(p[nFirst] & ~maskFirst);
