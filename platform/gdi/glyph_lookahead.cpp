@@ -154,10 +154,13 @@ public:
         }
     }
 
-    void Submit(Job job) {
+    // One wake for them all: each worker that takes a job wakes the next
+    // while jobs are left, so that the run, whose thread is the one the
+    // conversion waits for, pays for one wake-up and not one a batch.
+    void Submit(std::vector<Job> aJobs) {
         {
             std::lock_guard<std::mutex> lock(m_mu);
-            m_jobs.push_back(std::move(job));
+            for (Job& job : aJobs) m_jobs.push_back(std::move(job));
         }
         m_cv.notify_one();
     }
@@ -177,13 +180,16 @@ private:
         WorkerFace wf;
         for (;;) {
             Job job;
+            bool bMore = false;
             {
                 std::unique_lock<std::mutex> lock(m_mu);
                 m_cv.wait(lock, [this] { return m_bQuit || !m_jobs.empty(); });
                 if (m_bQuit) return;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
+                bMore = !m_jobs.empty();
             }
+            if (bMore) m_cv.notify_one();
             Render(wf, job);
         }
     }
@@ -243,15 +249,19 @@ LookAhead::LookAhead(const GlyphRecipe& recipe) : m_pState(std::make_shared<Stat
 
 LookAhead::~LookAhead() { m_pState->bCancelled.store(true); }
 
-void LookAhead::Request(std::vector<std::pair<int, uint32_t>> aCodes) {
-    if (aCodes.empty()) return;
+void LookAhead::Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatches) {
     State& st = *m_pState;
-    std::vector<std::vector<uint8_t>> aSpare;
-    for (size_t i = 0; i < aCodes.size() && !st.aSpare.empty(); ++i) {
-        aSpare.push_back(std::move(st.aSpare.back()));
-        st.aSpare.pop_back();
+    std::vector<Job> aJobs;
+    for (auto& aCodes : aBatches) {
+        if (aCodes.empty()) continue;
+        std::vector<std::vector<uint8_t>> aSpare;
+        for (size_t i = 0; i < aCodes.size() && !st.aSpare.empty(); ++i) {
+            aSpare.push_back(std::move(st.aSpare.back()));
+            st.aSpare.pop_back();
+        }
+        aJobs.push_back(Job{m_pState, std::move(aCodes), std::move(aSpare)});
     }
-    WorkerPool::Get().Submit(Job{m_pState, std::move(aCodes), std::move(aSpare)});
+    if (!aJobs.empty()) WorkerPool::Get().Submit(std::move(aJobs));
 }
 
 bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {

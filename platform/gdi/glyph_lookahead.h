@@ -36,8 +36,9 @@ public:
     LookAhead(const LookAhead&) = delete;
     LookAhead& operator=(const LookAhead&) = delete;
 
-    // Hands codes (ordinal, glyph index) to the workers, in run order.
-    void Request(std::vector<std::pair<int, uint32_t>> aCodes);
+    // Hands batches of codes (ordinal, glyph index) to the workers, in run
+    // order.
+    void Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatches);
     // The glyph of an ordinal when a worker has made it: moved out with its
     // image appended to aPool (g.nOffset into it), true; a glyph a worker
     // is rendering is waited for (4 ms at most). Otherwise false, and the

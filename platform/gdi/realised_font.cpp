@@ -358,15 +358,20 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
     int nEnd = nOrdinal < 256 ? 256 : kRunOrdinals;
     int nAhead = std::min(nEnd, nOrdinal + 1 + 2 * nWorkers * nBatch);
     int nNext = std::max(m_nRequested, nOrdinal + 1);
-    while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
-        std::vector<std::pair<int, uint32_t>> aCodes;
-        int nStop = std::min(nNext + nBatch, nEnd);
-        for (; nNext < nStop; ++nNext) {
-            uint16_t nCode = CodeOfRunOrdinal(nNext);
-            if (CachedIndex(nCode) >= 0) continue;
-            if (uint32_t gi = GlyphIndex(nCode)) aCodes.push_back({nNext, gi});
+    // Topped up when half of what is asked ahead is left, in one request
+    // (one wake-up of the workers).
+    if (nNext - nOrdinal <= nWorkers * nBatch && nNext < nEnd) {
+        std::vector<std::vector<std::pair<int, uint32_t>>> aBatches;
+        while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
+            std::vector<std::pair<int, uint32_t>>& aCodes = aBatches.emplace_back();
+            int nStop = std::min(nNext + nBatch, nEnd);
+            for (; nNext < nStop; ++nNext) {
+                uint16_t nCode = CodeOfRunOrdinal(nNext);
+                if (CachedIndex(nCode) >= 0) continue;
+                if (uint32_t gi = GlyphIndex(nCode)) aCodes.push_back({nNext, gi});
+            }
         }
-        m_pLookAhead->Request(std::move(aCodes));
+        m_pLookAhead->Request(std::move(aBatches));
     }
     m_nRequested = std::max(m_nRequested, nNext);
 }
