@@ -78,7 +78,11 @@ struct LookAhead::State {
         Glyph g;
         std::vector<uint8_t> aBits;
     };
-    std::vector<Slot> aSlots = std::vector<Slot>(kRunOrdinals);
+    // In blocks of 256 ordinals, made by the run for the codes it requests
+    // before any worker sees them: a single-byte font uses one.
+    static constexpr int kBlock = 256;
+    std::unique_ptr<Slot[]> apSlots[(kRunOrdinals + kBlock - 1) / kBlock];
+    Slot& SlotOf(int nOrdinal) { return apSlots[nOrdinal / kBlock][nOrdinal % kBlock]; }
     // The ordinal the run waits for (-1: none): only then does a worker that
     // makes a glyph ready wake it.
     std::atomic<int> nRunWaitsFor{-1};
@@ -214,7 +218,7 @@ private:
                 g = Glyph{st.recipe.nBlankAdvance};
                 aPool.clear();
             }
-            LookAhead::State::Slot& slot = st.aSlots[nOrdinal];
+            LookAhead::State::Slot& slot = st.SlotOf(nOrdinal);
             slot.g = g;
             if (slot.aBits.capacity() == 0 && !job.aSpare.empty()) {
                 slot.aBits = std::move(job.aSpare.back());
@@ -244,7 +248,14 @@ LookAhead::LookAhead(const GlyphRecipe& recipe) : m_pState(std::make_shared<Stat
     m_pState->recipe = recipe;
     m_pState->pFile = FontFileMemory::Of(recipe.sFile);
     for (int i = 0; i < kRunOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
-    WorkerPool::Get().Grow(LookAheadWorkers());
+    const int nWorkers = LookAheadWorkers();
+    WorkerPool::Get().Grow(nWorkers);
+    // Every worker opens and sizes its face now (a millisecond for a large
+    // face), beside the run's first glyphs, and not when its first batch
+    // comes, with the run waiting for it.
+    std::vector<Job> aOpen;
+    for (int i = 0; i < nWorkers; ++i) aOpen.push_back(Job{m_pState, {}, {}});
+    WorkerPool::Get().Submit(std::move(aOpen));
 }
 
 LookAhead::~LookAhead() { m_pState->bCancelled.store(true); }
@@ -254,6 +265,8 @@ void LookAhead::Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatc
     std::vector<Job> aJobs;
     for (auto& aCodes : aBatches) {
         if (aCodes.empty()) continue;
+        for (int nBlock = aCodes.front().first / State::kBlock; nBlock <= aCodes.back().first / State::kBlock; ++nBlock)
+            if (!st.apSlots[nBlock]) st.apSlots[nBlock] = std::make_unique<State::Slot[]>(State::kBlock);
         std::vector<std::vector<uint8_t>> aSpare;
         for (size_t i = 0; i < aCodes.size() && !st.aSpare.empty(); ++i) {
             aSpare.push_back(std::move(st.aSpare.back()));
@@ -289,7 +302,7 @@ bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     }
     // Ready: the slot is the run's.
     claim.store(kClaimRun, std::memory_order_relaxed);
-    State::Slot& slot = st.aSlots[nOrdinal];
+    State::Slot& slot = st.SlotOf(nOrdinal);
     g = slot.g;
     g.nOffset = (uint32_t)aPool.size();
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());

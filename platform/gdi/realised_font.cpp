@@ -337,16 +337,18 @@ Glyph RealisedFont::MakeGlyph(uint16_t nCode, int nOrdinal) {
 void RealisedFont::LookAheadFrom(int nOrdinal) {
     // A run skips lead bytes among the single bytes: gaps that short still
     // follow the run order. Text drawn in the dialog seldom holds sixteen
-    // codes in a row.
+    // codes in a row, nor four from the first code of a block, where a run
+    // starts each file.
     constexpr int kGap = 40;
-    constexpr int kStreakToStart = 16;
     bool bInOrder = m_nLastMiss >= 0 && nOrdinal > m_nLastMiss && nOrdinal <= m_nLastMiss + kGap;
     m_nStreak = bInOrder ? m_nStreak + 1 : 0;
+    if (!bInOrder) m_nStreakFrom = nOrdinal;
     m_nLastMiss = nOrdinal;
-    if (m_nStreak < kStreakToStart) return;
+    const int nStreakToStart = (m_nStreakFrom == 0 || m_nStreakFrom == 256) ? 4 : 16;
+    if (m_nStreak < nStreakToStart) return;
     if (!m_pLookAhead) {
         // Counted once a streak (a system call), not at every glyph.
-        if (m_nStreak == kStreakToStart) m_nWorkers = LookAheadWorkers();
+        if (m_nStreak == nStreakToStart) m_nWorkers = LookAheadWorkers();
         if (m_nWorkers <= 0) return;
         m_pLookAhead = std::make_unique<LookAhead>(m_recipe);
         m_nRequested = 0;
@@ -387,6 +389,7 @@ void RealisedFont::Release() {
     m_pLookAhead.reset();
     m_nLastMiss = -1;
     m_nStreak = 0;
+    m_nStreakFrom = -1;
     if (m_aPool.capacity() > kKeptCacheBytes) {
         ClearCache();
         std::vector<uint8_t>().swap(m_aPool);

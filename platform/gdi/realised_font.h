@@ -75,6 +75,7 @@ private:
     // a row followed in run order, and the first ordinal not yet requested.
     int m_nLastMiss = -1;
     int m_nStreak = 0;
+    int m_nStreakFrom = -1;  // the ordinal the streak began at
     int m_nRequested = 0;
     int m_nWorkers = 0;  // the look-ahead's, counted when a streak begins
     std::unique_ptr<LookAhead> m_pLookAhead;
