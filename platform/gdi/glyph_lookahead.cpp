@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -158,7 +159,7 @@ public:
         }
     }
 
-    // One wake for them all: each worker that takes a job wakes the next
+    // One wake for them all: each worker that takes a job wakes others
     // while jobs are left, so that the run, whose thread is the one the
     // conversion waits for, pays for one wake-up and not one a batch.
     void Submit(std::vector<Job> aJobs) {
@@ -184,16 +185,18 @@ private:
         WorkerFace wf;
         for (;;) {
             Job job;
-            bool bMore = false;
+            size_t nMore = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mu);
                 m_cv.wait(lock, [this] { return m_bQuit || !m_jobs.empty(); });
                 if (m_bQuit) return;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
-                bMore = !m_jobs.empty();
+                nMore = std::min<size_t>(m_jobs.size(), 2);
             }
-            if (bMore) m_cv.notify_one();
+            // Two more: the workers are woken as a tree, not one after
+            // another (a sleeping processor here can take milliseconds).
+            for (size_t i = 0; i < nMore; ++i) m_cv.notify_one();
             Render(wf, job);
         }
     }
