@@ -84,10 +84,42 @@ size_t WriteFileBytes(DosStream* s, const char* p, size_t n) {
     return nDone;
 }
 
+// The cb bytes at p with each "\n" as CR LF, into pOut (room for 2 * cb);
+// the bytes written. A search for each "\n" pays for lines of a dozen bytes
+// and more (a font file's bitmap rows at large sizes); shorter lines (its
+// rows at small sizes) go a byte at a time, without a branch. The lines of
+// the first bytes tell which the text holds.
+size_t TranslateLines(const char* p, size_t cb, char* pOut) {
+    char* o = pOut;
+    const char* const pEnd = p + cb;
+    const size_t nSample = std::min<size_t>(cb, 256);
+    size_t nLfs = 0;
+    for (size_t i = 0; i < nSample; ++i) nLfs += p[i] == '\n';
+    if (nLfs * 16 > nSample) {
+        for (; p != pEnd; ++p) {
+            const char c = *p;
+            *o = '\r';
+            o += c == '\n';
+            *o++ = c;
+        }
+        return (size_t)(o - pOut);
+    }
+    while (p != pEnd) {
+        const char* pLf = static_cast<const char*>(memchr(p, '\n', (size_t)(pEnd - p)));
+        const size_t nPlain = (size_t)((pLf ? pLf : pEnd) - p);
+        memcpy(o, p, nPlain);
+        o += nPlain;
+        p += nPlain;
+        if (!pLf) break;
+        *o++ = '\r';
+        *o++ = '\n';
+        ++p;
+    }
+    return (size_t)(o - pOut);
+}
+
 // Text mode: the bytes with each "\n" as CR LF, translated into a buffer of
-// the stream's size and written in pieces. A byte at a time: the lines of a
-// font file are a few bytes long, too short for a search for each "\n" to
-// pay.
+// the stream's size and written in pieces.
 ssize_t WriteTranslated(DosStream* s, const char* buf, size_t size) {
     char aOut[16384];
     size_t nIn = 0;
@@ -98,10 +130,7 @@ ssize_t WriteTranslated(DosStream* s, const char* buf, size_t size) {
         while (nIn < size && sizeof aOut - nOut >= 2) {
             // As much as fits were every byte a "\n".
             const size_t nTake = std::min(size - nIn, (sizeof aOut - nOut) / 2);
-            for (const char *p = buf + nIn, *pEnd = p + nTake; p != pEnd; ++p) {
-                if (*p == '\n') aOut[nOut++] = '\r';
-                aOut[nOut++] = *p;
-            }
+            nOut += TranslateLines(buf + nIn, nTake, aOut + nOut);
             nIn += nTake;
         }
         size_t nWritten = WriteFileBytes(s, aOut, nOut);

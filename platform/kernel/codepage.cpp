@@ -97,7 +97,7 @@ struct LeadTable {
 // A lead byte's pairs converted in one pass, restarted after each unassigned
 // pair: a conversion a pair costs what converting a page of text does, and a
 // run converts every pair of JIS X 0208.
-std::unique_ptr<LeadTable> BuildLeadTable(unsigned char lead) {
+std::unique_ptr<LeadTable> BuildLeadTable(iconv_t cd, unsigned char lead) {
     auto pTable = std::make_unique<LeadTable>();
     char aIn[2 * 256];
     unsigned char aTrail[256];
@@ -108,8 +108,8 @@ std::unique_ptr<LeadTable> BuildLeadTable(unsigned char lead) {
         aIn[2 * nPairs + 1] = (char)t;
         aTrail[nPairs++] = (unsigned char)t;
     }
-    iconv_t cd = iconv_open("UCS-4LE", "CP932");
     bool bOnePerPair = cd != (iconv_t)-1;
+    if (bOnePerPair) iconv(cd, nullptr, nullptr, nullptr, nullptr);
     for (size_t i = 0; bOnePerPair && i < nPairs;) {
         uint32_t au[256];
         char* pSrc = aIn + 2 * i;
@@ -131,7 +131,6 @@ std::unique_ptr<LeadTable> BuildLeadTable(unsigned char lead) {
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    if (cd != (iconv_t)-1) iconv_close(cd);
     if (!bOnePerPair) {
         *pTable = LeadTable{};
         for (size_t k = 0; k < nPairs; ++k) {
@@ -150,7 +149,8 @@ const LeadTable& LeadTableOf(unsigned char lead) {
     if (p) return *p;
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!s_apOwned[lead]) {
-        s_apOwned[lead] = BuildLeadTable(lead);
+        static const iconv_t s_cd = iconv_open("UCS-4LE", "CP932");  // used under s_mutex
+        s_apOwned[lead] = BuildLeadTable(s_cd, lead);
         s_apTable[lead].store(s_apOwned[lead].get(), std::memory_order_release);
     }
     return *s_apOwned[lead];

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,41 @@ TEST_F(DosFile, TextModeWritesCrLf) {
     EXPECT_GE(fputs("a\n\nb", fp), 0);
     EXPECT_EQ(fclose(fp), 0);
     EXPECT_EQ(ReadNative(m_sHome + "/OUT.BDF"), "STARTFONT 2.1\r\nENDFONT\r\na\r\n\r\nb");
+}
+
+// Lines of every length from none to a hundred bytes, short among long
+// ones, and short lines only (a font's bitmap rows at small sizes), each in
+// one write of several of the stream's pieces and byte by byte.
+TEST_F(DosFile, TextModeWritesCrLfForLinesOfEveryLength) {
+    for (int nLongest : {100, 9}) {
+        std::string sText, sExpected;
+        for (int nRound = 0; nRound < 300; ++nRound)
+            for (int n : {0, 1, 7, 8, 9, 100, 3, 63, 64, 65, 2, 31}) {
+                std::string sLine((size_t)((n + nRound) % (nLongest + 1)), (char)('a' + nRound % 26));
+                sText += sLine + "\n";
+                sExpected += sLine + "\r\n";
+            }
+        sText += "no newline at the end";
+        sExpected += "no newline at the end";
+        ASSERT_GT(sText.size(), 16384u);
+        for (bool bByteByByte : {false, true}) {
+            FILE* fp = fopen("c:\\LINES.BDF", "w");
+            ASSERT_NE(fp, nullptr);
+            if (bByteByByte) {
+                for (char c : sText) ASSERT_NE(fputc(c, fp), EOF);
+            } else {
+                ASSERT_EQ(fwrite(sText.data(), 1, sText.size(), fp), sText.size());
+            }
+            ASSERT_EQ(fclose(fp), 0);
+            const std::string sFile = ReadNative(m_sHome + "/LINES.BDF");
+            const size_t nSame =
+                (size_t)(std::mismatch(sFile.begin(), sFile.end(), sExpected.begin(), sExpected.end()).first -
+                         sFile.begin());
+            EXPECT_TRUE(sFile == sExpected)
+                << "lines up to " << nLongest << " bytes, " << (bByteByByte ? "byte by byte" : "at once")
+                << ": the first difference at byte " << nSame;
+        }
+    }
 }
 
 TEST_F(DosFile, TextModeReadsCrLfAsLf) {
