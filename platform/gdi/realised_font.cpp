@@ -360,9 +360,10 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
     int nEnd = nOrdinal < 256 ? 256 : kRunOrdinals;
     int nAhead = std::min(nEnd, nOrdinal + 1 + 2 * nWorkers * nBatch);
     int nNext = std::max(m_nRequested, nOrdinal + 1);
-    // Topped up when half of what is asked ahead is left, in one request
-    // (one wake-up of the workers).
-    if (nNext - nOrdinal <= nWorkers * nBatch && nNext < nEnd) {
+    // Topped up in one request (one wake-up of the workers) once there is
+    // room for a batch for half of the workers: with one or two, at every
+    // batch, so that a worker does not run dry and sleep.
+    if (nAhead - nNext >= std::max(1, nWorkers / 2) * nBatch || (nAhead == nEnd && nNext < nEnd)) {
         std::vector<std::vector<std::pair<int, uint32_t>>> aBatches;
         while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
             std::vector<std::pair<int, uint32_t>>& aCodes = aBatches.emplace_back();
