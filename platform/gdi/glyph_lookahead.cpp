@@ -27,7 +27,6 @@ namespace {
 // A code's claim: free; taken by a worker, which is rendering it; ready, its
 // glyph in the slot; or the run's (it renders it itself, or has taken it).
 enum : uint8_t { kClaimFree = 0, kClaimWorker = 1, kClaimRun = 2, kClaimReady = 3 };
-constexpr int kRunLead = 8;  // glyphs ahead of the run that a worker leaves to it
 
 // The index of a Shift-JIS pair among the JIS X 0208 codes, row by row
 // (rows 0x21 to 0x7E have their lead bytes up to 0xEF); -1 outside them.
@@ -212,7 +211,7 @@ private:
             // What the run reaches before a render here could be done, the
             // run renders itself; the worker goes on ahead of it instead of
             // keeping in step with it.
-            if (nOrdinal < st.nRunAt.load(std::memory_order_relaxed) + kRunLead) continue;
+            if (nOrdinal < st.nRunAt.load(std::memory_order_relaxed) + kLookAheadRunLead) continue;
             uint8_t nFree = kClaimFree;
             if (!st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimWorker)) continue;
             Glyph g;

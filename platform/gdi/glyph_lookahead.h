@@ -20,6 +20,10 @@ constexpr int kRunOrdinals = 256 + 94 * 94;
 int RunOrdinal(uint16_t nCode);
 uint16_t CodeOfRunOrdinal(int nOrdinal);
 
+// Glyphs ahead of the run that a worker leaves to it: the run reaches them
+// before a worker could render them.
+constexpr int kLookAheadRunLead = 8;
+
 // Worker threads a look-ahead may use: the processors of the CPU affinity
 // mask less the one the run takes (0: no look-ahead), unless set.
 int LookAheadWorkers();
