@@ -354,13 +354,15 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
         m_nRequested = 0;
     }
     const int nWorkers = m_nWorkers;
-    // Small batches (a few milliseconds of rendering each), two per worker
-    // ahead of the run and two past what workers leave to the run (with one
-    // worker and large glyphs, two batches lie within it), never past the
-    // end of the block the run is in.
+    // Small batches (a few milliseconds of rendering each), four per worker
+    // ahead of the run (a worker woken late, as a sleeping processor here
+    // can be by milliseconds, still finds its batch ahead of the run), and
+    // at least two past what workers leave to the run (with one worker and
+    // large glyphs, two batches lie within it), never past the end of the
+    // block the run is in.
     int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
     int nEnd = nOrdinal < 256 ? 256 : kRunOrdinals;
-    int nAhead = std::min(nEnd, nOrdinal + 1 + std::max(2 * nWorkers * nBatch, kLookAheadRunLead + 2 * nBatch));
+    int nAhead = std::min(nEnd, nOrdinal + 1 + std::max(4 * nWorkers * nBatch, kLookAheadRunLead + 2 * nBatch));
     int nNext = std::max(m_nRequested, nOrdinal + 1);
     // Topped up in one request (one wake-up of the workers) once there is
     // room for a batch for half of the workers: with one or two, at every
