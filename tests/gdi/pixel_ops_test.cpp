@@ -71,30 +71,37 @@ TEST(Pixels, BitmapBitsLayout) {
 }
 
 // A fill of a monochrome bitmap sets the bits of its box and no others,
-// padding bits included, for every start and end within a byte and across
-// bytes (the fill works a byte at a time with masks at its ends).
+// padding bits and the row below included, for every start and end within a
+// byte and across bytes, of one row and of two (the fill works a byte at a
+// time with masks at its ends, and whole rows of a bitmap without padding
+// at once).
 TEST(Pixels, MonochromeFillsTouchOnlyTheirBox) {
-    constexpr int kWidth = 37, kHeight = 2;  // 6 bytes a row, the last 3 bits padding
+    constexpr int kHeight = 3, kRowBytes = 6, kBytes = kHeight * kRowBytes;  // rows padded to whole words
     HDC hdc = CreateCompatibleDC(nullptr);
-    BYTE abPattern[12], abModel[12], abGot[12];
-    for (int i = 0; i < 12; ++i) abPattern[i] = (BYTE)(0x5A ^ (i * 0x3D));
-    for (DWORD dwRop : {WHITENESS, BLACKNESS})
-        for (int x0 = -2; x0 <= kWidth + 1; ++x0)
-            for (int x1 = x0; x1 <= kWidth + 2; ++x1) {
-                HBITMAP hbm = CreateBitmap(kWidth, kHeight, 1, 1, abPattern);
-                HGDIOBJ hOld = SelectObject(hdc, hbm);
-                memcpy(abModel, abPattern, sizeof abModel);
-                for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x) {
-                    BYTE m = (BYTE)(0x80 >> (x & 7));
-                    BYTE& by = abModel[6 + (x >> 3)];  // row 1
-                    by = dwRop == WHITENESS ? (BYTE)(by | m) : (BYTE)(by & ~m);
-                }
-                ASSERT_TRUE(PatBlt(hdc, x0, 1, x1 - x0, 1, dwRop));
-                ASSERT_EQ(GetBitmapBits(hbm, sizeof abGot, abGot), 12);
-                ASSERT_EQ(memcmp(abGot, abModel, sizeof abGot), 0) << "x0 " << x0 << " x1 " << x1 << " rop " << dwRop;
-                SelectObject(hdc, hOld);
-                DeleteObject(hbm);
-            }
+    BYTE abPattern[kBytes], abModel[kBytes], abGot[kBytes];
+    for (int i = 0; i < kBytes; ++i) abPattern[i] = (BYTE)(0x5A ^ (i * 0x3D));
+    for (int nWidth : {37, 48})  // the last 11 bits padding, and none
+        for (int nRows : {1, 2})
+            for (DWORD dwRop : {WHITENESS, BLACKNESS})
+                for (int x0 = -2; x0 <= nWidth + 1; ++x0)
+                    for (int x1 = x0; x1 <= nWidth + 2; ++x1) {
+                        HBITMAP hbm = CreateBitmap(nWidth, kHeight, 1, 1, abPattern);
+                        HGDIOBJ hOld = SelectObject(hdc, hbm);
+                        memcpy(abModel, abPattern, sizeof abModel);
+                        for (int y = 0; y < nRows; ++y)
+                            for (int x = std::max(x0, 0); x < std::min(x1, nWidth); ++x) {
+                                BYTE m = (BYTE)(0x80 >> (x & 7));
+                                BYTE& by = abModel[y * kRowBytes + (x >> 3)];
+                                by = dwRop == WHITENESS ? (BYTE)(by | m) : (BYTE)(by & ~m);
+                            }
+                        ASSERT_TRUE(PatBlt(hdc, x0, 0, x1 - x0, nRows, dwRop));
+                        ASSERT_EQ(GetBitmapBits(hbm, sizeof abGot, abGot), kBytes);
+                        ASSERT_EQ(memcmp(abGot, abModel, sizeof abGot), 0)
+                            << "width " << nWidth << " rows " << nRows << " x0 " << x0 << " x1 " << x1 << " rop "
+                            << dwRop;
+                        SelectObject(hdc, hOld);
+                        DeleteObject(hbm);
+                    }
     DeleteDC(hdc);
 }
 
