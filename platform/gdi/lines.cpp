@@ -19,6 +19,13 @@ bool PenDraws(int nStyle, int i) {
 }
 
 void DrawLine(Target& t, int x0, int y0, int x1, int y1, const PenObj& pen) {
+    if (pen.nStyle == PS_SOLID && pen.nWidth <= 1 && (x0 == x1 || y0 == y1)) {
+        // A solid level or upright line (the preview's grid): the points the
+        // walk below visits, from the start up to the end point, as one box.
+        if (y0 == y1) FillBox(t, x0 < x1 ? x0 : x1 + 1, y0, x0 < x1 ? x1 : x0 + 1, y0 + 1, pen.cr);
+        else FillBox(t, x0, y0 < y1 ? y0 : y1 + 1, x0 + 1, y0 < y1 ? y1 : y0 + 1, pen.cr);
+        return;
+    }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;

@@ -212,6 +212,34 @@ TEST(Pens, LinesWithoutTheirEndPointAndMoveToResult) {
     DeleteObject(hdot);
 }
 
+// A solid level or upright line covers the points from its start to its end
+// point, that one left out, in either direction, clipped to the bitmap.
+TEST(Pens, LevelAndUprightLinesWithoutTheirEndPoint) {
+    MonoDc dc(16, 16);
+    HPEN hpen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ hOld = SelectObject(dc.hdc, hpen);
+    const struct {
+        int x0, y0, x1, y1;
+    } aLines[] = {{2, 5, 9, 5},   {9, 5, 2, 5},     {4, 1, 4, 12},    {4, 12, 4, 1},  {7, 7, 7, 7},
+                  {-3, 0, 20, 0}, {20, 15, -3, 15}, {15, -4, 15, 30}, {0, 30, 0, -4}, {3, -2, 3, -9}};
+    for (const auto& l : aLines) {
+        PatBlt(dc.hdc, 0, 0, 16, 16, BLACKNESS);
+        MoveTo(dc.hdc, l.x0, l.y0);
+        LineTo(dc.hdc, l.x1, l.y1);
+        const int sx = l.x1 > l.x0 ? 1 : l.x1 < l.x0 ? -1 : 0, sy = l.y1 > l.y0 ? 1 : l.y1 < l.y0 ? -1 : 0;
+        int nModel = 0;
+        for (int x = l.x0, y = l.y0; x != l.x1 || y != l.y1; x += sx, y += sy)
+            if (x >= 0 && x < 16 && y >= 0 && y < 16) {
+                EXPECT_TRUE(dc.Ink(x, y))
+                    << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1 << ": " << x << "," << y;
+                ++nModel;
+            }
+        EXPECT_EQ(dc.CountInk(0, 0, 16, 16), nModel) << l.x0 << "," << l.y0 << " to " << l.x1 << "," << l.y1;
+    }
+    SelectObject(dc.hdc, hOld);
+    DeleteObject(hpen);
+}
+
 TEST(Pens, RectangleBorderAndFill) {
     MonoDc dc(16, 16);
     HPEN hpen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
