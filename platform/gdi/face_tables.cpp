@@ -255,8 +255,9 @@ bool FaceTableCache::DirVouches(std::string_view sFile, const DirStamp& recorded
     return recorded.bSet && DirStampOf(sFile) == recorded;
 }
 
-std::vector<std::string_view> FaceTableCache::VouchedFiles() {
-    std::vector<std::string_view> aVouched;
+const std::vector<std::string_view>& FaceTableCache::VouchedFiles() {
+    if (m_aVouched) return *m_aVouched;
+    std::vector<std::string_view>& aVouched = m_aVouched.emplace();
     for (const Line& l : m_aLines) {  // sorted by file
         if (!aVouched.empty() && l.sFile == aVouched.back()) continue;
         size_t nAt = l.sFields.rfind('@');
@@ -279,7 +280,7 @@ void FaceTableCache::StampAhead(std::vector<std::string> aFiles) {
     // is never newer than the file stamps it is recorded with.
     for (const std::string& sFile : aFiles) DirStampOf(sFile);
     // Files with a cached line that their directory vouches for need no stamps.
-    const std::vector<std::string_view> aVouched = VouchedFiles();
+    const std::vector<std::string_view>& aVouched = VouchedFiles();
     if (aFiles.size() < aVouched.size() + kFilesPerThread) return;  // the few others are read as asked for
     if (!aVouched.empty()) {
         std::unordered_set<std::string_view> vouched(aVouched.begin(), aVouched.end());
@@ -405,6 +406,13 @@ bool FaceTableCache::ParseLine(std::string_view sFields, Entry& e) {
                       e.dir.nInode);
 }
 
+bool FaceTableCache::EntryOf(const std::string& sFile, int nIndex, Entry& e) const {
+    auto it = m_entries.empty() ? m_entries.end() : m_entries.find(std::make_pair(sFile, nIndex));
+    if (it == m_entries.end()) return FindEntry(sFile, nIndex, e);
+    e = it->second;
+    return true;
+}
+
 bool FaceTableCache::FindEntry(const std::string& sFile, int nIndex, Entry& e) const {
     auto it = std::upper_bound(m_aLines.begin(), m_aLines.end(), 0,
                                [&](int, const Line& l) { return Before(sFile, nIndex, {}, l.sFile, l.nIndex, {}); });
@@ -445,9 +453,7 @@ bool FaceTableCache::FaceStamp(const std::string& sFile, int nIndex, FileStamp& 
     if (m_stamps.count(sFile) == 0) {
         // The stamps the face's entry was checked with, while its directory vouches for them.
         Entry e;
-        auto it = m_entries.find(std::make_pair(sFile, nIndex));
-        if ((it != m_entries.end() ? (e = it->second, true) : FindEntry(sFile, nIndex, e)) &&
-            DirVouches(sFile, e.dir)) {
+        if (EntryOf(sFile, nIndex, e) && DirVouches(sFile, e.dir)) {
             stamp = e.stamp;
             return true;
         }
@@ -466,8 +472,7 @@ void FaceTableCache::PutMade(const std::string& sFile, int nIndex, const std::st
 
 bool FaceTableCache::Get(const std::string& sFile, int nIndex, FaceTables& tables) {
     Entry e;
-    auto it = m_entries.empty() ? m_entries.end() : m_entries.find(std::make_pair(sFile, nIndex));
-    bool bFound = it != m_entries.end() ? (e = it->second, true) : FindEntry(sFile, nIndex, e);
+    const bool bFound = EntryOf(sFile, nIndex, e);
     if (bFound && DirVouches(sFile, e.dir)) {
         tables = std::move(e.tables);
         return true;

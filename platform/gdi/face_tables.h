@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -126,8 +127,11 @@ private:
         FileStamp stamp;
     };
     void ReadAhead(size_t i);
-    // The files with a cached line that their directory vouches for.
-    std::vector<std::string_view> VouchedFiles();
+    // The files with a cached line that their directory vouches for (found
+    // once: the lines and the directories' stamps stay as they are).
+    const std::vector<std::string_view>& VouchedFiles();
+    // The face's entry, read anew or from its cached line.
+    bool EntryOf(const std::string& sFile, int nIndex, Entry& e) const;
     void EndStampAhead();
     std::string m_sPath;
     std::string m_sText;                                               // the file as read
@@ -138,6 +142,7 @@ private:
     std::unordered_map<std::string, DirStamp> m_dirStamps;             // directories seen in this process
     std::string m_sLastDir;                                            // the last one asked for
     const DirStamp* m_pLastDir = nullptr;
+    std::optional<std::vector<std::string_view>> m_aVouched;
     std::vector<std::string> m_aAheadFiles;
     std::unique_ptr<AheadStamp[]> m_aAhead;                  // m_aAheadFiles' stamps
     std::unordered_map<std::string_view, size_t> m_aheadOf;  // file -> m_aAhead index
