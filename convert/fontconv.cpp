@@ -202,30 +202,24 @@ int DLGWORK::OneFontConv() {
     FillHexPairs();
     char* pchEnd = achRecord + sizeof(achRecord) - 16;  // room for ENDCHAR
     const int cbBits = fcwork.lpbyPatBuf ? fcwork.bm.bmWidthBytes : 0;
-    // Room for a row's digits and its newline is made once a row where the
-    // buffer holds a whole row (any width a glyph can have), else a byte.
-    const bool bRowFits = 2 * cbRow + 1 <= pchEnd - achRecord;
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
         // Rows and bytes outside the pattern buffer are 0.
         const unsigned char* lpbyRow = 0;
         if (fcwork.lpbyPatBuf != 0 && r >= 0 && r < fcwork.bm.bmHeight)
             lpbyRow = fcwork.lpbyPatBuf + (long)r * fcwork.bm.bmWidthBytes;
         const int cbIn = lpbyRow != 0 ? (cbBits < cbRow ? cbBits : cbRow) : 0;
-        if (bRowFits && pch + 2 * cbRow + 1 > pchEnd) {
-            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
-            pch = achRecord;
-        }
-        for (int b = 0; b < cbRow; b++) {
-            unsigned char by = b < cbIn ? lpbyRow[b] : 0;
-            if (b == cbRow - 1) by &= byLastMask;
-            if (!bRowFits && pch + 2 > pchEnd) {
-                if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
-                pch = achRecord;
+        // The row's digits and its newline in as many pieces as the buffer
+        // needs: one for any width a glyph can have.
+        for (int b = 0;;) {
+            const long nPairs = pch < pchEnd ? (pchEnd - pch - 1) / 2 : 0;  // the newline's byte kept
+            const int bStop = cbRow - b <= nPairs ? cbRow : b + (int)nPairs;
+            for (; b < bStop; b++) {
+                unsigned char by = b < cbIn ? lpbyRow[b] : 0;
+                if (b == cbRow - 1) by &= byLastMask;
+                memcpy(pch, achHexPairs + 2 * by, 2);
+                pch += 2;
             }
-            memcpy(pch, achHexPairs + 2 * by, 2);
-            pch += 2;
-        }
-        if (!bRowFits && pch + 1 > pchEnd) {
+            if (b == cbRow && pch < pchEnd) break;
             if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
             pch = achRecord;
         }

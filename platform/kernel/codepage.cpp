@@ -20,11 +20,11 @@ Converter::~Converter() {
     if (m_p->cd != (iconv_t)-1) iconv_close(m_p->cd);
 }
 
-bool Converter::Run(std::string_view sIn, std::string& sOut) {
-    sOut.clear();
-    if (m_p->cd == (iconv_t)-1) return false;
-    std::lock_guard<std::mutex> lock(m_p->mutex);
-    iconv_t cd = m_p->cd;
+namespace {
+
+// sIn converted into sOut up to its first byte that cannot be converted:
+// the bytes taken (all of sIn when none).
+size_t ConvertUpToInvalid(iconv_t cd, std::string_view sIn, std::string& sOut) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string sCopy(sIn);  // iconv takes a non-const input pointer
     char* pSrc = sCopy.data();
@@ -35,11 +35,23 @@ bool Converter::Run(std::string_view sIn, std::string& sOut) {
         size_t cbRoom = sizeof aBuf;
         size_t r = iconv(cd, &pSrc, &cbLeft, &pDst, &cbRoom);
         sOut.append(aBuf, (size_t)(pDst - aBuf));
-        if (r == (size_t)-1 && errno != E2BIG) {
-            sOut.clear();
-            return false;
-        }
+        if (r == (size_t)-1 && errno != E2BIG) break;
     }
+    return sIn.size() - cbLeft;
+}
+
+}  // namespace
+
+bool Converter::Run(std::string_view sIn, std::string& sOut) {
+    sOut.clear();
+    if (m_p->cd == (iconv_t)-1) return false;
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    iconv_t cd = m_p->cd;
+    if (ConvertUpToInvalid(cd, sIn, sOut) != sIn.size()) {
+        sOut.clear();
+        return false;
+    }
+    char aBuf[256];
     char* pDst = aBuf;
     size_t cbRoom = sizeof aBuf;
     if (iconv(cd, nullptr, nullptr, &pDst, &cbRoom) == (size_t)-1) {
@@ -48,6 +60,13 @@ bool Converter::Run(std::string_view sIn, std::string& sOut) {
     }
     sOut.append(aBuf, (size_t)(pDst - aBuf));
     return true;
+}
+
+size_t Converter::RunUpToInvalid(std::string_view sIn, std::string& sOut) {
+    sOut.clear();
+    if (m_p->cd == (iconv_t)-1) return 0;
+    std::lock_guard<std::mutex> lock(m_p->mutex);
+    return ConvertUpToInvalid(m_p->cd, sIn, sOut);
 }
 
 namespace {
@@ -80,12 +99,20 @@ bool Utf8ToCp932(std::string_view sUtf8, std::string& sCp932) {
 
 namespace {
 
+Converter& Ucs4Converter() {
+    static Converter cv("UCS-4LE", "CP932");
+    return cv;
+}
+
+uint32_t Ucs4At(const std::string& s, size_t i) {
+    return (uint8_t)s[i] | ((uint8_t)s[i + 1] << 8) | ((uint8_t)s[i + 2] << 16) | ((uint32_t)(uint8_t)s[i + 3] << 24);
+}
+
 // One character through iconv: false unless it gives exactly one.
 bool OneToUnicode(const char* p, size_t cb, uint32_t& u) {
-    static Converter cv("UCS-4LE", "CP932");
     std::string s;
-    if (!cv.Run(std::string_view(p, cb), s) || s.size() != 4) return false;
-    u = (uint8_t)s[0] | ((uint8_t)s[1] << 8) | ((uint8_t)s[2] << 16) | ((uint32_t)(uint8_t)s[3] << 24);
+    if (!Ucs4Converter().Run(std::string_view(p, cb), s) || s.size() != 4) return false;
+    u = Ucs4At(s, 0);
     return true;
 }
 
@@ -97,7 +124,7 @@ struct LeadTable {
 // A lead byte's pairs converted in one pass, restarted after each unassigned
 // pair: a conversion a pair costs what converting a page of text does, and a
 // run converts every pair of JIS X 0208.
-std::unique_ptr<LeadTable> BuildLeadTable(iconv_t cd, unsigned char lead) {
+std::unique_ptr<LeadTable> BuildLeadTable(unsigned char lead) {
     auto pTable = std::make_unique<LeadTable>();
     char aIn[2 * 256];
     unsigned char aTrail[256];
@@ -108,28 +135,19 @@ std::unique_ptr<LeadTable> BuildLeadTable(iconv_t cd, unsigned char lead) {
         aIn[2 * nPairs + 1] = (char)t;
         aTrail[nPairs++] = (unsigned char)t;
     }
-    bool bOnePerPair = cd != (iconv_t)-1;
-    if (bOnePerPair) iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    for (size_t i = 0; bOnePerPair && i < nPairs;) {
-        uint32_t au[256];
-        char* pSrc = aIn + 2 * i;
-        size_t cbLeft = 2 * (nPairs - i);
-        char* pDst = (char*)au;
-        size_t cbRoom = sizeof au;
-        size_t r = iconv(cd, &pSrc, &cbLeft, &pDst, &cbRoom);
-        const size_t nDone = (size_t)(pSrc - (aIn + 2 * i)) / 2, nOut = (size_t)(pDst - (char*)au) / 4;
+    bool bOnePerPair = true;
+    std::string s;
+    for (size_t i = 0; i < nPairs;) {
+        const size_t cbTaken = Ucs4Converter().RunUpToInvalid(std::string_view(aIn + 2 * i, 2 * (nPairs - i)), s);
+        const size_t nDone = cbTaken / 2;
         // A pair that gave two characters would shift the others: each pair
         // alone, then.
-        if (nOut != nDone || (pSrc - aIn) % 2 != 0 || (r == (size_t)-1 && errno != EILSEQ && errno != EINVAL)) {
+        if (cbTaken % 2 != 0 || s.size() != 4 * nDone) {
             bOnePerPair = false;
             break;
         }
-        for (size_t k = 0; k < nDone; ++k) pTable->au[aTrail[i + k]] = au[k];
-        i += nDone;
-        if (r == (size_t)-1) {
-            ++i;  // unassigned
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+        for (size_t k = 0; k < nDone; ++k) pTable->au[aTrail[i + k]] = Ucs4At(s, 4 * k);
+        i += nDone + 1;  // past the unassigned pair the conversion stopped at
     }
     if (!bOnePerPair) {
         *pTable = LeadTable{};
@@ -149,8 +167,7 @@ const LeadTable& LeadTableOf(unsigned char lead) {
     if (p) return *p;
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!s_apOwned[lead]) {
-        static const iconv_t s_cd = iconv_open("UCS-4LE", "CP932");  // used under s_mutex
-        s_apOwned[lead] = BuildLeadTable(s_cd, lead);
+        s_apOwned[lead] = BuildLeadTable(lead);
         s_apTable[lead].store(s_apOwned[lead].get(), std::memory_order_release);
     }
     return *s_apOwned[lead];

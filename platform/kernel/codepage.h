@@ -64,6 +64,10 @@ public:
     // Converts all of the input or nothing: false (and sOut empty) when any
     // byte is invalid in the source or has no form in the target encoding.
     bool Run(std::string_view sIn, std::string& sOut);
+    // sOut takes the conversion of sIn up to its first byte that is invalid
+    // or has no form in the target encoding: the bytes of sIn taken (all of
+    // them when none is).
+    size_t RunUpToInvalid(std::string_view sIn, std::string& sOut);
 
 private:
     struct Descriptor;  // the iconv descriptor and its lock
