@@ -1,6 +1,8 @@
 // The command line of tobaxil-batch (getopt_long).
 #include "batch/batch_options.h"
 
+#include "batch/text.h"
+
 #include <getopt.h>
 
 #include <cstdlib>
@@ -130,6 +132,7 @@ bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight) {
 
 const char* HelpText() {
     return "Usage: tobaxil-batch [OPTION]... --font=FONT\n"
+           "  or:  tobaxil-batch [OPTION]... FONTFILE\n"
            "Converts a font into X11 BDF files without a display: runs the tobaxil\n"
            "dialog on the headless host, sets its controls from the options by clicks,\n"
            "keys and typing, presses CONVERT START/STOP and answers \"Begin conversion ?\"\n"
@@ -140,7 +143,7 @@ const char* HelpText() {
            "Font (controls in the dialog's order):\n"
            "      --font=NAME            font box entry: display name or its beginning, or\n"
            "                             any name fontconfig knows for the family\n"
-           "      --font=FILE            a font file (a value with a '/', or an existing\n"
+           "      --font=FILE, FILE      a font file (a value with a '/', or an existing\n"
            "                             file), taken for the run as an installed font\n"
            "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
            "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
@@ -254,15 +257,25 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
                 sError = "option '--" + std::string(aRows[0]->pszName) + "' takes no argument";
                 return false;
             }
-            sError = "unknown option '" + sThis.substr(0, sThis.find('=')) + "'";
+            const std::string sTyped = sThis.substr(0, sThis.find('='));
+            std::vector<std::string> aNames;
+            for (const OPTION_SPEC* p : AllRows()) aNames.push_back(std::string("--") + p->pszName);
+            const std::vector<std::string> aNear = NearestNames(sTyped, aNames);
+            sError = "unknown option '" + sTyped + "'";
+            if (!aNear.empty()) sError += "; did you mean " + QuotedList(aNear) + "?";
             return false;
         }
         sError = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
         return false;
     }
-    if (optind < argc) {
-        const std::string sOperand = argv[optind];
-        sError = "unexpected argument '" + sOperand + "' (options only)";
+    // One operand, a font file, as otf2bdf and fc-query take it.
+    int iOperand = optind;
+    if (iOperand < argc && !o.sFont && IsFontFile(argv[iOperand])) o.sFont = argv[iOperand++];
+    if (iOperand < argc) {
+        const std::string sOperand = argv[iOperand];
+        sError = "unexpected argument '" + sOperand + "'";
+        if (IsFontFile(sOperand)) sError += " (the font is given already: --font=" + *o.sFont + ")";
+        else sError += " (options only; a font file must exist)";
         // "--fixed-pitch 9": an optional argument must be joined with '='.
         for (size_t i = 1; i + 1 < aTyped.size(); ++i) {
             if (aTyped[i + 1] != sOperand || aTyped[i].compare(0, 2, "--") != 0) continue;

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 need_tools bdftopcf fonttosfnt mkfontdir fc-cache gzip
 start_work
-batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
+batch=("$build/tobaxil-batch" --font='IPA Gothic' -x 9 -y 18)
 
 # The three files with and without the new outputs.
 mkdir -p "$work/plain" "$work/extra"
