@@ -49,7 +49,7 @@ bool ReachesSameDirectory(const std::string& sDos, const std::string& sAbsolute)
     return sBack == sAbsolute;
 }
 
-// "c:", "c:\\fonts": a drive letter, a colon, then nothing or a back-slash.
+// "c:", "c:\fonts": a drive letter, a colon, then nothing or a back-slash.
 bool IsDosPath(const std::string& s) {
     const bool bLetter = !s.empty() && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z'));
     return bLetter && s.size() >= 2 && s[1] == ':' && (s.size() == 2 || s[2] == '\\');
@@ -81,7 +81,12 @@ bool ResolveOutputDir(const std::string& sTyped, std::string& sNative, std::stri
         return !sNative.empty();
     }
     if (IsDosPath(sTyped)) {
-        if (!headless::DosToNativePath(sTyped.c_str(), sNative)) {
+        // In lower case, as the dialog's directory entry keeps it; the
+        // mapping finds a folder of any case that is there.
+        std::string sLower = sTyped;
+        for (char& c : sLower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!headless::DosToNativePath(sLower.c_str(), sNative)) {
             sError = "'" + sTyped + "': drive " + sTyped.substr(0, 2) +
                      " is not mapped (the dialog's drives: c: the home directory, z: the root, drives.ini)";
             return false;

@@ -67,20 +67,20 @@ std::string Lower(const std::string& s) {
     return sOut;
 }
 
-// Levenshtein distance over bytes.
+// Edits from one name to the other over bytes: a byte added, removed or
+// changed, or two neighbours swapped ("widht"), each counts one.
 size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> aRow(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) aRow[j] = j;
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t nDiag = aRow[0];
-        aRow[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t nUp = aRow[j];
-            aRow[j] = std::min({aRow[j] + 1, aRow[j - 1] + 1, nDiag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            nDiag = nUp;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
-    return aRow[b.size()];
+    return d[a.size()][b.size()];
 }
 
 }  // namespace
