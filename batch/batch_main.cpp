@@ -1,7 +1,7 @@
 // tobaxil-batch: the dialog's conversion from the command line. It runs the
 // real dialog (WinMain, the dialog procedure, its refresh and MakeFont) on
 // the headless host and plays the options into its controls as a user's
-// clicks, keys and typing.
+// clicks, keys and pasted text.
 #include "app/winmain.h"
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
