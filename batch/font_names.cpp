@@ -18,16 +18,7 @@ std::string WithoutSuffix(const std::string& s) {
     return s;
 }
 
-// ASCII folding byte by byte, which UTF-8 allows (no byte of a longer
-// character is ASCII).
-std::string Folded(const std::string& s) {
-    std::string sOut = s;
-    for (char& c : sOut)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return sOut;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return Folded(a) == Folded(b); }
+bool SameName(const std::string& a, const std::string& b) { return AsciiLower(a) == AsciiLower(b); }
 
 // The first row whose entry is one of the families' entries.
 int RowOfEntries(const std::vector<std::string>& aRows, const std::vector<std::string>& aEntries) {
@@ -65,7 +56,7 @@ int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8N
     if (iRow >= 0) return iRow;
     std::vector<std::string> aBeginning;
     for (size_t i = 0; i < aListed.size(); ++i) {
-        if (!sUtf8Name.empty() && Folded(aListed[i]).compare(0, sUtf8Name.size(), Folded(sUtf8Name)) == 0) {
+        if (!sUtf8Name.empty() && AsciiLower(aListed[i]).compare(0, sUtf8Name.size(), AsciiLower(sUtf8Name)) == 0) {
             iRow = static_cast<int>(i);
             aBeginning.push_back(aListed[i]);
         }

@@ -1,6 +1,7 @@
 // The output directory of the command line (native_path.h).
 #include "batch/native_path.h"
 
+#include "batch/text.h"
 #include "dialog/dlgwork.h"
 #include "host/headless/frontend.h"
 
@@ -20,10 +21,8 @@ constexpr size_t kMaxDosDirectory = 200;
 
 bool EntryTakes(const std::string& sDos) {
     if (sDos.size() > kMaxDosDirectory) return false;
-    for (char c : sDos) {
-        char cLower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (cLower == '\0' || !std::strchr(szOutDirChars, cLower)) return false;
-    }
+    for (char c : AsciiLower(sDos))
+        if (c == '\0' || !std::strchr(szOutDirChars, c)) return false;
     return true;
 }
 
@@ -39,9 +38,7 @@ std::string Absolute(const std::string& sNative) {
 // A lower-case DOS path names a mixed-case directory only when the
 // mapping's case-insensitive matching finds it again.
 bool ReachesSameDirectory(const std::string& sDos, const std::string& sAbsolute) {
-    std::string sLower = sDos;
-    for (char& c : sLower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string sLower = AsciiLower(sDos);
     std::string sBack;
     if (!headless::DosToNativePath(sLower.c_str(), sBack)) return false;
     char szA[PATH_MAX], szB[PATH_MAX];
@@ -83,10 +80,7 @@ bool ResolveOutputDir(const std::string& sTyped, std::string& sNative, std::stri
     if (IsDosPath(sTyped)) {
         // In lower case, as the dialog's directory entry keeps it; the
         // mapping finds a folder of any case that is there.
-        std::string sLower = sTyped;
-        for (char& c : sLower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!headless::DosToNativePath(sLower.c_str(), sNative)) {
+        if (!headless::DosToNativePath(AsciiLower(sTyped).c_str(), sNative)) {
             sError = "'" + sTyped + "': drive " + sTyped.substr(0, 2) +
                      " is not mapped (the dialog's drives: c: the home directory, z: the root, drives.ini)";
             return false;

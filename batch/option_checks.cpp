@@ -50,9 +50,7 @@ bool CheckName(const std::string& sName, std::string& sError) {
     }
     for (char c : sName) {
         if (c >= 'A' && c <= 'Z') {
-            std::string sLower = sName;
-            for (char& ch : sLower)
-                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            const std::string sLower = AsciiLower(sName);
             sError = "--name: '" + sName +
                      "' has capitals, which the file name would not keep (the dialog "
                      "makes them lower case): write '" +

@@ -60,13 +60,6 @@ int C1At(const std::string& s, size_t i) {
 
 bool IsC0(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
-std::string Lower(const std::string& s) {
-    std::string sOut = s;
-    for (char& c : sOut)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return sOut;
-}
-
 // Edits from one name to the other over bytes: a byte added, removed or
 // changed, or two neighbours swapped ("widht"), each counts one.
 size_t Distance(const std::string& a, const std::string& b) {
@@ -84,6 +77,13 @@ size_t Distance(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string AsciiLower(const std::string& s) {
+    std::string sOut = s;
+    for (char& c : sOut)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return sOut;
+}
 
 std::string FirstControl(const std::string& s) {
     char szName[16];
@@ -123,11 +123,11 @@ std::string Escaped(const std::string& s) {
 
 std::vector<std::string> NearestNames(const std::string& sTyped, const std::vector<std::string>& aCandidates) {
     // Near: at most a third of the typed name changed (one edit for short names).
-    const std::string sLower = Lower(sTyped);
+    const std::string sLower = AsciiLower(sTyped);
     const size_t nMost = std::max<size_t>(1, sLower.size() / 3);
     std::vector<std::pair<size_t, std::string>> aNear;
     for (const std::string& sCandidate : aCandidates) {
-        const size_t n = Distance(sLower, Lower(sCandidate));
+        const size_t n = Distance(sLower, AsciiLower(sCandidate));
         bool bSeen = false;
         for (const auto& near : aNear) bSeen = bSeen || near.second == sCandidate;
         if (n <= nMost && !bSeen) aNear.emplace_back(n, sCandidate);

@@ -14,6 +14,10 @@ std::string ToUtf8(const std::string& sCp932);
 // characters of code page 932 whole (their second byte may be a letter).
 bool EqualNoCase(const std::string& a, const std::string& b);
 bool StartsWithNoCase(const std::string& s, const std::string& sPrefix);
+// A to Z lowered byte by byte, as the dialog's name and directory entries
+// keep them; right for ASCII and UTF-8 (no byte of a longer UTF-8
+// character is ASCII), not for code page 932's double-byte characters.
+std::string AsciiLower(const std::string& s);
 
 // The first control character of a UTF-8 text (C0, DEL or C1), named for a
 // message ("a newline", "U+001B"); "" when it has none.
