@@ -129,7 +129,15 @@ int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
         std::fprintf(stderr, "tobaxil-batch: %s\n", FailureLine(szReport).c_str());
         return 1;
     }
-    if (!bQuiet) std::fputs(szReport, stdout);
+    if (bQuiet) return 0;
+    // One line, in the summary's terms ("removed 7 files of ipag from
+    // DIR"); what else the report says is a warning.
+    const std::vector<std::string> aLines = Lines(szReport);
+    for (size_t i = 1; i < aLines.size(); ++i) std::fprintf(stderr, "tobaxil-batch: warning: %s\n", aLines[i].c_str());
+    std::string sLine = aLines.empty() ? std::string() : aLines[0];
+    if (!sLine.empty() && sLine[0] >= 'A' && sLine[0] <= 'Z') sLine[0] = static_cast<char>(sLine[0] - 'A' + 'a');
+    if (!sLine.empty() && sLine.back() == '.') sLine.pop_back();
+    std::printf("%s\n", sLine.c_str());
     return 0;
 }
 

@@ -209,9 +209,16 @@ TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
         EXPECT_EQ(r.nExit, 0) << e.pszExport << ": " << r.sErr;
         EXPECT_EQ(r.sOut + r.sErr, "") << e.pszExport;
     }
-    RESULT r = RunBatch({"--uninstall=t", "--quiet"}, aEnv);
+    RESULT r = RunBatch({"--uninstall=t"}, aEnv);
     EXPECT_EQ(r.nExit, 0) << r.sErr;
-    EXPECT_EQ(r.sOut + r.sErr, "");
+    EXPECT_EQ(r.sOut, "removed 6 files of t from " + sFontDir + "\n");
+    EXPECT_EQ(r.sErr, "");
+    // --quiet keeps the errors.
+    r = RunBatch({"--uninstall=t", "--quiet"}, aEnv);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr.compare(0, 15, "tobaxil-batch: "), 0) << r.sErr;
+    EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << r.sErr;
     // fonttosfnt missing: the error's one line, and no file named first.
     TempDir out, noTools;
     r = RunBatch({"--font=IPA Gothic", "-x", "8", "-y", "16", "--hankaku-charset=NONE", "--name=t",
