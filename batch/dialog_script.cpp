@@ -82,8 +82,9 @@ int MatchOptionRow(const std::vector<std::string>& aRows, const std::string& sVa
 // ": REASON" of an errno, or "" for none.
 std::string Reason(int nErr) { return nErr ? std::string(": ") + std::strerror(nErr) : std::string(); }
 
-// Why a file could not be made, as the system judges it now: the name a
-// folder or a file it may not write, or its folder missing or closed.
+// Why a file could not be made, as the system judges it now: the name is
+// a folder or a file that may not be written, or its folder is missing or
+// closed to writing.
 std::string OpenFailure(const std::string& sNative) {
     struct stat st;
     if (lstat(sNative.c_str(), &st) == 0) {
