@@ -482,7 +482,7 @@ bool DialogScript::PrintInfo() {
 
 // One line per control in the template's order: its id, the label that
 // names it, and what it holds (an edit's text, a list's chosen row, a
-// check box's mark).
+// check box's mark), control characters escaped as --list-fonts does.
 bool DialogScript::PrintSettings() {
     enum KIND { kEdit, kList, kCheck };
     struct CONTROL {
@@ -537,7 +537,7 @@ bool DialogScript::PrintSettings() {
             GetDlgItemText(hWndRoot, control.id, szText, sizeof szText);
             sValue = ToUtf8(szText);
         }
-        std::printf("%d %s=%s\n", control.id, control.pszName, sValue.c_str());
+        std::printf("%d %s=%s\n", control.id, control.pszName, Escaped(sValue).c_str());
     }
     return Flushed("the settings");
 }

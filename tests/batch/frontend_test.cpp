@@ -124,7 +124,7 @@ TEST(BatchFrontEnd, ChoosesAFamilyLongerThanTheFontBoxShows) {
 }
 
 // A family name with control characters (an escape sequence) is shown
-// escaped on one line, in the list and in the font information.
+// escaped on one line, in the list, the font information and the settings.
 TEST(BatchFrontEnd, PrintsControlCharactersOfNamesEscaped) {
     TempDir dir;
     const fs::path file = dir.Path() / "esc.bdf";
@@ -135,9 +135,10 @@ TEST(BatchFrontEnd, PrintsControlCharactersOfNamesEscaped) {
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_NE(r.sOut.find("\nTbx\\x1B[2JClear\\x7F\n"), std::string::npos) << r.sOut;
     EXPECT_EQ(r.sOut.find('\x1B'), std::string::npos);
-    r = RunBatch({"--font=" + file.string(), "--info"});
+    r = RunBatch({"--font=" + file.string(), "--info", "--settings"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_NE(r.sOut.find("FaceName        : Tbx\\x1B[2JClear\\x7F\nHeight "), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find(" font=Tbx\\x1B[2JClear\\x7F\n"), std::string::npos) << r.sOut;
     EXPECT_EQ(r.sOut.find('\x1B'), std::string::npos);
 }
 
