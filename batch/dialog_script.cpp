@@ -306,7 +306,7 @@ std::string DialogScript::NativeMessage(const std::string& sText, int nErr) cons
     if (sNative != sDos) sOut += " (" + sDos + ")";
     std::string sNativePath;
     if (!headless::DosToNativePath(sDos.c_str(), sNativePath)) return sOut;
-    const std::string sReason = sText.compare(0, 10, "can't open") == 0 ? OpenFailure(sNativePath)
+    const std::string sReason = sText.compare(0, 10, "can't open") == 0    ? OpenFailure(sNativePath)
                                 : sText.compare(0, 11, "Write error") == 0 ? WriteFailure(nErr)
                                                                            : std::string();
     return sReason.empty() ? sOut : sOut + ": " + sReason;

@@ -60,7 +60,8 @@ bool CheckName(const std::string& sName, std::string& sError) {
         if (!std::strchr(szFontNameChars, c) || c == '\0') {
             const std::string sWhat = c == ' ' ? std::string("a blank") : "'" + std::string(1, c) + "'";
             sError = "--name: '" + sName + "' has " + sWhat +
-                     ", which a file name here cannot hold (use a-z, 0-9 and " + std::string(szFontNameChars).substr(36) + ")";  // after a-z and 0-9
+                     ", which a file name here cannot hold (use a-z, 0-9 and " +
+                     std::string(szFontNameChars).substr(36) + ")";  // after a-z and 0-9
             return false;
         }
     }

@@ -128,9 +128,9 @@ TEST(BatchFrontEnd, ChoosesAFamilyLongerThanTheFontBoxShows) {
 TEST(BatchFrontEnd, PrintsControlCharactersOfNamesEscaped) {
     TempDir dir;
     const fs::path file = dir.Path() / "esc.bdf";
-    std::ofstream(file, std::ios::binary) << Replace(ReadAll(fs::path(TestFontDir()) / "tbxtest.bdf"),
-                                                     "FAMILY_NAME \"TbxFixture\"",
-                                                     "FAMILY_NAME \"Tbx\x1B[2JClear\x7F\"");
+    std::ofstream(file, std::ios::binary)
+        << Replace(ReadAll(fs::path(TestFontDir()) / "tbxtest.bdf"), "FAMILY_NAME \"TbxFixture\"",
+                   "FAMILY_NAME \"Tbx\x1B[2JClear\x7F\"");
     RESULT r = RunBatch({"--font=" + file.string(), "--list-fonts"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_NE(r.sOut.find("\nTbx\\x1B[2JClear\\x7F\n"), std::string::npos) << r.sOut;
@@ -195,8 +195,15 @@ TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
     };
     for (const auto& e : kExports) {
         TempDir out;
-        std::vector<std::string> aArgs = {"--font=IPA Gothic", "-x", "8", "-y", "16", "--hankaku-charset=NONE",
-                                          "--name=t", "--output-dir=" + out.Path().string(), e.pszExport};
+        std::vector<std::string> aArgs = {"--font=IPA Gothic",
+                                          "-x",
+                                          "8",
+                                          "-y",
+                                          "16",
+                                          "--hankaku-charset=NONE",
+                                          "--name=t",
+                                          "--output-dir=" + out.Path().string(),
+                                          e.pszExport};
         RESULT r = RunBatch(aArgs, aEnv);
         ASSERT_EQ(r.nExit, 0) << e.pszExport << ": " << r.sErr;
         EXPECT_EQ(r.sErr, "") << e.pszExport;
