@@ -46,17 +46,18 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// The OTB beside a Unicode file, from its text.
+// The OTB beside a Unicode file, from its text; the first failure is kept
+// for the report.
 void MakeOtbFile(EXPORT_STATE& st, const std::string& sBdf, const std::string& sText) {
     using namespace fontexport;
     const std::string sOtb = sBdf.substr(0, sBdf.size() - 4) + ".otb";  // NAME.bdf -> NAME.otb
     BDF_FONT font;
-    std::string sBytes;
-    if (ParseBdf(sText, sBdf, font, st.sOtbError) && MakeOtb(OtbFontFromBdf(font), sBytes, st.sOtbError) &&
-        WriteFileAtomically(sOtb, sBytes, st.sOtbError)) {
+    std::string sBytes, sError;
+    if (ParseBdf(sText, sBdf, font, sError) && MakeOtb(OtbFontFromBdf(font), sBytes, sError) &&
+        WriteFileAtomically(sOtb, sBytes, sError)) {
         st.aOtb.push_back(sOtb);
-    } else {
-        st.sOtbError = BaseName(sOtb) + ": " + st.sOtbError;
+    } else if (st.sOtbError.empty()) {
+        st.sOtbError = BaseName(sOtb) + ": " + sError;
     }
 }
 
@@ -71,7 +72,7 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
             if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
         }
         st.runner.Release();
-        if (bWritten && (st.fu & EXPORT_OTB) && st.sOtbError.empty()) MakeOtbFile(st, sPath, sText);
+        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())

@@ -5,7 +5,8 @@
 # - fontTools reads back every glyph of the Unicode BDF file it was made
 #   from: bitmap, box and advance (a whole number of pixels), and the line;
 # - hb-view draws text with the medium ones, each glyph pixel for pixel at
-#   its advance.
+#   its advance;
+# - a cell too large for the format fails with a message and no OTB.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,4 +43,16 @@ for weight in MEDIUM BOLD; do
     fail "hb-view's picture of ipag.w18.otb ($weight) differs from the glyphs"
 done
 cmp -s "$work/MEDIUM/ipag.w18.otb" "$work/BOLD/ipag.w18.otb" && fail "the bold OTB is the medium one"
+
+# A cell whose wide glyphs the format cannot hold (256 pixels wide): the
+# run fails naming the file and the glyph, writes no OTB and keeps its BDF.
+out="$work/wide"
+if "$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 128 -y 16 --alpha-charset=NONE --hankaku-charset=NONE \
+  --name=ipag --output-dir="$out" --otb >/dev/null 2>"$work/err.txt"; then
+  fail "an OTB of 256-pixel glyphs was reported as made"
+fi
+grep -q "ipag.w16.otb: U+[0-9A-F]* at 16 pixels: a glyph of 256 x 16 pixels.*does not fit an OTB strike" "$work/err.txt" ||
+  fail "no message naming the glyph: $(cat "$work/err.txt")"
+[ "$(ls -A "$out")" = "$(printf 'ipag.k16\nipag.w16.bdf')" ] || fail "the failed run left: $(ls -A "$out")"
+tail -c 8 "$out/ipag.w16.bdf" | grep -qx ENDFONT || fail "ipag.w16.bdf is not kept whole"
 echo "PASS"
