@@ -53,7 +53,7 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sBdf, const std::string& s
     const std::string sOtb = sBdf.substr(0, sBdf.size() - 4) + ".otb";  // NAME.bdf -> NAME.otb
     BDF_FONT font;
     std::string sBytes, sError;
-    if (ParseBdf(sText, sBdf, font, sError) && MakeOtb(OtbFontFromBdf(font), sBytes, sError) &&
+    if (ParseBdf(sText, sBdf, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
         WriteFileAtomically(sOtb, sBytes, sError)) {
         st.aOtb.push_back(sOtb);
     } else if (st.sOtbError.empty()) {

@@ -70,8 +70,10 @@ OTB_STRIKE OtbStrikeFromBdf(const BDF_FONT& font) {
     return strike;
 }
 
-OTB_FONT OtbFontFromBdf(const BDF_FONT& font) {
+OTB_FONT OtbFontFromBdf(const std::vector<const BDF_FONT*>& apFonts) {
     OTB_FONT otb;
+    if (apFonts.empty()) return otb;
+    const BDF_FONT& font = *apFonts.front();
     const std::string sFamily = Unquoted(font.Property("FAMILY_NAME"));
     if (!sFamily.empty()) otb.names.sFamily = sFamily;
     const std::string sWeight = Unquoted(font.Property("WEIGHT_NAME"));
@@ -83,7 +85,7 @@ OTB_FONT OtbFontFromBdf(const BDF_FONT& font) {
     if (!sStyle.empty()) otb.names.sStyle = sStyle;
     otb.names.sCopyright = Unquoted(font.Property("COPYRIGHT"));
     otb.names.sLicense = Unquoted(font.Property("NOTICE"));
-    otb.aStrikes.push_back(OtbStrikeFromBdf(font));
+    for (const BDF_FONT* p : apFonts) otb.aStrikes.push_back(OtbStrikeFromBdf(*p));
     return otb;
 }
 

@@ -50,9 +50,10 @@ struct OTB_FONT {
 // (ENCODING 0 and above) at that code point.
 OTB_STRIKE OtbStrikeFromBdf(const BDF_FONT& font);
 
-// A font of one strike from a BDF font: the strike, and the names, weight
-// and slant from FAMILY_NAME, WEIGHT_NAME, SLANT, COPYRIGHT and NOTICE.
-OTB_FONT OtbFontFromBdf(const BDF_FONT& font);
+// A font from BDF fonts of one family, a strike each (in the order
+// given): the names, weight and slant of the first, from its FAMILY_NAME,
+// WEIGHT_NAME, SLANT, COPYRIGHT and NOTICE.
+OTB_FONT OtbFontFromBdf(const std::vector<const BDF_FONT*>& apFonts);
 
 // The OTB file's bytes. The font's units per em are the least common
 // multiple of the strikes' pixels per em (times the least whole number

@@ -231,7 +231,7 @@ TEST(SfntWriter, ABdfFontGivesItsStrikeNamesAndStyle) {
     BDF_GLYPH unencoded = g;
     unencoded.nCode = -1;
     bdf.aGlyphs = {g, unencoded};
-    const OTB_FONT font = OtbFontFromBdf(bdf);
+    const OTB_FONT font = OtbFontFromBdf({&bdf});
     EXPECT_EQ("gothic", font.names.sFamily);
     EXPECT_EQ("Bold Italic", font.names.sStyle);
     EXPECT_EQ("(c) \"us\"", font.names.sCopyright);
@@ -255,4 +255,36 @@ TEST(SfntWriter, ABdfFontGivesItsStrikeNamesAndStyle) {
     EXPECT_EQ(FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC, ft.face->style_flags & 3);
     ASSERT_EQ(0, FT_Select_Size(ft.face, 0));
     ExpectGlyph(ft.face, s.aGlyphs[0]);
+}
+
+TEST(SfntWriter, BdfFontsOfTwoSizesGiveAStrikeEach) {
+    // The same glyph at 9 x 18 and at twice that: 36 units per em.
+    BDF_FONT aBdf[2];
+    for (int i = 0; i < 2; ++i) {
+        const int n = i + 1;
+        aBdf[i].aProperties = {{"FONT_ASCENT", std::to_string(15 * n)},
+                               {"FONT_DESCENT", std::to_string(3 * n)},
+                               {"PIXEL_SIZE", std::to_string(18 * n)},
+                               {"FAMILY_NAME", i == 0 ? "\"gothic\"" : "\"other\""}};
+        const OTB_GLYPH g = Glyph(0x41, 9 * n, 9 * n, 18 * n, 0, -3 * n);
+        BDF_GLYPH b;
+        b.nCode = g.uCode, b.nDWidth = g.nAdvance, b.nW = g.nW, b.nH = g.nH, b.nX = g.nX, b.nY = g.nY;
+        b.aBits = g.aBits;
+        aBdf[i].aGlyphs = {b};
+    }
+    const OTB_FONT font = OtbFontFromBdf({&aBdf[0], &aBdf[1]});
+    EXPECT_EQ("gothic", font.names.sFamily) << "the names are the first font's";
+    ASSERT_EQ(2u, font.aStrikes.size());
+    std::string sBytes, sError;
+    ASSERT_TRUE(MakeOtb(font, sBytes, sError)) << sError;
+    FREETYPE ft(sBytes);
+    ASSERT_NE(nullptr, ft.face);
+    EXPECT_EQ(36, ft.face->units_per_EM);
+    ASSERT_EQ(2, ft.face->num_fixed_sizes);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(18 * (i + 1) * 64, ft.face->available_sizes[i].y_ppem);
+        ASSERT_EQ(0, FT_Select_Size(ft.face, i));
+        ExpectGlyph(ft.face, font.aStrikes[(size_t)i].aGlyphs[0]);
+    }
 }
