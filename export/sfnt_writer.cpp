@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 
 namespace fontexport {
@@ -17,6 +18,9 @@ namespace {
 // Above this OpenType readers refuse the head table.
 constexpr long kMaxUnitsPerEm = 16384;
 constexpr long kMinUnitsPerEm = 16;
+constexpr size_t kMaxGlyphs = 65535;  // glyph indexes are 16 bits, .notdef one of them
+// Metrics in font units are signed 16-bit numbers.
+constexpr int kMaxUnits = 32767;
 
 std::string CodeName(long uCode) {
     char sz[16];
@@ -98,6 +102,10 @@ bool MakeLayout(const OTB_FONT& font, SFNT_LAYOUT& layout, std::string& sError) 
     std::sort(layout.aCodes.begin(), layout.aCodes.end());
     layout.aCodes.erase(std::unique(layout.aCodes.begin(), layout.aCodes.end()), layout.aCodes.end());
     const size_t nGlyphs = layout.aCodes.size() + 1;
+    if (nGlyphs > kMaxGlyphs) {
+        sError = "the font's " + std::to_string(layout.aCodes.size()) + " code points are more glyphs than an OTB holds";
+        return false;
+    }
     auto GlyphOf = [&](long uCode) {
         return (size_t)(std::lower_bound(layout.aCodes.begin(), layout.aCodes.end(), uCode) - layout.aCodes.begin()) +
                1;
@@ -125,6 +133,11 @@ bool MakeLayout(const OTB_FONT& font, SFNT_LAYOUT& layout, std::string& sError) 
                 return false;
             }
             aByGlyph[iGlyph] = &g;
+            if (std::max({std::abs(g.nAdvance), std::abs(g.nX) + g.nW, std::abs(g.nY) + g.nH}) * nScale > kMaxUnits) {
+                sError = CodeName(g.uCode) + At(s) + " is too large in the font's " + std::to_string(nUnits) +
+                         " units per em: write the strikes to fonts of their own";
+                return false;
+            }
             SFNT_METRICS m{g.nAdvance * nScale, g.nX * nScale, (g.nX + g.nW) * nScale, g.nY * nScale,
                            (g.nY + g.nH) * nScale};
             if (!abKnown[iGlyph]) {

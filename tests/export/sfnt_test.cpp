@@ -200,6 +200,18 @@ TEST(SfntWriter, WhatTheFormatCannotHoldIsRefusedWithItsReason) {
          "out of proportion"},
         {"the baseline elsewhere", [](OTB_FONT& f) { f.aStrikes[1].nAscent = 25, f.aStrikes[1].nDescent = 7; },
          "baseline elsewhere"},
+        {"more glyphs than glyph indexes",
+         [](OTB_FONT& f) {
+             for (long u = 0x10000; u < 0x20000; ++u) f.aStrikes[0].aGlyphs.push_back(Glyph(u, 8, 1, 1, 0, 0));
+         },
+         "more glyphs than an OTB holds"},
+        {"metrics past 16-bit font units",
+         [](OTB_FONT& f) {
+             // 2310 units per em, a glyph of 23 pixels at 2 per em: 53130 units.
+             f.aStrikes.clear();
+             for (int n : {2, 3, 5, 7, 11}) f.aStrikes.push_back({n, n, 0, {Glyph(0x41, 23 * n, 1, 1, 0, 0)}});
+         },
+         "too large in the font's 2310 units per em"},
         {"sizes with no common units per em",
          [](OTB_FONT& f) {
              for (int n : {251, 241}) {
