@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """otbcheck: an OTB as fontTools reads it against the BDF file it was made
 from: the glyph count, every glyph at its code point with the BDF's bitmap,
-box and advance (in the strike and in hmtx, a whole number of pixels), and
-the line (hhea and OS/2: ascent and descent, no line gap).
+box and advance (in the strike and in hmtx, a whole number of pixels), the
+line (hhea and OS/2: ascent and descent, no line gap), the family and the
+copyright.
 
     otbcheck.py FILE.bdf FILE.otb
 
@@ -96,6 +97,11 @@ def main(bdf_path, otb_path):
     for what, (got, want) in line.items():
         if got != want:
             return "%s: %s, the BDF file says %s" % (what, got, want)
+    names = font["name"]
+    for name_id, prop in ((0, "COPYRIGHT"), (1, "FAMILY_NAME")):
+        got = names.getDebugName(name_id)
+        if got != props.get(prop):
+            return "name %d is %r, %s %r" % (name_id, got, prop, props.get(prop))
     cmap = font.getBestCmap()
     hmtx = font["hmtx"]
     for g in glyphs:
