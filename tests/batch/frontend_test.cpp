@@ -167,7 +167,7 @@ TEST(BatchFrontEnd, UnderstandsTildeAndDosPathsInTheOutputDirectory) {
 
 // Whether the tools of every export are on PATH.
 bool HasExportTools() {
-    for (const char* pszTool : {"bdftopcf", "fonttosfnt", "mkfontdir", "fc-cache", "gzip"})
+    for (const char* pszTool : {"bdftopcf", "mkfontdir", "fc-cache", "gzip"})
         if (std::system((std::string("command -v ") + pszTool + " >/dev/null 2>&1").c_str()) != 0) return false;
     return true;
 }
@@ -176,7 +176,7 @@ bool HasExportTools() {
 // names every file (and, after an install, the folder, then the xset
 // command); an export's failure is one line of its own.
 TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
-    if (!HasExportTools()) GTEST_SKIP() << "bdftopcf, fonttosfnt, mkfontdir, fc-cache or gzip is missing";
+    if (!HasExportTools()) GTEST_SKIP() << "bdftopcf, mkfontdir, fc-cache or gzip is missing";
     TempDir home;
     const std::vector<std::string> aEnv = {"HOME=" + home.Path().string(),
                                            "XDG_DATA_HOME=" + (home.Path() / "data").string(),
@@ -227,13 +227,14 @@ TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
     EXPECT_EQ(r.sOut, "");
     EXPECT_EQ(r.sErr.compare(0, 15, "tobaxil-batch: "), 0) << r.sErr;
     EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << r.sErr;
-    // fonttosfnt missing: the error's one line, and no file named first.
+    // bdftopcf missing: the error's one line, and no file named first
+    // (the Unicode files are made before it).
     TempDir out, noTools;
     r = RunBatch({"--font=IPA Gothic", "-x", "8", "-y", "16", "--hankaku-charset=NONE", "--name=t",
-                  "--output-dir=" + out.Path().string(), "--otb"},
+                  "--output-dir=" + out.Path().string(), "--unicode", "--pcf"},
                  {"PATH=" + noTools.Path().string()});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.sErr.compare(0, 26, "tobaxil-batch: fonttosfnt "), 0) << r.sErr;
+    EXPECT_EQ(r.sErr.compare(0, 24, "tobaxil-batch: bdftopcf "), 0) << r.sErr;
     EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << r.sErr;
     EXPECT_EQ(r.sErr.find("rote "), std::string::npos) << r.sErr;
     EXPECT_EQ(r.sOut, "");
