@@ -44,6 +44,31 @@ SCALE_SETTINGS GatherScaleSettings() {
     return s;
 }
 
+// Opens SDL's video on the driver it picks (SDL_VIDEODRIVER chooses one).
+// X11 windows have a framebuffer of their own (shared memory, no vertical
+// sync); other drivers (Wayland) have none, and SDL's framebuffer there is a
+// texture of a renderer: SDL_HINT_FRAMEBUFFER_ACCELERATION "0" would leave
+// such a window without a surface. The hint is read when video starts, so
+// video starts again on the driver found when that is not X11.
+bool InitVideo(std::string& sError) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        sError = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    const std::string sDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (sDriver == "x11") return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, sDriver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sError = "cannot open the display (" + sDriver + "): " + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
 bool DriverInit() {
     std::string sError;
     return OpenDisplay(sError);
@@ -139,9 +164,9 @@ bool OpenDisplay(std::string& sError) {
     }
     // Ctrl+C ends the program as usual instead of becoming an SDL_QUIT.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window's own framebuffer (X11 shared memory): no vertical sync.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // A dialog that waits for its user does not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The composition comes as SDL_TEXTEDITING, whole however long, and the
     // focused edit shows it at its caret; the input method's own window
     // (its candidates) opens next to the caret.
@@ -151,10 +176,7 @@ bool OpenDisplay(std::string& sError) {
     // A click on an inactive window also reaches the control under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        sError = std::string("cannot open the display: ") + SDL_GetError();
-        return false;
-    }
+    if (!InitVideo(sError)) return false;
     InstallX11ErrorHandler();
     if (!RegisterWakeEvent()) {
         sError = std::string("cannot register an SDL event: ") + SDL_GetError();

@@ -16,7 +16,9 @@ void HandleWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_CLOSE: user::InputClose(id); break;
     case SDL_WINDOWEVENT_MINIMIZED: user::InputMinimized(id, true); break;
     case SDL_WINDOWEVENT_RESTORED: user::InputMinimized(id, false); break;
-    case SDL_WINDOWEVENT_MOVED: user::InputMoved(id, Unscale(ev.data1), Unscale(ev.data2)); break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (HasWindowPositions()) user::InputMoved(id, Unscale(ev.data1), Unscale(ev.data2));
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(id); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:

@@ -36,6 +36,9 @@ uint32_t WindowIdFromSdl(Uint32 idSdlWindow);
 uint32_t KeyboardWindow(Uint32 idSdlWindow);
 void SetActiveWindow(uint32_t idWindow);
 SDL_Window* SdlWindow(uint32_t idWindow);
+// False on a video driver that tells windows no position (Wayland): there
+// the position reported is made up and the one the program set is kept.
+bool HasWindowPositions();
 // The window's role: a dialog transient for its owner, the frame's functions.
 void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role);
 // Sets the scale for good (tests); ArmScaleFit lets the first window that

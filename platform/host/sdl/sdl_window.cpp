@@ -9,6 +9,8 @@
 #include "host/sdl/sdl_internal.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,6 +29,11 @@ struct HOST_WINDOW {
     std::vector<SDL_Rect> aDirty;   // not shown yet, the program's pixels
     SDL_Surface* pLastTarget = nullptr;
     int nLastTargetW = 0;
+    int nLastTargetH = 0;
+    uint32_t idOwner = 0;  // a dialog's owner, 0 for none
+    int xWanted = 0;       // where the program put the client area, its pixels
+    int yWanted = 0;
+    bool bShownOnce = false;
 };
 
 std::map<uint32_t, HOST_WINDOW> s_windows;
@@ -34,6 +41,34 @@ int s_nScale = 1;
 bool s_bFitPending = false;  // the first window may still lower the scale
 uint64_t s_nLastFlushMs = 0;
 std::vector<uint32_t> s_aActivation;  // windows by last activation, the latest last
+bool s_bToldNoSurface = false;
+
+// A size that the window manager or compositor cannot change: minimum and
+// maximum alike (tiling compositors float such a window). The maximum goes
+// up first, so that the minimum never exceeds it on the way.
+void SetFixedSize(SDL_Window* pWindow, int w, int h) {
+    int wMax = 0, hMax = 0;
+    SDL_GetWindowMaximumSize(pWindow, &wMax, &hMax);
+    SDL_SetWindowMaximumSize(pWindow, std::max(w, wMax), std::max(h, hMax));
+    SDL_SetWindowMinimumSize(pWindow, w, h);
+    SDL_SetWindowMaximumSize(pWindow, w, h);
+    int wNow = 0, hNow = 0;
+    SDL_GetWindowSize(pWindow, &wNow, &hNow);
+    if (wNow != w || hNow != h) SDL_SetWindowSize(pWindow, w, h);
+}
+
+// What the window manager gives beyond the picture (a maximise forced on
+// the window) shows the picture's top-left pixel, the dialog's background.
+void FillMargins(const HOST_WINDOW& win, SDL_Surface* pTarget) {
+    const int wUsed = win.nWidth * s_nScale, hUsed = win.nHeight * s_nScale;
+    if (pTarget->w <= wUsed && pTarget->h <= hUsed) return;
+    const uint32_t c = win.aPixels[0];
+    const Uint32 px = SDL_MapRGB(pTarget->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    const SDL_Rect rcRight{wUsed, 0, std::max(0, pTarget->w - wUsed), pTarget->h};
+    const SDL_Rect rcBelow{0, hUsed, std::min(wUsed, pTarget->w), std::max(0, pTarget->h - hUsed)};
+    if (rcRight.w > 0) SDL_FillRect(pTarget, &rcRight, px);
+    if (rcBelow.h > 0) SDL_FillRect(pTarget, &rcBelow, px);
+}
 
 void Activate(uint32_t idWindow) {
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
@@ -93,17 +128,23 @@ void Flush(HOST_WINDOW& win) {
     if (win.aDirty.empty() || win.aPixels.empty()) return;
     SDL_Surface* pTarget = SDL_GetWindowSurface(win.pWindow);
     if (!pTarget) {
+        if (!s_bToldNoSurface) std::fprintf(stderr, "tobaxil: the window cannot be drawn: %s.\n", SDL_GetError());
+        s_bToldNoSurface = true;
         win.aDirty.clear();
         return;
     }
-    if (pTarget != win.pLastTarget || pTarget->w != win.nLastTargetW) {
+    bool bNewTarget = pTarget != win.pLastTarget || pTarget->w != win.nLastTargetW || pTarget->h != win.nLastTargetH;
+    if (bNewTarget) {
         // A new framebuffer holds nothing of ours yet.
         win.pLastTarget = pTarget;
         win.nLastTargetW = pTarget->w;
+        win.nLastTargetH = pTarget->h;
         MarkAllDirty(win);
     }
     if (SDL_MUSTLOCK(pTarget) && SDL_LockSurface(pTarget) != 0) return;
+    if (bNewTarget) FillMargins(win, pTarget);
     std::vector<SDL_Rect> aScreenRects;
+    if (bNewTarget) aScreenRects.push_back({0, 0, pTarget->w, pTarget->h});
     for (const SDL_Rect& rc : win.aDirty) {
         Blit(win, pTarget, rc);
         aScreenRects.push_back({rc.x * s_nScale, rc.y * s_nScale, rc.w * s_nScale, rc.h * s_nScale});
@@ -137,8 +178,11 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
     SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale, w * s_nScale,
                                            h * s_nScale, SDL_WINDOW_HIDDEN);
     if (!pWindow) return false;
+    SetFixedSize(pWindow, w * s_nScale, h * s_nScale);
     HOST_WINDOW& win = s_windows[idWindow];
     win.pWindow = pWindow;
+    win.xWanted = x;
+    win.yWanted = y;
     return true;
 }
 
@@ -170,11 +214,10 @@ void DestroyAllWindows() {
 void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
+    pWin->xWanted = x;
+    pWin->yWanted = y;
     SDL_SetWindowPosition(pWin->pWindow, x * s_nScale, y * s_nScale);
-    int wNow = 0, hNow = 0;
-    SDL_GetWindowSize(pWin->pWindow, &wNow, &hNow);
-    if (w > 0 && h > 0 && (wNow != w * s_nScale || hNow != h * s_nScale))
-        SDL_SetWindowSize(pWin->pWindow, w * s_nScale, h * s_nScale);
+    if (w > 0 && h > 0) SetFixedSize(pWin->pWindow, w * s_nScale, h * s_nScale);
 }
 
 void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
@@ -186,6 +229,20 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
         return;
     }
     SDL_ShowWindow(pWin->pWindow);
+    if (!pWin->bShownOnce) {
+        pWin->bShownOnce = true;
+        // Wayland makes the toplevel only now: its parent is told again.
+        if (HOST_WINDOW* pOwner = pWin->idOwner ? Find(pWin->idOwner) : nullptr)
+            SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
+        // The first placement went out before the window manager framed the
+        // window, so it placed the frame there; the frame's size is known now,
+        // and the client area goes where it was asked to be (else every start
+        // would move the window by the frame).
+        int nTop = 0, nLeft = 0, nBottom = 0, nRight = 0;
+        if (HasWindowPositions() && SDL_GetWindowBordersSize(pWin->pWindow, &nTop, &nLeft, &nBottom, &nRight) == 0 &&
+            (nTop || nLeft))
+            SDL_SetWindowPosition(pWin->pWindow, pWin->xWanted * s_nScale, pWin->yWanted * s_nScale);
+    }
     Uint32 fFlags = SDL_GetWindowFlags(pWin->pWindow);
     if (bMinimized) {
         SDL_MinimizeWindow(pWin->pWindow);
@@ -222,9 +279,7 @@ void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
         win.nWidth = w;
         win.nHeight = h;
         win.aPixels.assign(pPixels, pPixels + cPixels);
-        int wNow = 0, hNow = 0;
-        SDL_GetWindowSize(win.pWindow, &wNow, &hNow);
-        if (wNow != w * s_nScale || hNow != h * s_nScale) SDL_SetWindowSize(win.pWindow, w * s_nScale, h * s_nScale);
+        SetFixedSize(win.pWindow, w * s_nScale, h * s_nScale);
         MarkAllDirty(win);
         return;
     }
@@ -272,6 +327,7 @@ void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
     HOST_WINDOW* pOwner = role.idOwner ? Find(role.idOwner) : nullptr;
+    if (role.bDialog && pOwner) pWin->idOwner = role.idOwner;
     // WM_TRANSIENT_FOR: the window manager keeps it above its owner.
     if (role.bDialog && pOwner) SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
     X11SetWindowRole(pWin->pWindow, role.bDialog, role.bMinimizeBox);
@@ -279,6 +335,11 @@ void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role) {
 
 void SetActiveWindow(uint32_t idWindow) {
     if (Find(idWindow)) Activate(idWindow);
+}
+
+bool HasWindowPositions() {
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    return !pszDriver || std::strcmp(pszDriver, "wayland") != 0;
 }
 
 SDL_Window* SdlWindow(uint32_t idWindow) {
