@@ -31,8 +31,6 @@ struct HOST_WINDOW {
     int nLastTargetW = 0;
     int nLastTargetH = 0;
     uint32_t idOwner = 0;  // a dialog's owner, 0 for none
-    int xWanted = 0;       // where the program put the client area, its pixels
-    int yWanted = 0;
     bool bShownOnce = false;
 };
 
@@ -45,13 +43,18 @@ bool s_bToldNoSurface = false;
 
 // A size that the window manager or compositor cannot change: minimum and
 // maximum alike (tiling compositors float such a window). The maximum goes
-// up first, so that the minimum never exceeds it on the way.
+// up first, so that the minimum never exceeds it on the way. Nothing is
+// set that is already so: SDL's X11 driver moves a window whose size is set
+// back to where it last heard the window was.
 void SetFixedSize(SDL_Window* pWindow, int w, int h) {
-    int wMax = 0, hMax = 0;
+    int wMin = 0, hMin = 0, wMax = 0, hMax = 0;
+    SDL_GetWindowMinimumSize(pWindow, &wMin, &hMin);
     SDL_GetWindowMaximumSize(pWindow, &wMax, &hMax);
-    SDL_SetWindowMaximumSize(pWindow, std::max(w, wMax), std::max(h, hMax));
-    SDL_SetWindowMinimumSize(pWindow, w, h);
-    SDL_SetWindowMaximumSize(pWindow, w, h);
+    if (wMin != w || hMin != h || wMax != w || hMax != h) {
+        SDL_SetWindowMaximumSize(pWindow, std::max(w, wMax), std::max(h, hMax));
+        SDL_SetWindowMinimumSize(pWindow, w, h);
+        SDL_SetWindowMaximumSize(pWindow, w, h);
+    }
     int wNow = 0, hNow = 0;
     SDL_GetWindowSize(pWindow, &wNow, &hNow);
     if (wNow != w || hNow != h) SDL_SetWindowSize(pWindow, w, h);
@@ -181,8 +184,6 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
     SetFixedSize(pWindow, w * s_nScale, h * s_nScale);
     HOST_WINDOW& win = s_windows[idWindow];
     win.pWindow = pWindow;
-    win.xWanted = x;
-    win.yWanted = y;
     return true;
 }
 
@@ -214,8 +215,6 @@ void DestroyAllWindows() {
 void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
-    pWin->xWanted = x;
-    pWin->yWanted = y;
     SDL_SetWindowPosition(pWin->pWindow, x * s_nScale, y * s_nScale);
     if (w > 0 && h > 0) SetFixedSize(pWin->pWindow, w * s_nScale, h * s_nScale);
 }
@@ -234,14 +233,6 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
         // Wayland makes the toplevel only now: its parent is told again.
         if (HOST_WINDOW* pOwner = pWin->idOwner ? Find(pWin->idOwner) : nullptr)
             SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
-        // The first placement went out before the window manager framed the
-        // window, so it placed the frame there; the frame's size is known now,
-        // and the client area goes where it was asked to be (else every start
-        // would move the window by the frame).
-        int nTop = 0, nLeft = 0, nBottom = 0, nRight = 0;
-        if (HasWindowPositions() && SDL_GetWindowBordersSize(pWin->pWindow, &nTop, &nLeft, &nBottom, &nRight) == 0 &&
-            (nTop || nLeft))
-            SDL_SetWindowPosition(pWin->pWindow, pWin->xWanted * s_nScale, pWin->yWanted * s_nScale);
     }
     Uint32 fFlags = SDL_GetWindowFlags(pWin->pWindow);
     if (bMinimized) {
