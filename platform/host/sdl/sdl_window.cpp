@@ -230,9 +230,16 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
     SDL_ShowWindow(pWin->pWindow);
     if (!pWin->bShownOnce) {
         pWin->bShownOnce = true;
-        // Wayland makes the toplevel only now: its parent is told again.
+        // Wayland makes the toplevel only now: its parent and its fixed
+        // size are told again.
         if (HOST_WINDOW* pOwner = pWin->idOwner ? Find(pWin->idOwner) : nullptr)
             SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
+        if (!HasWindowPositions()) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(pWin->pWindow, &w, &h);
+            SDL_SetWindowMinimumSize(pWin->pWindow, w, h);
+            SDL_SetWindowMaximumSize(pWin->pWindow, w, h);
+        }
     }
     Uint32 fFlags = SDL_GetWindowFlags(pWin->pWindow);
     if (bMinimized) {
