@@ -158,6 +158,13 @@ TEST_F(SdlHost, ClipboardAndCursorsNeedNoWindow) {
         EXPECT_TRUE(d->GetClipboardText(s));
         EXPECT_EQ(s, "tobaxil \xE6\xBC\xA2");
     }
+    // Lines end as on the desktop, with LF; a CR of its own stays.
+    if (d->SetClipboardText("Ascent : 14\r\nDescent : 4\r\n\r\nCR\ralone\r")) {
+        char* psz = SDL_GetClipboardText();
+        ASSERT_NE(psz, nullptr);
+        EXPECT_STREQ(psz, "Ascent : 14\nDescent : 4\n\nCR\ralone\r");
+        SDL_free(psz);
+    }
 }
 
 }  // namespace

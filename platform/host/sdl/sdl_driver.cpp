@@ -95,7 +95,15 @@ void SetCursor(int nCursor) {
     if (s_apCursors[nCursor]) SDL_SetCursor(s_apCursors[nCursor]);
 }
 
-bool SetClipboardText(const std::string& sUtf8) { return s_bOpen && SDL_SetClipboardText(sUtf8.c_str()) == 0; }
+// The program's text ends its lines with CR LF; the desktop's with LF.
+bool SetClipboardText(const std::string& sUtf8) {
+    if (!s_bOpen) return false;
+    std::string sDesktop;
+    sDesktop.reserve(sUtf8.size());
+    for (size_t i = 0; i < sUtf8.size(); ++i)
+        if (!(sUtf8[i] == '\r' && i + 1 < sUtf8.size() && sUtf8[i + 1] == '\n')) sDesktop += sUtf8[i];
+    return SDL_SetClipboardText(sDesktop.c_str()) == 0;
+}
 
 bool GetClipboardText(std::string& sUtf8) {
     sUtf8.clear();
