@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -18,9 +19,13 @@ constexpr UINT UM_ASKHOST = WM_USER + 0x300;
 constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
 constexpr int kMaxTextWidth = 480;  // longer lines wrap
-// Caption-height squares that the title bar needs beside the caption: the
-// system menu's icon, the close box and the space between.
-constexpr int kTitleButtons = 3;
+// The window manager's title bar, as far as a box can guess it: a bold
+// sans-serif of about 10 points, and beside the caption squares of a title
+// bar's height for the icon, minimise, maximise and close buttons and the
+// space between (openbox, xfwm4 and fluxbox draw four buttons or fewer).
+constexpr int kTitleFontPx = 14;
+constexpr int kTitleBarPx = 22;
+constexpr int kTitleButtons = 5;
 
 MessageBoxHook s_hook;
 MessageBoxClosedHook s_closedHook;
@@ -167,6 +172,24 @@ std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLin
     return aOut;
 }
 
+// The caption's width in the window manager's title font (estimated), or
+// in the box's own font where that is wider.
+int CaptionWidth(HDC hdc, const std::string& sTitle) {
+    int nWidth = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
+    LOGFONT lf{};
+    lf.lfHeight = -kTitleFontPx;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Sans");
+    if (HFONT hTitle = CreateFontIndirect(&lf)) {
+        HGDIOBJ hOld = SelectObject(hdc, hTitle);
+        nWidth = std::max(nWidth, (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size())));
+        SelectObject(hdc, hOld);
+        DeleteObject(hTitle);
+    }
+    return nWidth;
+}
+
 }  // namespace
 
 void user::SetMessageBoxHook(MessageBoxHook hook) { s_hook = std::move(hook); }
@@ -189,7 +212,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
         for (const std::string& s : box.aLines)
             nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
-        nTitleW = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
+        nTitleW = CaptionWidth(hdc, sTitle);
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
         if (hOld) SelectObject(hdc, hOld);
@@ -214,11 +237,11 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     int nTop = std::max(nTextH, bIcon ? kIconSize : 0);
     int w = std::max(nButtonsW, nTextW + (bIcon ? kIconSize + kMargin : 0)) + 2 * kMargin;
     w = std::max(w, 160);
-    // As the platform sizes its boxes: the whole caption shows, beside the
-    // title bar's buttons (the system menu's and the close box).
+    // The whole caption shows in the window manager's title bar, beside its
+    // buttons (the platform's own title bar is narrower).
     int nFrame, nCaption;
     FrameMetrics(WS_POPUP | WS_CAPTION | DS_MODALFRAME, nFrame, nCaption);
-    w = std::max(w, nTitleW + kTitleButtons * nCaption + 2 * kMargin);
+    w = std::max(w, nTitleW + kTitleButtons * std::max(nCaption, kTitleBarPx) + 2 * kMargin);
     int h = kMargin + nTop + kMargin + nBtnH + kMargin;
 
     // Centred over the owner, or on the display.
