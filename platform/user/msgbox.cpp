@@ -35,6 +35,8 @@ struct BOX {
     UINT fuStyle;
     std::vector<std::string> aLines;
     int nLineHeight;
+    std::string sCaption;
+    std::vector<std::string> aButtons;  // their labels, without the mnemonic's &
 };
 
 std::map<uint32_t, BOX>& Boxes() {
@@ -192,6 +194,25 @@ int CaptionWidth(HDC hdc, const std::string& sTitle) {
 
 }  // namespace
 
+bool user::CopyMessageBox(HWND hwndDlg) {
+    auto it = Boxes().find(IdOf(hwndDlg));
+    if (it == Boxes().end()) return false;
+    const BOX& box = it->second;
+    const std::string sRule = "---------------------------\r\n";
+    std::string sText = box.sText;
+    // The text's own line ends, whatever they were, become CR LF.
+    std::string sLines;
+    for (size_t i = 0; i < sText.size(); ++i) {
+        if (sText[i] == '\r') continue;
+        if (sText[i] == '\n') sLines += "\r\n";
+        else sLines += sText[i];
+    }
+    std::string sButtons;
+    for (const std::string& s : box.aButtons) sButtons += s + "   ";
+    SetClipboardText(sRule + box.sCaption + "\r\n" + sRule + sLines + "\r\n" + sRule + sButtons + "\r\n" + sRule);
+    return true;
+}
+
 void user::SetMessageBoxHook(MessageBoxHook hook) { s_hook = std::move(hook); }
 void user::SetMessageBoxClosedHook(MessageBoxClosedHook hook) { s_closedHook = std::move(hook); }
 
@@ -260,6 +281,12 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     HWND hBox = CreateDialogWindow(dwStyle, sTitle, xCentre - w / 2, yCentre - h / 2, w, h, hwndOwner,
                                    MessageBoxDlgProc, hFont, false);
     if (!hBox) return 0;
+    box.sCaption = sTitle;
+    for (const BTN& b : aButtons) {
+        std::string sLabel = b.psz;
+        sLabel.erase(std::remove(sLabel.begin(), sLabel.end(), '&'), sLabel.end());
+        box.aButtons.push_back(sLabel);
+    }
     Boxes()[IdOf(hBox)] = box;
     int x = (w - nButtonsW) / 2, y = h - kMargin - nBtnH;
     for (size_t i = 0; i < aButtons.size(); ++i) {

@@ -140,6 +140,33 @@ TEST_F(MsgBox, WideEnoughForItsCaptionInAWindowManagersTitleBar) {
     ReleaseDC(nullptr, hdc);
 }
 
+// Ctrl+C and Ctrl+Insert in a box copy its caption, text and buttons, laid
+// out as the platform does; the box stays open until it is answered.
+TEST_F(MsgBox, CtrlCCopiesTheBoxsText) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD&) { return 0; });
+    const std::string sRule = "---------------------------\r\n";
+    const std::string sExpected = sRule + "tobaxil Ver. 0.2\r\n" + sRule + "xset +fp /home/u/fonts\r\nxset fp rehash\r\n" +
+                                  sRule + "Yes   No   \r\n" + sRule;
+    std::vector<std::string> aCopied;
+    SCRIPT script;
+    script.Then([&] { headless::Key('C', user::MOD_CTRL); });
+    script.Then([&] {
+        aCopied.push_back(headless::ClipboardText());
+        headless::Key(VK_INSERT, user::MOD_CTRL);
+    });
+    script.Then([&] {
+        aCopied.push_back(headless::ClipboardText());
+        headless::Key(VK_ESCAPE);
+    });
+    script.Install();
+    EXPECT_EQ(MessageBox(hDlg, "xset +fp /home/u/fonts\nxset fp rehash", "tobaxil Ver. 0.2", MB_YESNO), IDNO);
+    ASSERT_EQ(aCopied.size(), 2u);
+    EXPECT_EQ(aCopied[0], sExpected);
+    EXPECT_EQ(aCopied[1], sExpected);
+}
+
 TEST_F(MsgBox, LongTextWrapsInsideTheBox) {
     std::string sText = "can't open '";
     for (int i = 0; i < 30; ++i) sText += "very/long/path ";
