@@ -10,8 +10,8 @@ using namespace user;
 
 namespace {
 
-unsigned s_fMods = 0;   // modifiers held, as the host last told
-WPARAM s_wButtons = 0;  // MK_ flags of the mouse buttons held
+unsigned s_fMods = 0;     // modifiers held, as the host last told
+WPARAM s_wButtons = 0;    // MK_ flags of the mouse buttons held
 int s_vkTextDropped = 0;  // a key held whose text goes nowhere (DropTextOfKey)
 
 Window* InputTop(uint32_t idWindow) {

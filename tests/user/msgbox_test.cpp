@@ -147,8 +147,8 @@ TEST_F(MsgBox, CtrlCCopiesTheBoxsText) {
     headless::DispatchPending();
     headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD&) { return 0; });
     const std::string sRule = "---------------------------\r\n";
-    const std::string sExpected = sRule + "tobaxil Ver. 0.2\r\n" + sRule + "xset +fp /home/u/fonts\r\nxset fp rehash\r\n" +
-                                  sRule + "Yes   No   \r\n" + sRule;
+    const std::string sExpected = sRule + "tobaxil Ver. 0.2\r\n" + sRule +
+                                  "xset +fp /home/u/fonts\r\nxset fp rehash\r\n" + sRule + "Yes   No   \r\n" + sRule;
     std::vector<std::string> aCopied;
     SCRIPT script;
     script.Then([&] { headless::Key('C', user::MOD_CTRL); });

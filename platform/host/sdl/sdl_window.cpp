@@ -63,14 +63,16 @@ void SetFixedSize(SDL_Window* pWindow, int w, int h) {
 // What the window manager gives beyond the picture (a maximise forced on
 // the window) shows the picture's top-left pixel, the dialog's background.
 void FillMargins(const HOST_WINDOW& win, SDL_Surface* pTarget) {
-    const int wUsed = win.nWidth * s_nScale, hUsed = win.nHeight * s_nScale;
+    const int wUsed = std::min(win.nWidth * s_nScale, pTarget->w), hUsed = std::min(win.nHeight * s_nScale, pTarget->h);
     if (pTarget->w <= wUsed && pTarget->h <= hUsed) return;
     const uint32_t c = win.aPixels[0];
     const Uint32 px = SDL_MapRGB(pTarget->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-    const SDL_Rect rcRight{wUsed, 0, std::max(0, pTarget->w - wUsed), pTarget->h};
-    const SDL_Rect rcBelow{0, hUsed, std::min(wUsed, pTarget->w), std::max(0, pTarget->h - hUsed)};
-    if (rcRight.w > 0) SDL_FillRect(pTarget, &rcRight, px);
-    if (rcBelow.h > 0) SDL_FillRect(pTarget, &rcBelow, px);
+    const int nBpp = pTarget->format->BytesPerPixel;
+    for (int y = 0; y < pTarget->h; ++y) {
+        Uint8* pRow = static_cast<Uint8*>(pTarget->pixels) + static_cast<size_t>(y) * pTarget->pitch;
+        for (int x = y < hUsed ? wUsed : 0; x < pTarget->w; ++x)
+            SDL_memcpy(pRow + static_cast<size_t>(x) * nBpp, &px, nBpp);
+    }
 }
 
 void Activate(uint32_t idWindow) {
