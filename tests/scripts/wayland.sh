@@ -5,7 +5,8 @@
 # the settings file (Wayland tells a window none); the message box that
 # CONVERT asks is a dialog of the main window (its parent set, floating);
 # Escape closes the box, then the program; and 20 starts and ends in a row
-# end with status 0. sway refuses to run as root: run as root, the test
+# end with status 0; at an output scale of 2 it is drawn 2 x 2 in the
+# output's pixels. sway refuses to run as root: run as root, the test
 # starts it as an ordinary user (made once, "tobaxil-wayland") and talks to
 # it from here.
 set -euo pipefail
@@ -109,4 +110,28 @@ for run in $(seq 2 20); do
   [ "$app_status" -eq 0 ] || fail "run $run: the program exited with $app_status"
   wait_until eval '[ "$(count_windows)" = 0 ]' || fail "run $run: the window stayed"
 done
+
+# At an output scale of 2 the desktop's scale is 2: the window keeps its
+# size in the compositor's units and is drawn in the output's own pixels,
+# each of the dialog's pixels 2 x 2.
+unset TOBAXIL_SCALE
+swaymsg output HEADLESS-1 mode 2560x1600 scale 2 >/dev/null || fail "sway did not take the output scale"
+convert "$work/start.png" -scale 200% "$work/start2.png"
+app_log="$work/scale2.log"
+WAYLAND_DEBUG=client "$work/bin/tobaxil" >"$app_log" 2>&1 &
+app_pid=$!
+wait_until eval '[ "$(count_windows)" = 1 ]' || fail "no window at output scale 2"
+shown2() {
+  read -r kind x y w h < <(windows)
+  grim -g "$x,$y ${w}x${h}" "$work/shown2.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$work/shown2.png" "$work/start2.png" null: 2>&1)" = 0 ]
+}
+wait_until shown2 || { cp "$work/shown2.png" "$build/tests/wayland-scale2-actual.png" 2>/dev/null || true;
+  fail "at output scale 2 the window does not show the dialog 2 x 2 (${w}x${h}; tests/wayland-scale2-actual.png)"; }
+# Drawn by the program in the output's pixels, not enlarged by the compositor.
+grep -Eq 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$app_log" ||
+  fail "at output scale 2 the window's buffer is not of the output's pixels (no wl_surface.set_buffer_scale(2))"
+key -k Escape
+wait_exit "Escape did not end the program at output scale 2"
+[ "$app_status" -eq 0 ] || fail "the program exited with $app_status at output scale 2"
 echo "PASS"

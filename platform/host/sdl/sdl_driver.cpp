@@ -24,6 +24,19 @@ void TellScaleMessage(const std::string& sMessage) {
     std::fprintf(stderr, "tobaxil: %s.\n", sMessage.c_str());
 }
 
+// A Wayland output's integer scale: SDL 2.26 gives the output's desktop
+// mode in the compositor's units and its largest mode in pixels. 1 on
+// other drivers and for a fractional scale.
+int OutputScale() {
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    if (!pszDriver || std::strcmp(pszDriver, "wayland") != 0) return 1;
+    SDL_DisplayMode desktop{}, native{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayMode(0, 0, &native) != 0) return 1;
+    if (desktop.w <= 0 || desktop.h <= 0 || native.w % desktop.w != 0 || native.h % desktop.h != 0) return 1;
+    const int n = native.w / desktop.w;
+    return n >= 1 && n == native.h / desktop.h ? n : 1;
+}
+
 // The desktop's settings: the environment, the X resources, SDL's display.
 SCALE_SETTINGS GatherScaleSettings() {
     SCALE_SETTINGS s;
@@ -32,6 +45,7 @@ SCALE_SETTINGS GatherScaleSettings() {
     s.sResources = X11ResourceManagerString();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dDisplayDpi = ddpi;
+    s.nOutputScale = OutputScale();
     // The work area (_NET_WORKAREA on X11), else the whole display.
     SDL_Rect rc{};
     if (SDL_GetDisplayUsableBounds(0, &rc) == 0 && rc.w > 0 && rc.h > 0) {
@@ -77,6 +91,7 @@ bool DriverInit() {
 void DriverQuit() {
     if (!s_bOpen) return;
     DestroyAllWindows();
+    SyncX11Errors();
     for (SDL_Cursor*& pCursor : s_apCursors) {
         if (pCursor) SDL_FreeCursor(pCursor);
         pCursor = nullptr;
@@ -120,7 +135,7 @@ bool GetClipboardText(std::string& sUtf8) {
 // where the focused edit's caret is, so that its window opens next to it.
 void TextInput(uint32_t idWindow, bool bOn, int x, int y, int w, int h) {
     if (!s_bOpen || !bOn) return;
-    const int s = Scale();
+    const int s = PointScale();
     SDL_Rect rc{x * s, y * s, w * s, h * s};
     SDL_SetTextInputRect(&rc);
 }
@@ -192,6 +207,7 @@ bool OpenDisplay(std::string& sError) {
         return false;
     }
     s_scaleSettings = GatherScaleSettings();
+    SetOutputScale(s_scaleSettings.nOutputScale);
     SCALE_DECISION d = DecideScale(s_scaleSettings);
     TellScaleMessage(d.sMessage);
     SetScale(d.nScale);

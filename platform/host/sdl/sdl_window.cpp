@@ -6,6 +6,7 @@
 // (and always before the pump waits), through the window's own framebuffer
 // (SDL_UpdateWindowSurfaceRects). Nothing waits for the display's refresh,
 // so a run that repaints after every glyph is not slowed to its rate.
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_internal.h"
 
 #include <algorithm>
@@ -31,11 +32,18 @@ struct HOST_WINDOW {
     int nLastTargetW = 0;
     int nLastTargetH = 0;
     uint32_t idOwner = 0;  // a dialog's owner, 0 for none
+    // A high-density window (Wayland at an output scale) is drawn through a
+    // renderer: SDL's framebuffer there has the window's size in units.
+    SDL_Renderer* pRenderer = nullptr;
+    SDL_Texture* pTexture = nullptr;
+    int nTextureW = 0;
+    int nTextureH = 0;
     bool bShownOnce = false;
 };
 
 std::map<uint32_t, HOST_WINDOW> s_windows;
 int s_nScale = 1;
+int s_nOutputScale = 1;      // the output's scale (Wayland), 1 elsewhere
 bool s_bFitPending = false;  // the first window may still lower the scale
 uint64_t s_nLastFlushMs = 0;
 std::vector<uint32_t> s_aActivation;  // windows by last activation, the latest last
@@ -129,12 +137,54 @@ void Blit(const HOST_WINDOW& win, SDL_Surface* pTarget, const SDL_Rect& rc) {
     }
 }
 
+void TellCannotDraw() {
+    if (!s_bToldNoSurface) std::fprintf(stderr, "tobaxil: the window cannot be drawn: %s.\n", SDL_GetError());
+    s_bToldNoSurface = true;
+}
+
+// A high-density window: the picture, scaled, in a texture of the output's
+// pixels, which the renderer shows whole.
+void FlushRendered(HOST_WINDOW& win) {
+    const int w = win.nWidth * s_nScale, h = win.nHeight * s_nScale;
+    if (!win.pRenderer) win.pRenderer = SDL_CreateRenderer(win.pWindow, -1, 0);
+    if (win.pRenderer && (!win.pTexture || win.nTextureW != w || win.nTextureH != h)) {
+        if (win.pTexture) SDL_DestroyTexture(win.pTexture);
+        win.pTexture = SDL_CreateTexture(win.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        win.nTextureW = w;
+        win.nTextureH = h;
+        MarkAllDirty(win);
+    }
+    void* pPixels = nullptr;
+    int nPitch = 0;
+    SDL_Surface* pTarget = nullptr;
+    if (!win.pTexture || SDL_LockTexture(win.pTexture, nullptr, &pPixels, &nPitch) != 0 ||
+        !(pTarget = SDL_CreateRGBSurfaceWithFormatFrom(pPixels, w, h, 32, nPitch, SDL_PIXELFORMAT_ARGB8888))) {
+        if (pPixels) SDL_UnlockTexture(win.pTexture);
+        TellCannotDraw();
+        win.aDirty.clear();
+        return;
+    }
+    for (const SDL_Rect& rc : win.aDirty) Blit(win, pTarget, rc);
+    SDL_FreeSurface(pTarget);
+    SDL_UnlockTexture(win.pTexture);
+    win.aDirty.clear();
+    const uint32_t c = win.aPixels[0];  // beyond the picture, the dialog's background
+    SDL_SetRenderDrawColor(win.pRenderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 0xFF);
+    SDL_RenderClear(win.pRenderer);
+    const SDL_Rect rcAll{0, 0, w, h};
+    SDL_RenderCopy(win.pRenderer, win.pTexture, nullptr, &rcAll);
+    SDL_RenderPresent(win.pRenderer);
+}
+
 void Flush(HOST_WINDOW& win) {
     if (win.aDirty.empty() || win.aPixels.empty()) return;
+    if (PointScale() != s_nScale) {
+        FlushRendered(win);
+        return;
+    }
     SDL_Surface* pTarget = SDL_GetWindowSurface(win.pWindow);
     if (!pTarget) {
-        if (!s_bToldNoSurface) std::fprintf(stderr, "tobaxil: the window cannot be drawn: %s.\n", SDL_GetError());
-        s_bToldNoSurface = true;
+        TellCannotDraw();
         win.aDirty.clear();
         return;
     }
@@ -159,6 +209,13 @@ void Flush(HOST_WINDOW& win) {
     win.aDirty.clear();
 }
 
+void ReleaseRenderer(HOST_WINDOW& win) {
+    if (win.pTexture) SDL_DestroyTexture(win.pTexture);
+    if (win.pRenderer) SDL_DestroyRenderer(win.pRenderer);
+    win.pTexture = nullptr;
+    win.pRenderer = nullptr;
+}
+
 }  // namespace
 
 void SetScale(int nScale) {
@@ -170,7 +227,14 @@ void ArmScaleFit() { s_bFitPending = true; }
 
 int Scale() { return s_nScale; }
 
-int Unscale(int n) { return n >= 0 ? n / s_nScale : -((-n + s_nScale - 1) / s_nScale); }
+void SetOutputScale(int nOutputScale) { s_nOutputScale = std::max(1, nOutputScale); }
+
+int PointScale() { return PointScale(s_nScale, s_nOutputScale); }
+
+int Unscale(int n) {
+    const int p = PointScale();
+    return n >= 0 ? n / p : -((-n + p - 1) / p);
+}
 
 bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle) {
     if (Find(idWindow) || w <= 0 || h <= 0) return false;
@@ -180,10 +244,12 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
         s_nScale = std::clamp(ScaleFittingWindow(w, h), 1, 8);
         s_bFitPending = false;
     }
-    SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale, w * s_nScale,
-                                           h * s_nScale, SDL_WINDOW_HIDDEN);
+    const int p = PointScale();
+    const Uint32 fHighDensity = p != s_nScale ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    SDL_Window* pWindow =
+        SDL_CreateWindow(pszTitle ? pszTitle : "", x * p, y * p, w * p, h * p, SDL_WINDOW_HIDDEN | fHighDensity);
     if (!pWindow) return false;
-    SetFixedSize(pWindow, w * s_nScale, h * s_nScale);
+    SetFixedSize(pWindow, w * p, h * p);
     HOST_WINDOW& win = s_windows[idWindow];
     win.pWindow = pWindow;
     return true;
@@ -199,6 +265,7 @@ void DestroyHostWindow(uint32_t idWindow) {
     // clears it.
     Wake();
     NoteWindowDestroyed(it->second.pWindow);
+    ReleaseRenderer(it->second);
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
@@ -208,6 +275,7 @@ void DestroyAllWindows() {
     if (!s_windows.empty()) Wake();  // see DestroyHostWindow
     for (auto& [id, win] : s_windows) {
         NoteWindowDestroyed(win.pWindow);
+        ReleaseRenderer(win);
         SDL_DestroyWindow(win.pWindow);
     }
     s_windows.clear();
@@ -217,8 +285,9 @@ void DestroyAllWindows() {
 void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
-    SDL_SetWindowPosition(pWin->pWindow, x * s_nScale, y * s_nScale);
-    if (w > 0 && h > 0) SetFixedSize(pWin->pWindow, w * s_nScale, h * s_nScale);
+    const int p = PointScale();
+    SDL_SetWindowPosition(pWin->pWindow, x * p, y * p);
+    if (w > 0 && h > 0) SetFixedSize(pWin->pWindow, w * p, h * p);
 }
 
 void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
@@ -279,7 +348,7 @@ void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
         win.nWidth = w;
         win.nHeight = h;
         win.aPixels.assign(pPixels, pPixels + cPixels);
-        SetFixedSize(win.pWindow, w * s_nScale, h * s_nScale);
+        SetFixedSize(win.pWindow, w * PointScale(), h * PointScale());
         MarkAllDirty(win);
         return;
     }
