@@ -4,7 +4,8 @@
 # (sway floats it), asks for no idle inhibitor, and keeps the position of
 # the settings file (Wayland tells a window none); the message box that
 # CONVERT asks is a dialog of the main window (its parent set, floating);
-# Escape closes the box, then the program; and 20 starts and ends in a row
+# Escape closes the box; Shift+F10 opens the system menu and its About box,
+# also a dialog of it; Escape ends the program; and 20 starts and ends in a row
 # end with status 0; at an output scale of 2 it is drawn 2 x 2 in the
 # output's pixels. sway refuses to run as root: run as root, the test
 # starts it as an ordinary user (made once, "tobaxil-wayland") and talks to
@@ -93,6 +94,17 @@ grep -Eq 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$app_log" ||
 key -k Escape
 wait_until eval '[ "$(count_windows)" = 1 ]' || fail "Escape did not close the box"
 ls "$HOME" | grep -q '^noname' && fail "Escape in the box started the conversion"
+# The system menu by Shift+F10, its About... entry by its mnemonic: the
+# About box, a floating dialog of the main window; Enter closes it.
+key -M shift -k F10 -m shift
+key -k a
+about() { swaymsg -t get_tree 2>/dev/null | jq -r '.. | objects | select(.app_id? == "tobaxil") | "\(.type) \(.name)"' |
+  grep -x "floating_con About 'tobaxil'"; }
+wait_until about >/dev/null || fail "Shift+F10 and A did not open the About box: $(windows | tr '\n' ';')"
+[ "$(grep -Ec 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@[0-9]+\)' "$app_log")" -ge 2 ] ||
+  fail "the About box was not made a dialog of the main window"
+key -k Return
+wait_until eval '[ "$(count_windows)" = 1 ]' || fail "Enter did not close the About box"
 key -k Escape
 wait_exit "Escape did not end the program"
 [ "$app_status" -eq 0 ] || fail "the program exited with $app_status"
