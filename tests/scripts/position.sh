@@ -9,8 +9,7 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 need_desktop_program "$build"
-need_tools openbox xprop xdotool xwininfo
-want_tools fluxbox
+need_tools openbox fluxbox xprop xdotool xwininfo
 wm_pid=
 start_work wm_pid
 fresh_user

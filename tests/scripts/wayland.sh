@@ -15,8 +15,7 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 need_desktop_program "$build"
-want_tools sway
-need_tools wtype grim swaymsg jq compare setpriv
+need_tools sway wtype grim swaymsg jq compare setpriv
 sway_pid=
 start_work sway_pid
 title="tobaxil Ver. 0.2"
