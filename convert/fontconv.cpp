@@ -4,6 +4,7 @@
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
 #include "convert/bdfquote.h"
+#include "export/export.h"
 
 // What differs between the three files.
 static const struct {
@@ -46,6 +47,15 @@ static int ScalableWidth(int nAdvance, const XLFD* pXlfd) {
 // ---------------------------------------------------------------------------
 // BDF writer
 // ---------------------------------------------------------------------------
+
+// Writes to the current file's stream and hands the same bytes to the
+// export, which makes its files of the run's text, never of the file read
+// back. 0 on a write error.
+static int PutOut(DLGWORK* pWork, const char* pch, size_t cb) {
+    if (fwrite(pch, 1, cb, pWork->fp) != cb) return 0;
+    ExportRunFileWrite(pWork->nConvFile, pch, cb);
+    return 1;
+}
 
 int DLGWORK::FontConvHeader() {
     const int nFile = nConvFile;
@@ -91,7 +101,8 @@ int DLGWORK::FontConvHeader() {
     QuoteBdfString(szRegistryQ, sizeof(szRegistryQ), pXlfd->szCharSetRegistry);
     QuoteBdfString(szEncodingQ, sizeof(szEncodingQ), pXlfd->szCharSetEncoding);
 
-    int nResult = fprintf(fp,
+    static char achHeader[4096];
+    int nResult = snprintf(achHeader, sizeof(achHeader),
                           "STARTFONT 2.1\n"
                           "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
                           "FONT %s\n"
@@ -124,7 +135,9 @@ int DLGWORK::FontConvHeader() {
                           szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ, pXlfd->nPixelSize,
                           pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY, szSpacingQ, pXlfd->nAverageWidth,
                           szRegistryQ, szEncodingQ, aConvFileInfo[nFile].uChars);
-    return nResult < 0 ? 0 : 1;
+    // The fields' capacities keep the header far below the buffer's.
+    if (nResult < 0 || nResult >= (int)sizeof(achHeader)) return 0;
+    return PutOut(this, achHeader, (size_t)nResult);
 }
 
 // The record is built in one buffer and written with one call (or in pieces
@@ -220,14 +233,13 @@ int DLGWORK::OneFontConv() {
                 pch += 2;
             }
             if (b == cbRow && pch < pchEnd) break;
-            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
+            if (!PutOut(this, achRecord, (size_t)(pch - achRecord))) return 0;
             pch = achRecord;
         }
         *pch++ = '\n';
     }
     pch += PutText(pch, "ENDCHAR\n");
-    if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
-    return 1;
+    return PutOut(this, achRecord, (size_t)(pch - achRecord));
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +256,14 @@ int DLGWORK::FontConvBegin() {
     bHankakuDone = 0;
     bZenkakuDone = 0;
     bConvFailed = 0;
+    ExportRunBegin();
     return 1;
 }
 
 // A stopped file is dropped: its name keeps the earlier complete file.
 int DLGWORK::FontConvStop() {
     if (fp) DosFdiscard(fp);
+    ExportRunFileDrop(nConvFile);
     fp = 0;
     bConvert = 0;
     return 1;
@@ -262,6 +276,7 @@ int DLGWORK::FontConvFail() {
     char szFullPath[270];
     if (fp) DosFdiscard(fp);
     fp = 0;
+    ExportRunFileDrop(nConvFile);
     FullPath(this, szFullPath, sizeof(szFullPath));
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);
     MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
@@ -306,10 +321,14 @@ int DLGWORK::FontConvLoop() {
         }
         // The file is complete. What the stream holds back is written now,
         // so that a full disk is reported rather than taken for success.
-        if (fprintf(fp, "ENDFONT\n") < 0 || fflush(fp) != 0) return FontConvFail();
+        if (!PutOut(this, "ENDFONT\n", 8) || fflush(fp) != 0) return FontConvFail();
         FILE* fpDone = fp;
         fp = 0;
         if (fclose(fpDone) != 0) return FontConvFail();
+        // The name now holds the run's text: the export may take it as the file's.
+        char szNative[512];
+        if (DosNativePath(szPath, szNative, sizeof(szNative))) ExportRunFileDone(nConvFile, szNative);
+        else ExportRunFileDrop(nConvFile);
     }
 
     int nTaken = TakeUpNextFile();

@@ -8,10 +8,9 @@
 //   ENDFONT.
 #include "export/bdf_font.h"
 
-#include "export/processors.h"
+#include "kernel/processors.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +35,6 @@ void BDF_GLYPH::SetInk(int x, int y, bool bInk) {
     unsigned char& by = aBits[(size_t)y * RowBytes() + x / 8];
     unsigned char bit = (unsigned char)(0x80 >> (x % 8));
     by = bInk ? (unsigned char)(by | bit) : (unsigned char)(by & ~bit);
-}
-
-bool BDF_GLYPH::HasInk() const {
-    for (unsigned char by : aBits)
-        if (by) return true;
-    return false;
 }
 
 std::string BDF_FONT::Property(const std::string& sName) const {
@@ -101,7 +94,7 @@ public:
         const char* p = pBegin;
         while (p < pLimit && *p != '\n') ++p;
         size_t nLen = (size_t)(p - pBegin);
-        m_nPos += nLen + 1;
+        m_nPos += nLen + (p < pLimit ? 1 : 0);  // a last line without LF ends at the end
         if (nLen > 0 && pBegin[nLen - 1] == '\r') --nLen;
         sLine = std::string_view(pBegin, nLen);
         ++m_nLine;
@@ -155,7 +148,12 @@ bool StartsWith(std::string_view s, const char (&szKey)[N]) {
     return s.size() >= n && std::memcmp(s.data(), szKey, n) == 0 && (s.size() == n || s[n] == ' ');
 }
 
-// The integers after the keyword; false unless exactly nCount are there.
+// Beyond this no number of a font makes sense; within it no sum of two
+// overflows.
+constexpr long kMaxNumber = 1L << 24;
+
+// The integers after the keyword; false unless exactly nCount are there,
+// each within kMaxNumber.
 bool Ints(std::string_view sLine, int nCount, long* anOut) {
     const char* p = sLine.data();
     const char* pEnd = p + sLine.size();
@@ -164,7 +162,7 @@ bool Ints(std::string_view sLine, int nCount, long* anOut) {
         while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
         if (p < pEnd && *p == '+') ++p;
         auto [pNext, ec] = std::from_chars(p, pEnd, anOut[i]);
-        if (ec != std::errc() || pNext == p) return false;
+        if (ec != std::errc() || pNext == p || anOut[i] < -kMaxNumber || anOut[i] > kMaxNumber) return false;
         p = pNext;
     }
     while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
@@ -244,76 +242,24 @@ void ReadGlyphs(LINE_READER& reader, size_t iStretch, const BDF_GLYPH_SINK& sink
     }
 }
 
-// A file's text: its pages mapped (a file just written is in the page
-// cache: mapping it copies nothing), or read when it cannot be mapped.
-class FILE_TEXT {
-public:
-    FILE_TEXT() = default;
-    FILE_TEXT(const FILE_TEXT&) = delete;
-    FILE_TEXT& operator=(const FILE_TEXT&) = delete;
-    ~FILE_TEXT() {
-        if (m_pMap) munmap(m_pMap, m_cbMap);
-    }
-    // False with errno.
-    bool Open(const std::string& sPath) {
-        int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) {
-                m_pMap = p;
-                m_cbMap = (size_t)st.st_size;
-                close(fd);
-                return true;
-            }
-        }
-        bool bOk = ReadAll(fd);
-        int nErr = errno;
-        close(fd);
-        errno = nErr;
-        return bOk;
-    }
-    std::string_view Text() const {
-        return m_pMap ? std::string_view(static_cast<const char*>(m_pMap), m_cbMap) : std::string_view(m_sRead);
-    }
-
-private:
-    bool ReadAll(int fd) {
-        char ach[64 * 1024];
-        for (;;) {
-            ssize_t n = read(fd, ach, sizeof(ach));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
-            if (n == 0) return true;
-            m_sRead.append(ach, (size_t)n);
-        }
-    }
-    void* m_pMap = nullptr;
-    size_t m_cbMap = 0;
-    std::string m_sRead;
-};
-
 // Below this size the glyphs are read in one go; above it in stretches side
 // by side, so that the zenkaku file (some 2 MB) is not the slow step.
 constexpr size_t kStretchBytes = 256 * 1024;
 constexpr unsigned kMaxStretches = 8;
+// A file beyond this is no font of the program's (its largest, 8836 glyphs
+// of 4096 x 4096, is far below; its real ones are a few megabytes).
+constexpr unsigned long long kMaxFileBytes = 1ULL << 30;
 
 }  // namespace
 
-bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
-                   std::string& sError) {
+bool ReadBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
+                   size_t& nCounted, std::string& sError) {
     nCounted = 0;
-    FILE_TEXT file;
-    if (!file.Open(sPath)) {
-        sError = sPath + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::string_view sText = file.Text();
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
+    if (sLine.find('\r') != std::string_view::npos) return reader.Fail(sError, "LF or CR LF line ends expected");
     size_t nPos = reader.Pos();
     int nLine = reader.Line();
     while (reader.Next(sLine)) {
@@ -349,7 +295,7 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
     }
     // The glyphs: in stretches that each begin at a STARTCHAR line.
     const size_t nFirst = reader.Pos();
-    unsigned nStretches = (unsigned)std::min<size_t>(std::min(kMaxStretches, UsableProcessors()),
+    unsigned nStretches = (unsigned)std::min<size_t>(std::min(kMaxStretches, (unsigned)kernel::UsableProcessors()),
                                                      (sText.size() - nFirst) / kStretchBytes + 1);
     std::vector<size_t> aStart{nFirst};
     for (unsigned i = 1; i < nStretches; ++i) {
@@ -382,19 +328,67 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
     return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
 }
 
-bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+bool ReadBdf(std::string_view sText, const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::vector<std::vector<BDF_GLYPH>> aStretch;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
     size_t nCounted = 0;
-    if (!ReadBdfGlyphs(sPath, font, sink, nCounted, sError)) return false;
+    if (!ReadBdfGlyphs(sText, sPath, font, sink, nCounted, sError)) return false;
     size_t nGlyphs = 0;
     for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
     font.aGlyphs.reserve(nGlyphs);
     for (size_t i = 0; i < nCounted; ++i)
         for (BDF_GLYPH& g : aStretch[i]) font.aGlyphs.push_back(std::move(g));
     return true;
+}
+
+bool LoadBdfFile(const std::string& sPath, std::string& sText, std::string& sError) {
+    sText.clear();
+    // Not blocking on a FIFO's writer; a device or a FIFO is refused below.
+    const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        sError = sPath + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        sError = sPath + ": not a regular file";
+        close(fd);
+        return false;
+    }
+    if ((unsigned long long)st.st_size > kMaxFileBytes) {
+        sError = sPath + ": larger than a font of the program can be";
+        close(fd);
+        return false;
+    }
+    sText.reserve((size_t)st.st_size);
+    char ach[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, ach, sizeof(ach));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            sError = sPath + ": " + std::strerror(errno);
+            close(fd);
+            sText.clear();
+            return false;
+        }
+        if (n == 0) break;
+        if (sText.size() + (size_t)n > kMaxFileBytes) {
+            sError = sPath + ": larger than a font of the program can be";
+            close(fd);
+            sText.clear();
+            return false;
+        }
+        sText.append(ach, (size_t)n);
+    }
+    close(fd);
+    return true;
+}
+
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    std::string sText;
+    return LoadBdfFile(sPath, sText, sError) && ReadBdf(sText, sPath, font, sError);
 }
 
 namespace {
