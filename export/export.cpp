@@ -106,27 +106,27 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// PCF (and OTB) of one text, named after the file at sPath: the tools
-// read a copy of the text in the private folder.
-bool StartTools(EXPORT_STATE& st, const std::string& sPath, const std::string& sText, bool bOtb, bool bHeld,
-                std::string& sError) {
+// PCF (and OTB) of one text, named after sName beside the file at sPath:
+// the tools read a copy of the text in the private folder.
+bool StartTools(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText,
+                bool bOtb, bool bHeld, std::string& sError) {
     using namespace fontexport;
     if (!(st.fu & EXPORT_PCF) && !bOtb) return true;
     const std::string sInput = st.inputs.Put(sText, sError);
     if (sInput.empty()) return false;
-    if (bOtb) st.runner.Start(OtbJob(sInput, BesideAs(sPath, OtbName(BaseName(sPath)))));  // the longest first
-    if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(BaseName(sPath)))), bHeld);
+    if (bOtb) st.runner.Start(OtbJob(sInput, BesideAs(sPath, OtbName(sName))));  // the longest first
+    if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(sName))), bHeld);
     return true;
 }
 
 // The Unicode files, and the tools on each as soon as it is written.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
-    auto Made = [&](const std::string& sPath, const std::string& sText) {
+    auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            bWritten = StartTools(st, sPath, sText, (st.fu & EXPORT_OTB) != 0, false, st.sError);
+            bWritten = StartTools(st, sName, sPath, sText, (st.fu & EXPORT_OTB) != 0, false, st.sError);
         }
         st.runner.Release();
         return bWritten;
@@ -175,8 +175,9 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     // is made, so that they take no processor from the longest two.
     for (int i = 2; i >= 0; --i) {
         if (!request.aSource[i].pText) continue;
-        if (!StartTools(st, request.aSource[i].sPath, *request.aSource[i].pText, false, i < 2 && (fu & EXPORT_UNICODE),
-                        st.sError))
+        const UNICODE_SOURCE& source = request.aSource[i];
+        if (!StartTools(st, BaseName(source.sPath), source.sPath, *source.pText, false,
+                        i < 2 && (fu & EXPORT_UNICODE), st.sError))
             return;
     }
     request.bBackSlash = pJob->bBackSlash != 0;

@@ -226,10 +226,10 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
 
 namespace {
 
-// The path of a Unicode file beside its source file: the entry there of
-// its name in any case, so that one name keeps one file.
-std::string UnicodePath(const std::string& sSource, char chKind) {
-    return BesideAs(sSource, UnicodeFileName(sSource, chKind));
+// Hands a Unicode file of kind chKind, named after sSource, to onMade.
+bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char chKind, const std::string& sText) {
+    const std::string sName = UnicodeFileName(sSource, chKind);
+    return onMade(sName, BesideAs(sSource, sName), sText);
 }
 
 // The wide file's text from the zenkaku file's (at sZenkakuPath): ""
@@ -316,7 +316,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
                                  : MakeWideFile(*source.pText, source.sPath, sWide, sError);
         if (!bRead) return false;
     }
-    if (!sWide.empty() && !onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) return false;
+    if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
     sWide = std::string();
     if (!abUse[0] && !abUse[1]) return true;
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
@@ -325,7 +325,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     BDF_FONT normal;
     BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
     if (normal.aGlyphs.empty()) return true;
-    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), FormatBdf(normal));
+    return HandOn(onMade, request.aSource[abUse[0] ? 0 : 1].sPath, 'u', FormatBdf(normal));
 }
 
 }  // namespace fontexport

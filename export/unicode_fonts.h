@@ -39,10 +39,12 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 // name keeps one file.
 std::string BesideAs(const std::string& sPath, const std::string& sName);
 
-// Called with each Unicode file's path and text as soon as it is made: it
-// writes the file (and may start tools on it); false stops the making,
-// with the reason in sError.
-using UNICODE_FILE_MADE = std::function<bool(const std::string& sPath, const std::string& sText)>;
+// Called with each Unicode file's name (UnicodeFileName's), its path (the
+// entry of that name in any case beside its source, BesideAs) and its
+// text as soon as it is made: it writes the file (and may start tools on
+// it); false stops the making, with the reason in sError.
+using UNICODE_FILE_MADE =
+    std::function<bool(const std::string& sName, const std::string& sPath, const std::string& sText)>;
 
 // Reads the sources' texts and makes the two fonts: where the alphabet and
 // the hankaku files hold the same code point, the alphabet glyph wins;

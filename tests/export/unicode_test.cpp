@@ -68,7 +68,7 @@ void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackS
     normal = BDF_FONT();
     wide = BDF_FONT();
     std::string sError;
-    bool bOk = MakeUnicodeFiles(request, sError, [&](const std::string& sPath, const std::string& sText) {
+    bool bOk = MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::string& sText) {
         const bool bWide = sPath.find(".w") != std::string::npos;
         if (bWide && psWide) *psWide = sText;
         std::string sReadError;
