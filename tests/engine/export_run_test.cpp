@@ -133,7 +133,8 @@ TEST_F(ExportOfTheRun, OneNameKeepsOneFileWhateverTheCase) {
     std::sort(asWant.begin(), asWant.end());
     EXPECT_EQ(asWant, Entries(dir.Posix()));
     for (const std::string& s : asEarlier) {
-        if (bPcf || s.find(".pcf") == std::string::npos)
+        if (bPcf || s.find(".pcf") == std::string::npos) {
             EXPECT_NE("an earlier run's", ReadWhole(dir.File(s))) << s << " was left as it was";
+        }
     }
 }
