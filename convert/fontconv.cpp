@@ -4,6 +4,7 @@
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
 #include "convert/bdfquote.h"
+#include "export/bdf_record.h"
 #include "export/export.h"
 
 // What differs between the three files.
@@ -141,35 +142,8 @@ int DLGWORK::FontConvHeader() {
 }
 
 // The record is built in one buffer and written with one call (or in pieces
-// of a full buffer): two hexadecimal digits per byte from a table, the rows
-// read straight from the pattern buffer. The same bytes as a "%02x" per
-// byte, at a fraction of the cost.
+// of a full buffer), the rows read straight from the pattern buffer.
 static char achRecord[16384];
-static char achHexPairs[512];
-
-static void FillHexPairs(void) {
-    static const char achHex[] = "0123456789abcdef";
-    if (achHexPairs[0] != 0) return;
-    for (int i = 0; i < 256; i++) {
-        achHexPairs[2 * i] = achHex[i >> 4];
-        achHexPairs[2 * i + 1] = achHex[i & 0x0F];
-    }
-}
-
-// Appends a decimal number (as "%d" writes it).
-static int PutDecimal(char* pch, long lValue) {
-    char szDigits[24];
-    int n = 0;
-    unsigned long ul = lValue < 0 ? 0UL - (unsigned long)lValue : (unsigned long)lValue;
-    do {
-        szDigits[n++] = (char)('0' + ul % 10);
-        ul /= 10;
-    } while (ul != 0);
-    int cch = 0;
-    if (lValue < 0) pch[cch++] = '-';
-    while (n > 0) pch[cch++] = szDigits[--n];
-    return cch;
-}
 
 static int PutText(char* pch, const char* psz) {
     int cch = (int)strlen(psz);
@@ -194,25 +168,9 @@ int DLGWORK::OneFontConv() {
     unsigned char byLastMask = (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
 
     // "STARTCHAR 0x%04x\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n"
-    static const char achHex[] = "0123456789abcdef";
-    char* pch = achRecord;
-    pch += PutText(pch, "STARTCHAR 0x");
-    for (int nShift = 12; nShift >= 0; nShift -= 4) *pch++ = achHex[(uCode >> nShift) & 0x0F];
-    pch += PutText(pch, "\nENCODING ");
-    pch += PutDecimal(pch, (long)uCode);
-    pch += PutText(pch, "\nSWIDTH ");
-    pch += PutDecimal(pch, ScalableWidth(nAdvance, pXlfd));
-    pch += PutText(pch, " 0\nDWIDTH ");
-    pch += PutDecimal(pch, nAdvance);
-    pch += PutText(pch, " 0\nBBX ");
-    pch += PutDecimal(pch, nBoxWidth);
-    *pch++ = ' ';
-    pch += PutDecimal(pch, nBoxHeight);
-    pch += PutText(pch, " 0 ");
-    pch += PutDecimal(pch, -nBoxDescent);
-    pch += PutText(pch, "\nBITMAP\n");
+    char* pch = BdfPutRecordHead(achRecord, "0x", FALSE, (long)uCode, ScalableWidth(nAdvance, pXlfd), nAdvance,
+                                 nBoxWidth, nBoxHeight, 0, -nBoxDescent);
 
-    FillHexPairs();
     char* pchEnd = achRecord + sizeof(achRecord) - 16;  // room for ENDCHAR
     const int cbBits = fcwork.lpbyPatBuf ? fcwork.bm.bmWidthBytes : 0;
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
@@ -229,8 +187,7 @@ int DLGWORK::OneFontConv() {
             for (; b < bStop; b++) {
                 unsigned char by = b < cbIn ? lpbyRow[b] : 0;
                 if (b == cbRow - 1) by &= byLastMask;
-                memcpy(pch, achHexPairs + 2 * by, 2);
-                pch += 2;
+                pch = BdfPutHexByte(pch, by);
             }
             if (b == cbRow && pch < pchEnd) break;
             if (!PutOut(this, achRecord, (size_t)(pch - achRecord))) return 0;

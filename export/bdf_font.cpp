@@ -8,6 +8,8 @@
 //   ENDFONT.
 #include "export/bdf_font.h"
 
+#include "export/bdf_record.h"
+
 #include "kernel/processors.h"
 
 #include <fcntl.h>
@@ -393,45 +395,10 @@ bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
 
 namespace {
 
-// Decimal, as %d and %ld write it.
-char* PutDecimal(char* p, long n) {
-    char ach[24];
-    int i = 0;
-    unsigned long u = n < 0 ? 0UL - (unsigned long)n : (unsigned long)n;
-    do ach[i++] = (char)('0' + u % 10);
-    while ((u /= 10) != 0);
-    if (n < 0) *p++ = '-';
-    while (i > 0) *p++ = ach[--i];
-    return p;
-}
-
-// Upper-case hexadecimal of at least four digits, as %04lX writes it.
-char* PutHex4(char* p, unsigned long u) {
-    char ach[24];
-    int i = 0;
-    do ach[i++] = "0123456789ABCDEF"[u & 15];
-    while ((u >>= 4) != 0);
-    while (i < 4) ach[i++] = '0';
-    while (i > 0) *p++ = ach[--i];
-    return p;
-}
-
 char* PutText(char* p, const char* psz) {
     while (*psz) *p++ = *psz++;
     return p;
 }
-
-// The two lower-case digits of every byte.
-struct HEX_PAIRS {
-    char ach[512];
-    constexpr HEX_PAIRS() : ach() {
-        for (int i = 0; i < 256; ++i) {
-            ach[i * 2] = "0123456789abcdef"[i >> 4];
-            ach[i * 2 + 1] = "0123456789abcdef"[i & 15];
-        }
-    }
-};
-constexpr HEX_PAIRS kHexPairs;
 
 }  // namespace
 
@@ -452,29 +419,17 @@ std::string FormatBdfHeader(const BDF_FONT& font, size_t nChars) {
 
 namespace {
 
-constexpr size_t kRecordText = 200;  // a record's lines but the bitmap's, at most
+constexpr size_t kRecordText = BDF_RECORD_HEAD_MAX + 16;  // a record's lines but the bitmap's, at most
 
 size_t RecordRoom(const BDF_GLYPH& g) { return kRecordText + (size_t)g.nH * (g.RowBytes() * 2 + 1); }
 
-// The record by hand: a formatted write per record or per byte costs more
-// than the rest of the export. p has RecordRoom(g) bytes; the end written.
+// p has RecordRoom(g) bytes; the end written.
 char* PutRecord(char* p, const BDF_GLYPH& g, long nCode) {
-    p = PutHex4(PutText(p, "STARTCHAR U+"), (unsigned long)nCode);
-    p = PutDecimal(PutText(p, "\nENCODING "), nCode);
-    p = PutDecimal(PutText(p, "\nSWIDTH "), g.nSWidth);
-    p = PutDecimal(PutText(p, " 0\nDWIDTH "), g.nDWidth);
-    p = PutDecimal(PutText(p, " 0\nBBX "), g.nW);
-    p = PutDecimal(PutText(p, " "), g.nH);
-    p = PutDecimal(PutText(p, " "), g.nX);
-    p = PutDecimal(PutText(p, " "), g.nY);
-    p = PutText(p, "\nBITMAP\n");
+    p = BdfPutRecordHead(p, "U+", 1, nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
     const int cb = g.RowBytes();
     const unsigned char* pby = g.aBits.data();
     for (int r = 0; r < g.nH; ++r) {
-        for (int b = 0; b < cb; ++b, ++pby) {
-            std::memcpy(p, kHexPairs.ach + *pby * 2, 2);
-            p += 2;
-        }
+        for (int b = 0; b < cb; ++b) p = BdfPutHexByte(p, *pby++);
         *p++ = '\n';
     }
     return PutText(p, "ENDCHAR\n");
