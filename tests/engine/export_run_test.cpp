@@ -16,20 +16,6 @@ using namespace engine_test;
 
 namespace {
 
-void WriteWhole(const std::string& sPath, const std::string& sText) {
-    FILE* pf = ::fopen(sPath.c_str(), "wb");
-    ASSERT_NE(pf, nullptr);
-    fwrite(sText.data(), 1, sText.size(), pf);
-    ::fclose(pf);
-}
-
-std::vector<std::string> Entries(const std::string& sDir) {
-    std::vector<std::string> a;
-    for (const auto& e : std::filesystem::directory_iterator(sDir)) a.push_back(e.path().filename().string());
-    std::sort(a.begin(), a.end());
-    return a;
-}
-
 bool HasTool(const char* pszTool) {
     const std::string sCmd = std::string("command -v ") + pszTool + " >/dev/null 2>&1";
     return std::system(sCmd.c_str()) == 0;
