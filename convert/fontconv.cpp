@@ -219,8 +219,10 @@ int DLGWORK::FontConvBegin() {
 
 // A stopped file is dropped: its name keeps the earlier complete file.
 int DLGWORK::FontConvStop() {
-    if (fp) DosFdiscard(fp);
-    ExportRunFileDrop(nConvFile);
+    if (fp) {
+        DosFdiscard(fp);
+        ExportRunFileDrop(nConvFile);  // what the run completed before stays the run's
+    }
     fp = 0;
     bConvert = 0;
     return 1;
