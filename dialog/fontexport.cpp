@@ -74,23 +74,26 @@ int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport) {
     return ExportFonts(&job, pszReport, cbReport);
 }
 
-// 1 when every file the dialog names is there (the last run's, or one
-// that can be opened); else 0 with the name of the first that is not.
+// 1 when every file the dialog names is there (the last run's, or a
+// regular file that can be read); else 0 with the name of the first that
+// is not.
 static int NamedFilesThere(char* pszReport, int cbReport) {
     const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
     for (int i = 0; i < 3; i++) {
         char szDos[300], szNative[300];
         if (anCharSet[i] == -1 || CodePageOf(anCharSet[i]) == 0) continue;
         snprintf(szDos, sizeof(szDos), "%s%s", dlgwork.szOutDir, dlgwork.aszFileName[i]);
-        if (DosNativePath(szDos, szNative, sizeof(szNative)) && ExportRunFileKept(i, szNative)) continue;
-        FILE* fp = DosFopen(szDos, "rb");
-        if (fp) {
-            fclose(fp);
-            continue;
+        if (!DosNativePath(szDos, szNative, sizeof(szNative))) {
+            snprintf(pszReport, cbReport, "can't open '%s'", szDos);
+            return 0;
         }
-        if (errno == ENOENT)
+        if (ExportRunFileKept(i, szNative)) continue;
+        const int nProblem = ExportFileProblem(szNative);
+        if (nProblem == 0) continue;
+        if (nProblem == ENOENT)
             snprintf(pszReport, cbReport, "There is no file '%s' to install: convert the font first", szDos);
-        else snprintf(pszReport, cbReport, "can't open '%s'", szDos);
+        else if (nProblem == EINVAL) snprintf(pszReport, cbReport, "'%s' is no font file of the program", szDos);
+        else snprintf(pszReport, cbReport, "can't open '%s': %s", szDos, strerror(nProblem));
         return 0;
     }
     return 1;

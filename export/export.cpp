@@ -230,6 +230,13 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     return ExportEnd(pszReport, cbReport);
 }
 
+int ExportFileProblem(const char* pszNative) {
+    struct stat st;
+    if (!pszNative || stat(pszNative, &st) != 0) return pszNative ? errno : EINVAL;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    return access(pszNative, R_OK) == 0 ? 0 : errno;
+}
+
 int UninstallFonts(const char* pszName, char* pszReport, int cbReport) {
     std::string sReport, sError;
     if (!fontexport::UninstallFonts(fontexport::XdgDirsFromEnvironment(), pszName ? pszName : "", sReport, sError))

@@ -21,6 +21,10 @@ void ExportRunFileDone(int iFile, const char* pszNative);
 void ExportRunFileDrop(int iFile);
 // 1 when the last run completed file iFile as pszNative.
 int ExportRunFileKept(int iFile, const char* pszNative);
+// 0 when pszNative is a regular file that can be read (nothing is opened,
+// so a FIFO is never waited on); else the errno that says why not: ENOENT
+// for none, EINVAL for an entry that is no regular file.
+int ExportFileProblem(const char* pszNative);
 
 struct EXPORT_JOB {
     const char* apszBdf[3];  // native paths of the alphabet, hankaku and zenkaku files; null: not written

@@ -7,6 +7,7 @@
 #include "user/input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -112,17 +113,19 @@ DIALOG_TEST(SystemMenuExport, InstallFontsAsksInstallsAndReports) {
     EXPECT_EQ(0, nExit);
 }
 
-// Install fonts... on files that are not there, or that an earlier session
-// left cut (a header without a final newline in each name): the first
-// is named before anything is asked; a cut one after the question, with
-// the reader's reason, and the dialog goes on.
+// Install fonts... on files that are not there, that are FIFOs, or that
+// an earlier session left cut (a header without a final newline in each
+// name): the first two are named before anything is asked (a FIFO never
+// waited on); a cut one after the question, with the reader's reason, and
+// the dialog goes on.
 DIALOG_TEST(SystemMenuExport, InstallFontsNamesAMissingOrCutFile) {
     const struct {
-        const char* pszText;  // null: no files
+        const char* pszText;  // null: no files; "": FIFOs
         const char* pszFirst;
         const char* pszLast;
     } aCase[] = {
         {nullptr, "", "There is no file 'out\\"},
+        {"", "", "' is no font file of the program"},
         {"STARTFONT 2.1", "Install the fonts of 'inst'", "ENDFONT expected"},
     };
     std::string sHome = dlgtest::TestDir() + "home";
@@ -143,6 +146,11 @@ DIALOG_TEST(SystemMenuExport, InstallFontsNamesAMissingOrCutFile) {
                     char szDos[300], szNative[300];
                     snprintf(szDos, sizeof(szDos), "%s%s", dlgwork.szOutDir, dlgwork.aszFileName[i]);
                     ASSERT_TRUE(DosNativePath(szDos, szNative, sizeof(szNative)));
+                    unlink(szNative);
+                    if (!c.pszText[0]) {
+                        ASSERT_EQ(0, mkfifo(szNative, 0600));
+                        continue;
+                    }
                     FILE* pf = ::fopen(szNative, "wb");
                     ASSERT_NE(nullptr, pf);
                     fputs(c.pszText, pf);
