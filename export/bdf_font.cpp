@@ -128,7 +128,9 @@ public:
         return true;
     }
     bool Fail(std::string& sError, const std::string& sWhat) const {
-        const long nBefore = m_bCountBefore ? std::count(m_sText.begin(), m_sText.begin() + (long)m_nStart, '\n') : 0;
+        long nBefore = m_bCountBefore ? std::count(m_sText.begin(), m_sText.begin() + (long)m_nStart, '\n') : 0;
+        // A last line without a newline is a line too.
+        if (m_bCountBefore && m_nStart == m_sText.size() && !m_sText.empty() && m_sText.back() != '\n') ++nBefore;
         sError = m_sPath + ": line " + std::to_string(nBefore + m_nLine) + ": " + sWhat;
         return false;
     }

@@ -44,7 +44,7 @@ TEST(BdfReader, EveryBadFileGivesAMessageNamingIt) {
         std::string sText;
         const char* pszWhat;
     } aCase[] = {
-        {"a header without a final newline", TEXT, "STARTFONT 2.1", "ENDFONT expected"},
+        {"a header without a final newline", TEXT, "STARTFONT 2.1", "line 1: ENDFONT expected"},
         {"a record without a final newline", TEXT, std::string("STARTFONT 2.1\nCHARS 1\n") + kGlyph + "ENDFONT x",
          "ENDFONT expected"},
         {"a bitmap cut at the end", TEXT, "STARTFONT 2.1\nCHARS 1\nSTARTCHAR a\nENCODING 65\nBBX 8 2 0 0\nBITMAP\nff",
