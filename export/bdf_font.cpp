@@ -256,8 +256,8 @@ constexpr unsigned long long kMaxFileBytes = 1ULL << 30;
 
 }  // namespace
 
-bool ReadBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
-                   size_t& nCounted, std::string& sError) {
+bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
+                    size_t& nCounted, std::string& sError) {
     nCounted = 0;
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
@@ -332,13 +332,13 @@ bool ReadBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& f
     return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
 }
 
-bool ReadBdf(std::string_view sText, const std::string& sPath, BDF_FONT& font, std::string& sError) {
+bool ParseBdf(std::string_view sText, const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::vector<std::vector<BDF_GLYPH>> aStretch;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
     size_t nCounted = 0;
-    if (!ReadBdfGlyphs(sText, sPath, font, sink, nCounted, sError)) return false;
+    if (!ParseBdfGlyphs(sText, sPath, font, sink, nCounted, sError)) return false;
     size_t nGlyphs = 0;
     for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
     font.aGlyphs.reserve(nGlyphs);
@@ -392,7 +392,7 @@ bool LoadBdfFile(const std::string& sPath, std::string& sText, std::string& sErr
 
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::string sText;
-    return LoadBdfFile(sPath, sText, sError) && ReadBdf(sText, sPath, font, sError);
+    return LoadBdfFile(sPath, sText, sError) && ParseBdf(sText, sPath, font, sError);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "export/install.h"
 #include "export/run_files.h"
+#include "export/sfnt_writer.h"
 #include "export/tools.h"
 #include "export/unicode_fonts.h"
 
@@ -97,7 +98,9 @@ struct EXPORT_STATE {
     std::string sName;
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
-    PRIVATE_DIR inputs;  // outlives the tools, which read from it
+    std::vector<std::string> aOtb;  // written
+    std::string sOtbError;          // the first OTB that could not be made
+    PRIVATE_DIR inputs;             // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
     ~EXPORT_STATE() {
@@ -106,29 +109,45 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// PCF (and OTB) of one text, named after sName beside the file at sPath:
-// the tools read a copy of the text in the private folder.
-bool StartTools(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText,
-                bool bOtb, bool bHeld, std::string& sError) {
+// The PCF of one text, named after sName beside the file at sPath: the
+// tools read a copy of the text in the private folder.
+bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText,
+              bool bHeld, std::string& sError) {
     using namespace fontexport;
-    if (!(st.fu & EXPORT_PCF) && !bOtb) return true;
+    if (!(st.fu & EXPORT_PCF)) return true;
     const std::string sInput = st.inputs.Put(sText, sError);
     if (sInput.empty()) return false;
-    if (bOtb) st.runner.Start(OtbJob(sInput, BesideAs(sPath, OtbName(sName))));  // the longest first
-    if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(sName))), bHeld);
+    st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(sName))), bHeld);
     return true;
 }
 
-// The Unicode files, and the tools on each as soon as it is written.
+// The OTB of a Unicode file named sName (NAME.bdf gives NAME.otb) beside
+// it at sPath, from its text; the first failure is kept for the report.
+void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText) {
+    using namespace fontexport;
+    const std::string sOtb = BesideAs(sPath, sName.substr(0, sName.size() - 4) + ".otb");
+    BDF_FONT font;
+    std::string sBytes, sError;
+    if (ParseBdf(sText, sPath, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
+        WriteFileAtomically(sOtb, sBytes, sError)) {
+        st.aOtb.push_back(sOtb);
+    } else if (st.sOtbError.empty()) {
+        st.sOtbError = BaseName(sOtb) + ": " + sError;
+    }
+}
+
+// The Unicode files, the PCF tools on each as soon as it is written, and
+// its OTB.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
     auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            bWritten = StartTools(st, sName, sPath, sText, (st.fu & EXPORT_OTB) != 0, false, st.sError);
+            bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
         }
         st.runner.Release();
+        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
@@ -148,7 +167,7 @@ std::shared_ptr<const std::string> SourceText(const EXPORT_JOB* pJob, int i, std
     }
     auto pText = std::make_shared<std::string>();
     BDF_FONT font;
-    if (!LoadBdfFile(sPath, *pText, sError) || !ReadBdf(*pText, sPath, font, sError)) return nullptr;
+    if (!LoadBdfFile(sPath, *pText, sError) || !ParseBdf(*pText, sPath, font, sError)) return nullptr;
     return pText;
 }
 
@@ -176,8 +195,8 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     for (int i = 2; i >= 0; --i) {
         if (!request.aSource[i].pText) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
-        if (!StartTools(st, BaseName(source.sPath), source.sPath, *source.pText, false,
-                        i < 2 && (fu & EXPORT_UNICODE), st.sError))
+        if (!StartPcf(st, BaseName(source.sPath), source.sPath, *source.pText, i < 2 && (fu & EXPORT_UNICODE),
+                      st.sError))
             return;
     }
     request.bBackSlash = pJob->bBackSlash != 0;
@@ -198,6 +217,11 @@ int ExportEnd(char* pszReport, int cbReport) {
     std::vector<std::string> aMade, aPcf, aOtb;
     if (st.unicode.joinable()) st.unicode.join();
     bool bOk = st.runner.Wait(aMade, sError);
+    aMade.insert(aMade.end(), st.aOtb.begin(), st.aOtb.end());
+    if (bOk && !st.sOtbError.empty()) {
+        bOk = false;
+        sError = st.sOtbError;
+    }
     int nResult = 0;
     if (!st.sError.empty()) {
         Report(st.sError, pszReport, cbReport);

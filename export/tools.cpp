@@ -1,4 +1,4 @@
-// tools.cpp: running bdftopcf, gzip, fonttosfnt and the others.
+// tools.cpp: running bdftopcf, gzip and the others.
 #include "export/tools.h"
 
 #include "kernel/processors.h"
@@ -195,7 +195,7 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
     if (sTool == "gzip") return "gzip";
-    return "xfonts-utils";  // bdftopcf, fonttosfnt, mkfontdir
+    return "xfonts-utils";  // bdftopcf, mkfontdir
 }
 
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
@@ -209,8 +209,6 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 
 std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.gz"; }
 
-std::string OtbName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".otb"; }
-
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
     job.sOut = sOut;
@@ -218,15 +216,6 @@ TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     // gzip -1: the files are read by every X server and fontconfig alike;
     // -9 costs ten times the time for 5 % of the size.
     job.aSteps = {{{"bdftopcf", sBdf}, "", "", true}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp}};
-    job.aTemps = {job.sTemp};
-    return job;
-}
-
-TOOL_JOB OtbJob(const std::string& sBdf, const std::string& sOut) {
-    TOOL_JOB job;
-    job.sOut = sOut;
-    job.sTemp = TempBeside(job.sOut);
-    job.aSteps = {{{"fonttosfnt", "-b", "-g", "2", "-m", "2", "-o", job.sTemp, "--", sBdf}, "", ""}};
     job.aTemps = {job.sTemp};
     return job;
 }

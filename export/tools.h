@@ -1,7 +1,6 @@
 // tools.h: the field's tools, run as programs: bdftopcf and gzip for PCF,
-// fonttosfnt for OpenType bitmap fonts (OTB), mkfontdir and fc-cache for an
-// installed font directory. A tool that is not on PATH gives a message that
-// names the Debian package holding it.
+// mkfontdir and fc-cache for an installed font directory. A tool that is
+// not on PATH gives a message that names the Debian package holding it.
 #pragma once
 #include <condition_variable>
 #include <memory>
@@ -37,15 +36,12 @@ struct TOOL_JOB {
     std::string sTemp, sOut;          // renamed when every step succeeded
 };
 
-// The names of the outputs of a BDF file PATH (a trailing ".bdf" dropped):
-// PATH.pcf.gz and PATH.otb.
+// The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
+// PATH.pcf.gz.
 std::string PcfName(const std::string& sBdf);
-std::string OtbName(const std::string& sBdf);
 // sOut from the BDF file sBdf: bdftopcf, then gzip, as distributions ship
 // PCF files.
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
-// sOut from the BDF file sBdf: fonttosfnt, bitmap only.
-TOOL_JOB OtbJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable
 // processor at a time, in the order of Start: each Start queues a job at

@@ -266,7 +266,7 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, st
     BDF_FONT source;
     size_t nCounted = 0;
     sText.clear();
-    if (!ReadBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
+    if (!ParseBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
     // The records in the file's order, then in code point order, the first
     // of one code point kept.
     std::vector<std::pair<const RECORD*, const STRETCH*>> aOrder;
@@ -312,7 +312,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     for (int i = 0; i < 3; ++i) {
         if (!abUse[i]) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
-        const bool bRead = i < 2 ? ReadBdf(*source.pText, source.sPath, aFont[i], sError)
+        const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
                                  : MakeWideFile(*source.pText, source.sPath, sWide, sError);
         if (!bRead) return false;
     }

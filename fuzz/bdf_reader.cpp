@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     const std::string_view sText(reinterpret_cast<const char*>(pData), cbData);
     BDF_FONT font;
     std::string sError;
-    if (!ReadBdf(sText, "fuzz.a18", font, sError)) {
+    if (!ParseBdf(sText, "fuzz.a18", font, sError)) {
         if (sError.empty()) std::abort();
         return 0;
     }
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     MakeUnicodeFiles(request, sError, [](const std::string&, const std::string& sPath, const std::string& sMade) {
         BDF_FONT made;
         std::string sReadError;
-        if (!ReadBdf(sMade, sPath, made, sReadError)) std::abort();
+        if (!ParseBdf(sMade, sPath, made, sReadError)) std::abort();
         return true;
     });
     return 0;

@@ -85,7 +85,7 @@ TEST(BdfReader, EveryBadFileGivesAMessageNamingIt) {
 TEST(BdfReader, AWholeFileWithoutAFinalNewlineIsRead) {
     BDF_FONT font;
     std::string sError;
-    ASSERT_TRUE(ReadBdf(std::string("STARTFONT 2.1\r\nCHARS 1\r\n") + kGlyph + "ENDFONT", "x.a18", font, sError))
+    ASSERT_TRUE(ParseBdf(std::string("STARTFONT 2.1\r\nCHARS 1\r\n") + kGlyph + "ENDFONT", "x.a18", font, sError))
         << sError;
     ASSERT_EQ(1u, font.aGlyphs.size());
     EXPECT_EQ(0xFF, font.aGlyphs[0].aBits[0]);

@@ -72,7 +72,7 @@ void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackS
         const bool bWide = sPath.find(".w") != std::string::npos;
         if (bWide && psWide) *psWide = sText;
         std::string sReadError;
-        EXPECT_TRUE(ReadBdf(sText, sPath, bWide ? wide : normal, sReadError)) << sReadError;
+        EXPECT_TRUE(ParseBdf(sText, sPath, bWide ? wide : normal, sReadError)) << sReadError;
         return true;
     });
     EXPECT_TRUE(bOk) << sError;
