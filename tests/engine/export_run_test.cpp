@@ -107,13 +107,15 @@ TEST_F(ExportOfTheRun, OneNameKeepsOneFileWhateverTheCase) {
     auto pWork = MakeIpaWork(dir.Dos());
     const char* apszName[3] = {"IPAG.A18", "IPAG.R18", "IPAG.K18"};
     for (int i = 0; i < 3; i++) snprintf(pWork->aszFileName[i], sizeof(pWork->aszFileName[i]), "%s", apszName[i]);
-    const std::vector<std::string> asEarlier = {"Ipag.W18.bdf", "ipag.a18.pcf.gz", "ipag.u18.bdf", "ipag.u18.pcf.gz"};
+    const std::vector<std::string> asEarlier = {"Ipag.W18.bdf", "ipag.a18.pcf.gz", "ipag.u18.bdf", "ipag.u18.pcf.gz",
+                                                "ipag.w18.otb"};
     for (const std::string& s : asEarlier) WriteWhole(dir.File(s), "an earlier run's");
     RunToEnd(*pWork);
     pWork->fcwork.Cleanup();
     std::string sReport;
-    ASSERT_EQ(1, ExportRun(dir, *pWork, EXPORT_UNICODE | (bPcf ? EXPORT_PCF : 0), sReport)) << sReport;
-    std::vector<std::string> asWant = {"IPAG.A18", "IPAG.K18", "IPAG.R18", "Ipag.W18.bdf", "ipag.u18.bdf"};
+    ASSERT_EQ(1, ExportRun(dir, *pWork, EXPORT_UNICODE | EXPORT_OTB | (bPcf ? EXPORT_PCF : 0), sReport)) << sReport;
+    std::vector<std::string> asWant = {"IPAG.A18",     "IPAG.K18",     "IPAG.R18",    "IPAG.u18.otb",
+                                       "Ipag.W18.bdf", "ipag.u18.bdf", "ipag.w18.otb"};
     if (bPcf) asWant.insert(asWant.end(), {"IPAG.K18.pcf.gz", "IPAG.R18.pcf.gz", "IPAG.w18.pcf.gz", "ipag.a18.pcf.gz",
                                            "ipag.u18.pcf.gz"});
     std::sort(asWant.begin(), asWant.end());
