@@ -1,7 +1,10 @@
-// tools.cpp: running bdftopcf, gzip and the others.
+// tools.cpp: running bdftopcf and the others.
 #include "export/tools.h"
 
+#include "export/bdf_font.h"
 #include "export/processors.h"
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -20,14 +24,6 @@ extern char** environ;
 namespace fontexport {
 
 namespace {
-
-// A temporary name beside sPath, for output renamed when complete.
-std::string TempBeside(const std::string& sPath) {
-    size_t nSlash = sPath.rfind('/');
-    std::string sDir = nSlash == std::string::npos ? std::string() : sPath.substr(0, nSlash + 1);
-    std::string sName = nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
-    return sDir + "." + sName + "." + std::to_string(getpid()) + ".tmp";
-}
 
 std::string WithoutBdf(const std::string& sBdf) {
     if (sBdf.size() > 4 && sBdf.compare(sBdf.size() - 4, 4, ".bdf") == 0) return sBdf.substr(0, sBdf.size() - 4);
@@ -102,6 +98,40 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     return nErr == 0 ? pid : -1;
 }
 
+// Everything until end of file from fd, which is closed; false on a read error.
+bool ReadToEnd(int fd, std::string& s) {
+    char buf[65536];
+    bool bOk = true;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bOk = n == 0;
+            break;
+        }
+        s.append(buf, (size_t)n);
+    }
+    close(fd);
+    return bOk;
+}
+
+// sData as one gzip member, as `gzip -1 -n` makes it: no name, no time
+// stamp. -1: the files are read by every X server and fontconfig alike;
+// -9 costs ten times the time for 5 % of the size.
+bool Gzip(const std::string& sData, std::string& sOut) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    sOut.resize(deflateBound(&z, (uLong)sData.size()));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sData.data()));
+    z.avail_in = (uInt)sData.size();
+    z.next_out = reinterpret_cast<Bytef*>(sOut.data());
+    z.avail_out = (uInt)sOut.size();
+    const bool bOk = sData.size() <= UINT_MAX && deflate(&z, Z_FINISH) == Z_STREAM_END;
+    sOut.resize(z.total_out);
+    deflateEnd(&z);
+    return bOk;
+}
+
 int WaitFor(pid_t pid) {
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
@@ -128,6 +158,7 @@ struct TOOL_RUNNER::GROUP {
     size_t iStep = 0, iLast = 0;
     std::vector<pid_t> aPids;
     std::string sError;
+    int fdOutput = -1;  // the read end of the job's last step's stdout (bGzipOut)
 };
 
 namespace {
@@ -147,16 +178,26 @@ TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<s
         aPipeFds.push_back(afd[0]);
         aPipeFds.push_back(afd[1]);
     }
+    int fdLastOut = -1;
+    if (job.bGzipOut && group.iLast + 1 == job.aSteps.size() && group.sError.empty()) {
+        int afd[2];
+        if (pipe2(afd, O_CLOEXEC) != 0) group.sError = std::string("can't make a pipe: ") + std::strerror(errno);
+        else {
+            group.fdOutput = afd[0];
+            fdLastOut = afd[1];
+        }
+    }
     for (size_t i = iStep; i <= group.iLast && group.sError.empty(); ++i) {
         size_t k = i - iStep;
         int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
-        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
+        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : fdLastOut;
         pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
         if (pid >= 0) group.aPids.push_back(pid);
     }
     // The others of a group whose start failed see their pipes closed and
     // end.
     for (int fd : aPipeFds) close(fd);
+    if (fdLastOut >= 0) close(fdLastOut);
     return group;
 }
 
@@ -183,10 +224,22 @@ std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
 // failure.
 std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
     for (TOOL_RUNNER::GROUP group = std::move(first);;) {
+        // The output is read before the steps are waited for: they end
+        // only once it is read.
+        std::string sOutput;
+        const bool bRead = group.fdOutput < 0 || ReadToEnd(group.fdOutput, sOutput);
         std::string sError = Judge(job, group);
         if (!sError.empty()) return sError;
-        if (group.iLast + 1 >= job.aSteps.size()) return "";
-        group = Launch(job, group.iLast + 1, aEnv);
+        const std::string& sTool = job.aSteps[group.iLast].aArgv[0];
+        if (!bRead) return "can't read the output of " + sTool + ": " + std::strerror(errno);
+        if (group.iLast + 1 < job.aSteps.size()) {
+            group = Launch(job, group.iLast + 1, aEnv);
+            continue;
+        }
+        if (!job.bGzipOut) return "";
+        std::string sGzipped;
+        if (!Gzip(sOutput, sGzipped)) return "can't compress the output of " + sTool;
+        return WriteFileAtomically(job.sOut, sGzipped, sError) ? "" : sError;
     }
 }
 
@@ -194,7 +247,6 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
 
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
-    if (sTool == "gzip") return "gzip";
     return "xfonts-utils";  // bdftopcf, mkfontdir
 }
 
@@ -210,11 +262,8 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 TOOL_JOB PcfJob(const std::string& sBdf) {
     TOOL_JOB job;
     job.sOut = WithoutBdf(sBdf) + ".pcf.gz";
-    job.sTemp = TempBeside(job.sOut);
-    // gzip -1: the files are read by every X server and fontconfig alike;
-    // -9 costs ten times the time for 5 % of the size.
-    job.aSteps = {{{"bdftopcf", sBdf}, "", "", true}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp}};
-    job.aTemps = {job.sTemp};
+    job.aSteps = {{{"bdftopcf", sBdf}, "", ""}};
+    job.bGzipOut = true;
     return job;
 }
 
@@ -290,7 +339,7 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
 }
 
 void TOOL_RUNNER::Finish(RUN& r) {
-    if (r.sError.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
+    if (r.sError.empty() && !r.job.sTemp.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
         r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
     for (const std::string& s : r.job.aTemps) unlink(s.c_str());
     r.state = STATE::DONE;
