@@ -7,7 +7,6 @@
 #include "gdi/face_tables.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,14 +86,7 @@ void MatchCache::Load() {
 
 void MatchCache::Save() const {
     if (m_sPath.empty()) return;
-    size_t nSlash = m_sPath.rfind('/');
-    if (nSlash != std::string::npos && nSlash > 0) {
-        // The directory and its parent (~/.cache), as far as they are missing.
-        std::string sDir = m_sPath.substr(0, nSlash);
-        size_t nParent = sDir.rfind('/');
-        if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
-        mkdir(sDir.c_str(), 0700);
-    }
+    MakeCacheDirectory(m_sPath);
     std::string sText = std::string(kHeader) + "\n";
     for (const Answer& a : *m_aAnswers) {
         sText += a.sKey;

@@ -3,11 +3,10 @@
 // is an empty cache.
 #include "gdi/match_cache.h"
 #include "gdi/freetype_glue.h"
+#include "gdi_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,26 +15,12 @@ namespace {
 
 using gdi::MatchCache;
 
-struct CacheDir {
-    std::string sDir, sPath;
-    CacheDir() {
-        char szTemplate[] = "/tmp/tobaxil-matchcache-XXXXXX";
-        const char* psz = mkdtemp(szTemplate);
-        sDir = psz ? psz : "/tmp";
-        sPath = sDir + "/tobaxil/font-matches";
-    }
-    ~CacheDir() {
-        std::error_code ec;
-        if (sDir != "/tmp") std::filesystem::remove_all(sDir, ec);
-    }
-};
+using gditest::ReadAll;
 
-std::string ReadAll(const std::string& sPath) {
-    std::ifstream in(sPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// The cache file in a temporary directory of its own.
+struct CacheDir : gditest::TempCacheFile {
+    CacheDir() : TempCacheFile("font-matches") {}
+};
 
 // The pattern as the font catalogue hands it on: substituted by the
 // configuration.
