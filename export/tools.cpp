@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -98,38 +97,40 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     return nErr == 0 ? pid : -1;
 }
 
-// Everything until end of file from fd, which is closed; false on a read error.
-bool ReadToEnd(int fd, std::string& s) {
-    char buf[65536];
-    bool bOk = true;
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+// Everything from fd until end of file, which is closed, gzipped as it is
+// read into sGzipped: one gzip member as `gzip -1 -n` makes it, no name,
+// no time stamp (-1: the files are read by every X server and fontconfig
+// alike; -9 costs ten times the time for 5 % of the size). Only the
+// compressed bytes are held. False on a read error (errno) or when zlib
+// fails (errno 0); fd is read to its end either way, so that its writer
+// ends.
+bool ReadGzipped(int fd, std::string& sGzipped) {
+    z_stream z{};
+    bool bZlib = deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    int nReadErr = 0;
+    char achIn[65536];
+    char achOut[65536];
+    for (bool bEnd = false; !bEnd;) {
+        ssize_t n = read(fd, achIn, sizeof achIn);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            bOk = n == 0;
-            break;
-        }
-        s.append(buf, (size_t)n);
+        bEnd = n <= 0;
+        if (n < 0) nReadErr = errno;
+        if (!bZlib) continue;
+        z.next_in = reinterpret_cast<Bytef*>(achIn);
+        z.avail_in = n > 0 ? (uInt)n : 0;
+        int nRet = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(achOut);
+            z.avail_out = sizeof achOut;
+            nRet = deflate(&z, bEnd ? Z_FINISH : Z_NO_FLUSH);
+            sGzipped.append(achOut, sizeof achOut - z.avail_out);
+        } while (nRet == Z_OK && (z.avail_out == 0 || bEnd));
+        if (nRet != Z_OK && nRet != Z_BUF_ERROR && !(bEnd && nRet == Z_STREAM_END)) bZlib = false;
     }
     close(fd);
-    return bOk;
-}
-
-// sData as one gzip member, as `gzip -1 -n` makes it: no name, no time
-// stamp. -1: the files are read by every X server and fontconfig alike;
-// -9 costs ten times the time for 5 % of the size.
-bool Gzip(const std::string& sData, std::string& sOut) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    sOut.resize(deflateBound(&z, (uLong)sData.size()));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sData.data()));
-    z.avail_in = (uInt)sData.size();
-    z.next_out = reinterpret_cast<Bytef*>(sOut.data());
-    z.avail_out = (uInt)sOut.size();
-    const bool bOk = sData.size() <= UINT_MAX && deflate(&z, Z_FINISH) == Z_STREAM_END;
-    sOut.resize(z.total_out);
     deflateEnd(&z);
-    return bOk;
+    errno = nReadErr;
+    return nReadErr == 0 && bZlib;
 }
 
 int WaitFor(pid_t pid) {
@@ -226,19 +227,20 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
     for (TOOL_RUNNER::GROUP group = std::move(first);;) {
         // The output is read before the steps are waited for: they end
         // only once it is read.
-        std::string sOutput;
-        const bool bRead = group.fdOutput < 0 || ReadToEnd(group.fdOutput, sOutput);
+        std::string sGzipped;
+        const bool bRead = group.fdOutput < 0 || ReadGzipped(group.fdOutput, sGzipped);
+        const int nErr = errno;
         std::string sError = Judge(job, group);
         if (!sError.empty()) return sError;
         const std::string& sTool = job.aSteps[group.iLast].aArgv[0];
-        if (!bRead) return "can't read the output of " + sTool + ": " + std::strerror(errno);
+        if (!bRead)
+            return nErr ? "can't read the output of " + sTool + ": " + std::strerror(nErr)
+                        : "can't compress the output of " + sTool;
         if (group.iLast + 1 < job.aSteps.size()) {
             group = Launch(job, group.iLast + 1, aEnv);
             continue;
         }
         if (!job.bGzipOut) return "";
-        std::string sGzipped;
-        if (!Gzip(sOutput, sGzipped)) return "can't compress the output of " + sTool;
         return WriteFileAtomically(job.sOut, sGzipped, sError) ? "" : sError;
     }
 }
