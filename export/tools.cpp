@@ -2,7 +2,7 @@
 #include "export/tools.h"
 
 #include "export/bdf_font.h"
-#include "export/processors.h"
+#include "kernel/processors.h"
 
 #include <zlib.h>
 
@@ -261,9 +261,11 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
     return sError.empty();
 }
 
-TOOL_JOB PcfJob(const std::string& sBdf) {
+std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.gz"; }
+
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
-    job.sOut = WithoutBdf(sBdf) + ".pcf.gz";
+    job.sOut = sOut;
     job.aSteps = {{{"bdftopcf", sBdf}, "", ""}};
     job.bGzipOut = true;
     return job;
@@ -286,7 +288,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
         Finish(r);
         return;
     }
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (bHeld || m_nBusy >= m_nMaxWorkers) {
         r.state = bHeld ? STATE::HELD : STATE::QUEUED;
         return;
@@ -318,7 +320,7 @@ TOOL_RUNNER::RUN* TOOL_RUNNER::NextRunnable() {
 }
 
 void TOOL_RUNNER::AddWorker() {
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (m_nBusy >= m_nMaxWorkers || !NextRunnable()) return;
     ++m_nBusy;
     m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, nullptr, GROUP());

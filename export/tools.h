@@ -40,10 +40,13 @@ struct TOOL_JOB {
     bool bGzipOut = false;
 };
 
-// PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
-// its output gzipped as distributions ship PCF files (through zlib: no
-// gzip program, no second pass over a file).
-TOOL_JOB PcfJob(const std::string& sBdf);
+// The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
+// PATH.pcf.gz.
+std::string PcfName(const std::string& sBdf);
+// sOut from the BDF file sBdf: bdftopcf, its output gzipped as
+// distributions ship PCF files (through zlib: no gzip program, no second
+// pass over a file).
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable
 // processor at a time, in the order of Start: each Start queues a job at

@@ -87,7 +87,7 @@ TEST_F(PcfJobTest, GzipsBdftopcfOutputWithoutGzipProgram) {
     {
         OnlyBdftopcf path(m_sDir + "/bin");
         TOOL_RUNNER runner;
-        runner.Start(PcfJob(sOut + "/t.bdf"));
+        runner.Start(PcfJob(sOut + "/t.bdf", PcfName(sOut + "/t.bdf")));
         ASSERT_TRUE(runner.Wait(aMade, sError)) << sError;
     }
     ASSERT_EQ(aMade, std::vector<std::string>{sOut + "/t.pcf.gz"});
@@ -111,7 +111,7 @@ TEST_F(PcfJobTest, BdftopcfFailureWritesNothing) {
     std::vector<std::string> aMade;
     std::string sError;
     TOOL_RUNNER runner;
-    runner.Start(PcfJob(sOut + "/bad.bdf"));
+    runner.Start(PcfJob(sOut + "/bad.bdf", PcfName(sOut + "/bad.bdf")));
     EXPECT_FALSE(runner.Wait(aMade, sError));
     EXPECT_NE(sError.find("bdftopcf failed"), std::string::npos) << sError;
     EXPECT_TRUE(aMade.empty());
