@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using dlgtest::BoxTexts;
 
@@ -19,6 +21,13 @@ using Texts = std::vector<std::string>;
 bool Exists(const std::string& sPath) {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0;
+}
+
+std::string TextOf(const std::string& sPath) {
+    std::ifstream in(sPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The entry's check state, read back through CheckMenuItem (setting the
@@ -106,6 +115,12 @@ DIALOG_TEST(SystemMenuExport, InstallFontsAsksInstallsAndReports) {
             EXPECT_TRUE(Exists(sDir + "/inst.u" + sHeight + ".pcf.gz"));
             EXPECT_TRUE(Exists(sDir + "/otb/inst.u" + sHeight + ".otb"));
             EXPECT_TRUE(Exists(sHome + "/.config/fontconfig/conf.d/99-tobaxil.conf"));
+            // The X server finds the fonts by fonts.dir: the five PCF files.
+            std::string sIndex = TextOf(sDir + "/fonts.dir");
+            EXPECT_EQ(0u, sIndex.rfind("5\n", 0)) << sIndex;
+            for (const char* psz : {"a", "r", "k", "u", "w"})
+                EXPECT_NE(std::string::npos, sIndex.find("\ninst." + std::string(psz) + sHeight + ".pcf.gz -"))
+                    << sIndex;
             headless::Key(VK_ESCAPE);
         },
     });
