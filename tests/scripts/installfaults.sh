@@ -16,9 +16,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 need_tools bdftopcf fonttosfnt mkfontdir fc-cache gzip sha256sum
 start_work
+mounted=
+cleanup_more() { [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true; }
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 export XDG_CACHE_HOME="$work/cache"  # the program's own caches, apart from the HOMEs
-batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
+base=("$build/tobaxil-batch" --quiet --font='IPA Gothic')
+batch=("${base[@]}" -x 9 -y 18)
 mkdir -p "$work/out"
 timeout=$(command -v timeout)
 case=setup
@@ -152,8 +155,32 @@ whole "$home" ipag
 [ "$(sets "$home" | wc -w)" -eq 1 ] || fail "$case: left $(sets "$home")"
 echo "ok: TERM at four moments, mkfontdir failing"
 
+# --- A full disk: a small file system (where one can be mounted) that holds
+# the earlier set but not a larger one, even alone.
+case="disk full"
+home=$work/home-full
+mkdir -p "$home/.local/share"
+if [ -z "${TOBAXIL_FAULTS_NO_TMPFS:-}" ] && mount -t tmpfs -o size=1400k tmpfs "$home/.local/share" 2>/dev/null; then
+  mounted=$home/.local/share
+  run "$home" ipag
+  expect_status 0
+  whole "$home" ipag
+  HOME="$home" "${base[@]}" -x 16 -y 32 --name=ipag --output-dir="$work/out" --install \
+    >"$work/out.txt" 2>"$work/err.txt" && fail "$case: a set larger than the disk was installed"
+  expect_text "$work/err.txt" "No space left on device"
+  expect_text "$work/err.txt" "The earlier install is kept"
+  whole "$home" ipag
+  [ "$(sets "$home" | wc -w)" -eq 1 ] || fail "$case: left $(sets "$home")"
+  umount "$mounted"
+  mounted=
+  echo "ok: $case"
+else
+  echo "skipped: $case (no tmpfs can be mounted here)"
+fi
+
 # --- The install folder as the run's output folder.
 case="output folder"
+home=$work/home-term
 dir=$home/.local/share/fonts/tobaxil
 HOME="$home" "${batch[@]}" --name=ipag --output-dir="$dir" --install >"$work/out.txt" 2>"$work/err.txt" &&
   fail "$case: succeeded"
