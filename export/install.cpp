@@ -575,7 +575,7 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
     }
     const std::string sInUse = RealDir(p.sLink + "/x");
     for (const std::string& s : aPcf)
-        if (!sInUse.empty() && RealDir(s) == sInUse) {
+        if (!sInUse.empty() && (RealDir(s) == sInUse || Below(RealDir(s), sInUse))) {
             sError = "the run's files are in the install folder " + p.sLink +
                      " itself: they are kept there and nothing was installed (choose another output folder)";
             return false;

@@ -178,6 +178,23 @@ else
   echo "skipped: $case (no tmpfs can be mounted here)"
 fi
 
+# --- Installs of four names at once: each waits for the one before, and
+# the set holds all four.
+case="four at once"
+home=$work/home-four
+mkdir -p "$home"
+pids=()
+for n in n1 n2 n3 n4; do
+  mkdir -p "$work/out-$n"
+  HOME="$home" "${batch[@]}" --name=$n --output-dir="$work/out-$n" --install \
+    --xlfd-alpha=-misc-$n-medium-r-normal--18-180-75-75-c-90-iso8859-1 >/dev/null 2>"$work/err-$n.txt" &
+  pids+=($!)
+done
+for i in 0 1 2 3; do wait "${pids[$i]}" || { cat "$work"/err-n*.txt; fail "$case: an install failed"; }; done
+whole "$home" n1 n2 n3 n4
+[ "$(sets "$home" | wc -w)" -eq 1 ] || fail "$case: left $(sets "$home")"
+echo "ok: $case"
+
 # --- The install folder as the run's output folder.
 case="output folder"
 home=$work/home-term
