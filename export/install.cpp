@@ -40,12 +40,12 @@ const char kMarker[] = "Written by tobaxil";
 // ---- Paths and files
 
 struct PLACES {
-    std::string sFonts;  // $XDG_DATA_HOME/fonts: the link and the sets
-    std::string sLink;   // sFonts/tobaxil
-    std::string sConfD;  // $XDG_CONFIG_HOME/fontconfig/conf.d
-    std::string sRule;   // sConfD/99-tobaxil.conf
+    std::string sFonts;       // $XDG_DATA_HOME/fonts: the link and the sets
+    std::string sLink;        // sFonts/tobaxil
+    std::string sConfD;       // $XDG_CONFIG_HOME/fontconfig/conf.d
+    std::string sRule;        // sConfD/99-tobaxil.conf
     std::string sRuleTarget;  // what our rule's link holds: sLink/.tobaxil-rule.conf
-    std::string sCache;  // $XDG_CACHE_HOME/fontconfig, which fc-cache may make
+    std::string sCache;       // $XDG_CACHE_HOME/fontconfig, which fc-cache may make
 };
 
 PLACES PlacesOf(const XDG_DIRS& dirs) {
@@ -210,7 +210,8 @@ bool MakeDirs(const XDG_DIRS& dirs, const std::string& sDir, std::vector<std::st
 
 // Removes the folders made, deepest first, where they are empty.
 void RemoveMadeDirs(const XDG_DIRS& dirs, std::vector<std::string> aDirs) {
-    std::sort(aDirs.begin(), aDirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::sort(aDirs.begin(), aDirs.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& s : aDirs)
         if (MayMake(dirs, s)) rmdir(s.c_str());
 }
@@ -253,8 +254,9 @@ bool ReadCurrent(const PLACES& p, CURRENT_SET& cur, std::string& sError) {
     ssize_t n = S_ISLNK(st.st_mode) ? readlink(p.sLink.c_str(), sz, sizeof(sz) - 1) : -1;
     std::string sTarget = n > 0 ? std::string(sz, (size_t)n) : std::string();
     if (sTarget.compare(0, sizeof(kSetPrefix) - 1, kSetPrefix) != 0 || sTarget.find('/') != std::string::npos) {
-        sError = p.sLink + " is not the link to the installed fonts that tobaxil makes: it is left as it is (move it "
-                         "away to install)";
+        sError = p.sLink +
+                 " is not the link to the installed fonts that tobaxil makes: it is left as it is (move it "
+                 "away to install)";
         return false;
     }
     if (!IsDir(p.sFonts + "/" + sTarget)) return true;  // a set removed by hand: nothing installed
@@ -307,7 +309,8 @@ void RemoveSet(const std::string& sDir, std::string& sLeft) {
 void RemoveStale(const PLACES& p, const std::string& sInUse, std::string& sLeft) {
     for (const std::string& s : List(p.sFonts)) {
         const std::string sPath = p.sFonts + "/" + s;
-        if (s.compare(0, sizeof(kSetPrefix) - 1, kSetPrefix) == 0 && sPath != sInUse && IsDir(sPath)) RemoveSet(sPath, sLeft);
+        if (s.compare(0, sizeof(kSetPrefix) - 1, kSetPrefix) == 0 && sPath != sInUse && IsDir(sPath))
+            RemoveSet(sPath, sLeft);
         struct stat st;
         if (s.compare(0, sizeof(kLinkPrefix) - 1, kLinkPrefix) == 0 && lstat(sPath.c_str(), &st) == 0 &&
             S_ISLNK(st.st_mode))
@@ -330,8 +333,7 @@ RULE RuleState(const PLACES& p) {
         return n > 0 && std::string(sz, (size_t)n) == p.sRuleTarget ? RULE::OURS : RULE::FOREIGN;
     }
     std::string sText, sIgnored;
-    return ReadWhole(p.sRule, sText, sIgnored) && sText.find(kMarker) != std::string::npos ? RULE::OURS
-                                                                                           : RULE::FOREIGN;
+    return ReadWhole(p.sRule, sText, sIgnored) && sText.find(kMarker) != std::string::npos ? RULE::OURS : RULE::FOREIGN;
 }
 
 std::string XmlEscaped(const std::string& s) {
@@ -360,7 +362,9 @@ std::string RuleText(const PLACES& p, const INSTALL_MANIFEST& m) {
     std::string s =
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-        "<!-- " + std::string(kMarker) + ": accepts the bitmap fonts it installed for this user. -->\n"
+        "<!-- " +
+        std::string(kMarker) +
+        ": accepts the bitmap fonts it installed for this user. -->\n"
         "<fontconfig>\n  <selectfont>\n    <acceptfont>\n";
     for (const INSTALLED_FILE& f : m.aFiles)
         if (!f.sName.empty() && IsFontFile(f.sPath))
@@ -558,8 +562,9 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
             if (!ReadWhole(s, aNew.back().sText, sError)) return false;
         }
     if (RuleState(p) == RULE::FOREIGN) {
-        sError = p.sRule + " was not written by tobaxil: it is left as it is, and nothing was installed (move it "
-                           "away to install)";
+        sError = p.sRule +
+                 " was not written by tobaxil: it is left as it is, and nothing was installed (move it "
+                 "away to install)";
         return false;
     }
     std::vector<std::string> aMade;
@@ -618,8 +623,9 @@ bool UninstallFonts(const XDG_DIRS& dirs, const std::string& sName, std::string&
         sError = "no fonts of " + sName + " are installed in " + p.sLink;
         return false;
     }
-    size_t nFiles = 0;
-    for (const INSTALLED_FILE& f : cur.m.aFiles) nFiles += f.sName == sName;
+    size_t nFiles = 0;  // those that go: a changed file is left
+    for (const INSTALLED_FILE& f : cur.m.aFiles)
+        nFiles += f.sName == sName && Matches(cur.sDir + "/" + f.sPath, f.sSha256);
     std::string sLeft;
     RemoveStale(p, cur.sDir, sLeft);
     if (aNames.size() > 1) {
@@ -631,8 +637,8 @@ bool UninstallFonts(const XDG_DIRS& dirs, const std::string& sName, std::string&
         const std::string sWarning = RefreshCache(dirs, p, sSet);
         RemoveSet(cur.sDir, sLeft);
         if (RuleState(p) == RULE::FOREIGN) sLeft += "Left " + p.sRule + ": tobaxil did not write it.\n";
-        sReport = "Removed " + std::to_string(nFiles) + " files of " + sName + " from " + p.sLink + ".\n" + sWarning +
-                  sLeft;
+        sReport =
+            "Removed " + std::to_string(nFiles) + " files of " + sName + " from " + p.sLink + ".\n" + sWarning + sLeft;
         return true;
     }
     // The last name: the rule first, so that it never names a missing file.

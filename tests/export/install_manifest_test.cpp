@@ -38,30 +38,59 @@ TEST(Sha256, KnownDigests) {
 // A record names a file of the tree by a plain name, with its digest; a
 // folder absolutely. Anything else is dropped, whatever it names.
 TEST(InstallManifest, KeepsOnlyRecordsOfItsOwnTree) {
-    const std::string sText = "# a comment\n"
-                              "file ipag ipag.a18.pcf.gz " + kDigest + "\n"
-                              "file ipag otb/ipag.u18.otb " + kDigest + "\n"
-                              "file - fonts.dir " + kDigest + "\n"
-                              "dir /home/u/.local\n"
-                              "cache /home/u/important.txt\n"
-                              "file ipag ../../important.txt " + kDigest + "\n"
-                              "file ipag /home/u/important.txt " + kDigest + "\n"
-                              "file ipag otb/../x " + kDigest + "\n"
-                              "file ipag otb/sub/x " + kDigest + "\n"
-                              "file ipag .. " + kDigest + "\n"
-                              "file ipag.a18 x " + kDigest + "\n"
-                              "file ipag x " + std::string(63, 'a') + "\n"
-                              "file ipag x " + std::string(64, 'A') + "\n"
-                              "file ipag x " + kDigest + " more\n"
-                              "file  ipag x " + kDigest + "\n"
-                              "file ipag x " + kDigest + "\r\n"
-                              "dir relative/x\n"
-                              "dir /a/../b\n"
-                              "dir /a/./b\n"
-                              "dir /a//b\n"
-                              "dir /a/\n"
-                              "dir /\n"
-                              "dir /a\r\n";
+    const std::string sText =
+        "# a comment\n"
+        "file ipag ipag.a18.pcf.gz " +
+        kDigest +
+        "\n"
+        "file ipag otb/ipag.u18.otb " +
+        kDigest +
+        "\n"
+        "file - fonts.dir " +
+        kDigest +
+        "\n"
+        "dir /home/u/.local\n"
+        "cache /home/u/important.txt\n"
+        "file ipag ../../important.txt " +
+        kDigest +
+        "\n"
+        "file ipag /home/u/important.txt " +
+        kDigest +
+        "\n"
+        "file ipag otb/../x " +
+        kDigest +
+        "\n"
+        "file ipag otb/sub/x " +
+        kDigest +
+        "\n"
+        "file ipag .. " +
+        kDigest +
+        "\n"
+        "file ipag.a18 x " +
+        kDigest +
+        "\n"
+        "file ipag x " +
+        std::string(63, 'a') +
+        "\n"
+        "file ipag x " +
+        std::string(64, 'A') +
+        "\n"
+        "file ipag x " +
+        kDigest +
+        " more\n"
+        "file  ipag x " +
+        kDigest +
+        "\n"
+        "file ipag x " +
+        kDigest +
+        "\r\n"
+        "dir relative/x\n"
+        "dir /a/../b\n"
+        "dir /a/./b\n"
+        "dir /a//b\n"
+        "dir /a/\n"
+        "dir /\n"
+        "dir /a\r\n";
     INSTALL_MANIFEST m = ParseManifest(sText);
     ASSERT_EQ(3u, m.aFiles.size());
     EXPECT_EQ("ipag", m.aFiles[0].sName);
@@ -86,5 +115,6 @@ TEST(InstallManifest, KeepsOnlyRecordsOfItsOwnTree) {
 
 TEST(InstallManifest, RunNames) {
     for (const char* psz : {"ipag", "a", "x-1_(2)"}) EXPECT_TRUE(IsRunName(psz)) << psz;
-    for (const char* psz : {"", "ipag.a18", ".", "..", "a/b", "a b", "a\tb", "a\nb"}) EXPECT_FALSE(IsRunName(psz)) << psz;
+    for (const char* psz : {"", "ipag.a18", ".", "..", "a/b", "a b", "a\tb", "a\nb"})
+        EXPECT_FALSE(IsRunName(psz)) << psz;
 }

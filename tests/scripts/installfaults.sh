@@ -278,6 +278,7 @@ EOF
 run "$home" --uninstall ipag
 expect_status 0
 [ "$(cat "$home/important.txt" 2>/dev/null)" = mine ] || fail "$case: the user's file was removed"
+expect_text "$work/out.txt" "Removed 5 files of ipag"
 expect_text "$work/out.txt" "ipag.a18.pcf.gz: it was changed after it was installed"
 expect_text "$work/out.txt" "ipag.u18.otb: it was changed after it was installed"
 [ -n "$(find "$home/.local/share/fonts" -name ipag.a18.pcf.gz)" ] || fail "$case: a file of another content was removed"
