@@ -127,12 +127,6 @@ bool ReadWhole(const std::string& sPath, std::string& sText, std::string& sError
     return true;
 }
 
-// The file is a regular file with the recorded content.
-bool Matches(const std::string& sPath, const std::string& sSha256) {
-    std::string sText, sError;
-    return ReadWhole(sPath, sText, sError) && Sha256Hex(sText) == sSha256;
-}
-
 void SyncDir(const std::string& sDir) {
     int fd = open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -173,6 +167,19 @@ bool PlaceLink(const std::string& sTarget, const std::string& sPath, std::string
     }
     sError = "can't make the link " + sPath + ": " + std::strerror(errno);
     return false;
+}
+
+// The recorded file of a set, read when it is a regular file of the set's
+// own tree (its otb/ a folder, not a link to one) with the recorded content.
+bool ReadRecorded(const std::string& sSet, const INSTALLED_FILE& f, std::string& sText) {
+    std::string sIgnored;
+    return (f.sPath.compare(0, 4, "otb/") != 0 || IsDir(sSet + "/otb")) &&
+           ReadWhole(sSet + "/" + f.sPath, sText, sIgnored) && Sha256Hex(sText) == f.sSha256;
+}
+
+bool Recorded(const std::string& sSet, const INSTALLED_FILE& f) {
+    std::string sText;
+    return ReadRecorded(sSet, f, sText);
 }
 
 // ---- The folders an install may make
@@ -285,7 +292,7 @@ void RemoveSet(const std::string& sDir, std::string& sLeft) {
     if (bManifest) {
         for (const INSTALLED_FILE& f : ParseManifest(sText).aFiles) {
             const std::string sPath = sDir + "/" + f.sPath;
-            if (Matches(sPath, f.sSha256)) unlink(sPath.c_str());
+            if (Recorded(sDir, f)) unlink(sPath.c_str());
             else if (Exists(sPath)) sLeft += "Left " + sPath + ": it was changed after it was installed.\n";
         }
         unlink((sDir + "/" + kManifest).c_str());
@@ -438,7 +445,7 @@ bool Stage(const PLACES& p, const CURRENT_SET& cur, const std::string& sDrop, co
         if (f.sName.empty() || f.sName == sDrop) continue;
         const std::string sFrom = cur.sDir + "/" + f.sPath, sTo = sSet + "/" + f.sPath;
         std::string sText;
-        if (!ReadWhole(sFrom, sText, sError) || Sha256Hex(sText) != f.sSha256) {
+        if (!ReadRecorded(cur.sDir, f, sText)) {
             sError = p.sLink + "/" + f.sPath + " was changed after it was installed: install " + f.sName +
                      " again, or uninstall it";
             bOk = false;
@@ -624,8 +631,7 @@ bool UninstallFonts(const XDG_DIRS& dirs, const std::string& sName, std::string&
         return false;
     }
     size_t nFiles = 0;  // those that go: a changed file is left
-    for (const INSTALLED_FILE& f : cur.m.aFiles)
-        nFiles += f.sName == sName && Matches(cur.sDir + "/" + f.sPath, f.sSha256);
+    for (const INSTALLED_FILE& f : cur.m.aFiles) nFiles += f.sName == sName && Recorded(cur.sDir, f);
     std::string sLeft;
     RemoveStale(p, cur.sDir, sLeft);
     if (aNames.size() > 1) {

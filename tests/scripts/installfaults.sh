@@ -283,6 +283,19 @@ expect_text "$work/out.txt" "ipag.a18.pcf.gz: it was changed after it was instal
 expect_text "$work/out.txt" "ipag.u18.otb: it was changed after it was installed"
 [ -n "$(find "$home/.local/share/fonts" -name ipag.a18.pcf.gz)" ] || fail "$case: a file of another content was removed"
 [ ! -e "$dir" ] && [ ! -e "$home/.config/fontconfig" ] || fail "$case: the install was not removed"
+# The set's otb/ replaced by a link to a folder of the user's, whose file
+# the manifest records: the link is not followed.
+case="a linked otb folder"
+run "$home" ipag
+expect_status 0
+mkdir -p "$home/docs"
+echo doc >"$home/docs/doc.txt"
+mv "$dir/otb" "$work/otb-moved"
+ln -s "$home/docs" "$dir/otb"
+echo "file ipag otb/doc.txt $(sha256sum "$home/docs/doc.txt" | cut -d' ' -f1)" >>"$dir/.tobaxil-created"
+run "$home" --uninstall ipag
+expect_status 0
+[ "$(cat "$home/docs/doc.txt" 2>/dev/null)" = doc ] || fail "$case: the user's file was removed through the link"
 echo "ok: $case"
 
 # --- HOME missing: not made.
