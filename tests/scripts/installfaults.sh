@@ -38,6 +38,7 @@ case "\$(cat "$work/mode" 2>/dev/null)" in
   "$tool hold") echo \$\$ >"$work/held"; while [ -e "$work/held" ]; do sleep 0.05; done; exit 1 ;;
   "$tool fail") exit 1 ;;
   "$tool crash") kill -SEGV \$\$ ;;
+  "$tool and another") "$real" "\$@" && echo other >"\$XDG_CACHE_HOME/fontconfig/other-le64.cache-9"; exit ;;
 esac
 exec "$real" "\$@"
 EOF
@@ -229,6 +230,29 @@ expect_status 1
 expect_text "$work/err.txt" "'ipag.a18' is no font name"
 whole "$home" ipag
 echo "ok: fc-cache missing and crashing, --uninstall ipag.a18"
+
+# --- fontconfig's caches in the user's cache folder: the install folder's
+# go with the last name; one that another program made meanwhile stays.
+case="caches"
+home=$work/home-caches
+mkdir -p "$home"
+sed 's|<cachedir>.*</cachedir>|<cachedir prefix="xdg">fontconfig</cachedir>|' "$FONTCONFIG_FILE" >"$work/caches.conf"
+fc_file=$FONTCONFIG_FILE
+export FONTCONFIG_FILE=$work/caches.conf XDG_CACHE_HOME=$home/.cache
+HOME="$home" "${batch[@]}" --name=warm --output-dir="$work/out" >/dev/null 2>&1  # the test fonts' own cache
+before=$(ls "$XDG_CACHE_HOME/fontconfig")
+echo "fc-cache and another" >"$work/mode"
+run "$home" ipag
+rm "$work/mode"
+expect_status 0
+[ "$(ls "$XDG_CACHE_HOME/fontconfig" | wc -l)" -ge $(($(echo "$before" | wc -l) + 3)) ] ||
+  fail "$case: fc-cache made no cache of the install folder: $(ls "$XDG_CACHE_HOME/fontconfig")"
+run "$home" --uninstall ipag
+expect_status 0
+[ "$(ls "$XDG_CACHE_HOME/fontconfig")" = "$(printf '%s\n' $before other-le64.cache-9 | sort)" ] ||
+  fail "$case: the caches left are $(ls "$XDG_CACHE_HOME/fontconfig"), not those before and the other program's"
+export FONTCONFIG_FILE=$fc_file XDG_CACHE_HOME=$work/cache
+echo "ok: $case"
 
 # --- A rule that tobaxil did not write.
 home=$work/home-rule
