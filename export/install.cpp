@@ -261,9 +261,7 @@ bool ReadCurrent(const PLACES& p, CURRENT_SET& cur, std::string& sError) {
     ssize_t n = S_ISLNK(st.st_mode) ? readlink(p.sLink.c_str(), sz, sizeof(sz) - 1) : -1;
     std::string sTarget = n > 0 ? std::string(sz, (size_t)n) : std::string();
     if (sTarget.compare(0, sizeof(kSetPrefix) - 1, kSetPrefix) != 0 || sTarget.find('/') != std::string::npos) {
-        sError = p.sLink +
-                 " is not the link to the installed fonts that tobaxil makes: it is left as it is (move it "
-                 "away to install)";
+        sError = p.sLink + " is not the link to the installed fonts that tobaxil makes: it is left as it is";
         return false;
     }
     if (!IsDir(p.sFonts + "/" + sTarget)) return true;  // a set removed by hand: nothing installed
@@ -582,6 +580,7 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
     FOLDER_LOCK lock(p.sFonts);
     CURRENT_SET cur;
     if (!ReadCurrent(p, cur, sError)) {
+        sError += ", and nothing was installed (move it away to install)";
         RemoveMadeDirs(dirs, aMade);
         return false;
     }

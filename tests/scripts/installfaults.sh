@@ -276,7 +276,17 @@ expect_status 0
 expect_text "$work/out.txt" "Left $rule"
 cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
 [ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: the fonts are still installed"
-echo "ok: a foreign rule"
+case="a folder of the user's named tobaxil"
+rm "$rule"
+mkdir -p "$home/.local/share/fonts/tobaxil"
+echo mine >"$home/.local/share/fonts/tobaxil/mine.txt"
+for what in install uninstall; do
+  if [ $what = install ]; then run "$home" ipag; else run "$home" --uninstall ipag; fi
+  expect_status 1
+  expect_text "$work/err.txt" "$home/.local/share/fonts/tobaxil is not the link to the installed fonts"
+  [ "$(ls -A "$home/.local/share/fonts/tobaxil")" = mine.txt ] || fail "$case: $what changed the folder"
+done
+echo "ok: a foreign rule, a folder of the user's"
 
 # --- A tampered manifest: a line for a file of the user's outside the
 # tree, a folder that install did not make, a changed record and a changed
