@@ -260,22 +260,26 @@ rule=$home/.config/fontconfig/conf.d/99-tobaxil.conf
 mkdir -p "$(dirname "$rule")"
 echo '<fontconfig><!-- mine --></fontconfig>' >"$rule"
 cp "$rule" "$work/mine.conf"
-case="install beside a foreign rule"
-run "$home" ipag
-expect_status 1
-expect_text "$work/err.txt" "$rule was not written by tobaxil"
-cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
-[ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: fonts were installed"
-case="uninstall with a foreign rule"
-rm "$rule"
-run "$home" ipag
-expect_status 0
-rm "$rule" && cp "$work/mine.conf" "$rule"
-run "$home" --uninstall ipag
-expect_status 0
-expect_text "$work/out.txt" "Left $rule"
-cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
-[ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: the fonts are still installed"
+# install: stops with a message naming the rule; uninstall (of an install
+# made before the rule was put there) says it is left.
+for what in install uninstall; do
+  case="$what with a foreign rule"
+  if [ $what = install ]; then
+    run "$home" ipag
+    expect_status 1
+    expect_text "$work/err.txt" "$rule was not written by tobaxil"
+  else
+    rm "$rule"
+    run "$home" ipag
+    expect_status 0
+    rm "$rule" && cp "$work/mine.conf" "$rule"
+    run "$home" --uninstall ipag
+    expect_status 0
+    expect_text "$work/out.txt" "Left $rule"
+  fi
+  cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
+  [ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: fonts are installed"
+done
 case="a folder of the user's named tobaxil"
 rm "$rule"
 mkdir -p "$home/.local/share/fonts/tobaxil"
