@@ -189,6 +189,7 @@ bool Recorded(const std::string& sSet, const INSTALLED_FILE& f) {
 // never HOME itself nor a folder above it.
 
 bool MayMake(const XDG_DIRS& dirs, const std::string& sDir) {
+    if (sDir == dirs.sHome || Below(dirs.sHome, sDir)) return false;  // even where a base directory is HOME
     const PLACES p = PlacesOf(dirs);
     const std::pair<std::string, std::string> aChains[] = {
         {p.sFonts, dirs.sDataHome}, {p.sConfD, dirs.sConfigHome}, {p.sCache, dirs.sCacheHome}};

@@ -336,6 +336,19 @@ expect_status 0
 [ "$(cat "$home/docs/doc.txt" 2>/dev/null)" = doc ] || fail "$case: the user's file was removed through the link"
 echo "ok: $case"
 
+# --- HOME as the XDG base directory, and a manifest that says the install
+# made it: it stays, empty as it is.
+case="HOME as the base directory"
+home=$work/home-base
+mkdir -p "$home"
+XDG_DATA_HOME=$home XDG_CONFIG_HOME=$home run "$home" ipag
+expect_status 0
+echo "dir $home" >>"$home/fonts/tobaxil/.tobaxil-created"
+XDG_DATA_HOME=$home XDG_CONFIG_HOME=$home run "$home" --uninstall ipag
+expect_status 0
+[ -d "$home" ] && [ -z "$(ls -A "$home")" ] || fail "$case: HOME is gone or not as it was: $(ls -A "$home" 2>&1)"
+echo "ok: $case"
+
 # --- HOME missing: not made.
 case="HOME missing"
 run "$work/nohome" ipag
