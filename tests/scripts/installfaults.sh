@@ -14,7 +14,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-need_tools bdftopcf fonttosfnt mkfontdir fc-cache gzip sha256sum
+need_tools bdftopcf mkfontdir fc-cache gzip sha256sum
 start_work
 mounted=
 cleanup_more() { [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true; }
@@ -30,7 +30,7 @@ case=setup
 # "TOOL hold" waits until $work/held is removed (its pid in it), "TOOL fail"
 # exits 1, "TOOL crash" ends by SIGSEGV; otherwise the real tool runs.
 mkdir -p "$work/bin" "$work/bin-nocache"
-for tool in mkfontdir fc-cache bdftopcf fonttosfnt gzip; do
+for tool in mkfontdir fc-cache bdftopcf gzip; do
   real=$(command -v "$tool")
   cat >"$work/bin/$tool" <<EOF
 #!/bin/sh
