@@ -476,10 +476,17 @@ bool Stage(const PLACES& p, const CURRENT_SET& cur, const std::string& sDrop, co
 // names). bMade: it was not there before.
 bool PlaceRuleLink(const PLACES& p, bool& bMade, std::string& sError) {
     struct stat st;
-    bMade = lstat(p.sRule.c_str(), &st) != 0;
+    bMade = false;
     const RULE rule = RuleState(p);
-    if (rule == RULE::FOREIGN || (rule == RULE::OURS && S_ISLNK(st.st_mode))) return true;
-    return PlaceLink(p.sRuleTarget, p.sRule, sError);
+    if (rule == RULE::NONE) {
+        // Made at its name: a file the user puts there meanwhile is not replaced.
+        bMade = symlink(p.sRuleTarget.c_str(), p.sRule.c_str()) == 0;
+        if (bMade || errno == EEXIST) return true;
+        sError = "can't make the link " + p.sRule + ": " + std::strerror(errno);
+        return false;
+    }
+    if (rule == RULE::FOREIGN || (lstat(p.sRule.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) return true;
+    return PlaceLink(p.sRuleTarget, p.sRule, sError);  // an earlier tobaxil's file
 }
 
 // Switches to the new set: the rule's link, then the folder's link in one

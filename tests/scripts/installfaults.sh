@@ -280,6 +280,16 @@ for what in install uninstall; do
   cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
   [ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: fonts are installed"
 done
+case="a rule an earlier tobaxil wrote"
+printf '<fontconfig>\n<!-- Written by tobaxil: accepts the bitmap fonts it installed for this user. -->\n</fontconfig>\n' >"$rule"
+run "$home" ipag
+expect_status 0
+whole "$home" ipag
+run "$home" --uninstall ipag
+expect_status 0
+[ ! -e "$rule" ] && [ ! -L "$rule" ] || fail "$case: the rule was left"
+mkdir -p "$(dirname "$rule")"
+echo '<fontconfig/>' >"$rule"
 case="a folder of the user's named tobaxil"
 rm "$rule"
 mkdir -p "$home/.local/share/fonts/tobaxil"
