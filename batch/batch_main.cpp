@@ -151,7 +151,10 @@ int PrintSummary(const batch::DialogScript& script, const batch::EXPORT_RESULT& 
     std::string sLine = script.Summary(result.aFiles);
     if (!result.sInstallDir.empty()) sLine += "; installed the PCF and OTB files in " + result.sInstallDir;
     if (!result.sXset.empty()) sLine += "; for X:\n  " + result.sXset;
-    for (const std::string& sNote : result.aNotes) std::fprintf(stderr, "tobaxil-batch: warning: %s\n", sNote.c_str());
+    for (const std::string& sNote : result.aNotes) {
+        const bool bMarked = sNote.compare(0, 9, "Warning: ") == 0;  // the export's own mark
+        std::fprintf(stderr, "tobaxil-batch: warning: %s\n", sNote.c_str() + (bMarked ? 9 : 0));
+    }
     std::printf("%s\n", sLine.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return Failure(std::string("cannot write to standard output: ") + std::strerror(errno));
