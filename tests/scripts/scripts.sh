@@ -3,13 +3,16 @@
 # display and `bash scripts/test`, in a fresh clone and in either order: both
 # pass, and each ctest run of scripts/test is asked to fail when it finds no
 # test and finds the whole suite (every test program and script test), also
-# after scripts/run has configured the same build directory. Configuring
-# again leaves the generated files untouched, so nothing is rebuilt.
+# after scripts/run has configured the same build directory. scripts/run
+# leaves the suite out of a new build (its set-up installs nothing of it);
+# configuring again leaves the generated files untouched, so nothing is
+# rebuilt.
 #
 # The configure steps are real; the builds and the test runs are not (that
 # would build the project four times): `cmake --build` is recorded and
 # skipped, and ctest lists the tests it would run (-N) instead of running
-# them. The package set-up and the fuzz runs are skipped too.
+# them. The package set-up, the fuzz runs and the Debian package are
+# skipped too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -49,12 +52,13 @@ EOF
 chmod +x "$work/shims/cmake" "$work/shims/ctest"
 
 # fresh_clone DIR: the source tree without build directories or history,
-# its package set-up and fuzz runs replaced by no-ops.
+# its package set-up, fuzz runs and Debian package replaced by no-ops.
 fresh_clone() {
   mkdir "$1"
   tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/setup"
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/fuzz"
+  printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/package"
 }
 
 # setup_command DIR NAME: runs README's command; it must pass.
@@ -93,12 +97,15 @@ fresh_clone "$work/a"
 setup_command "$work/a" run
 grep -q 'No display' "$work/out.txt" || { echo "FAIL: scripts/run without a display does not say so"; cat "$work/out.txt"; exit 1; }
 grep -q '^build .*tobaxil-batch' "$work/log" || { echo "FAIL: scripts/run does not build the programs"; exit 1; }
+grep -q 'TOBAXIL_BUILD_TESTS:BOOL=OFF' "$work/a/build/CMakeCache.txt" || {
+  echo "FAIL: scripts/run on a fresh clone configures the test suite, which scripts/setup run does not install"; exit 1; }
 before=$(generated "$work/a")
 sleep 1
 setup_command "$work/a" test
 check_test_runs
-[ "$(generated "$work/a")" = "$before" ] || { echo "FAIL: configuring again rewrote generated files:";
-  diff <(echo "$before") <(generated "$work/a") || true; exit 1; }
+# The suite adds files of its own; those of the programs stay as they were.
+rewritten=$(comm -23 <(echo "$before") <(generated "$work/a"))
+[ -z "$rewritten" ] || { echo "FAIL: configuring again rewrote generated files:"; echo "$rewritten"; exit 1; }
 
 # scripts/test first, then scripts/run, then scripts/test again.
 : >"$work/log"
