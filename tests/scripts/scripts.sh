@@ -52,11 +52,12 @@ EOF
 chmod +x "$work/shims/cmake" "$work/shims/ctest"
 
 # fresh_clone DIR: the source tree without build directories or history,
-# its package set-up, fuzz runs and Debian package replaced by no-ops.
+# its package set-up (which records what it was asked for), fuzz runs and
+# Debian package replaced by no-ops.
 fresh_clone() {
   mkdir "$1"
   tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/setup"
+  printf '#!/usr/bin/env bash\necho "setup $*" >>"%s/log"\n' "$work" >"$1/scripts/setup"
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/fuzz"
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/package"
 }
@@ -97,12 +98,14 @@ fresh_clone "$work/a"
 setup_command "$work/a" run
 grep -q 'No display' "$work/out.txt" || { echo "FAIL: scripts/run without a display does not say so"; cat "$work/out.txt"; exit 1; }
 grep -q '^build .*tobaxil-batch' "$work/log" || { echo "FAIL: scripts/run does not build the programs"; exit 1; }
+grep -qx 'setup run' "$work/log" || { echo "FAIL: scripts/run does not set up for running only (scripts/setup run)"; cat "$work/log"; exit 1; }
 grep -q 'TOBAXIL_BUILD_TESTS:BOOL=OFF' "$work/a/build/CMakeCache.txt" || {
   echo "FAIL: scripts/run on a fresh clone configures the test suite, which scripts/setup run does not install"; exit 1; }
 before=$(generated "$work/a")
 sleep 1
 setup_command "$work/a" test
 check_test_runs
+grep -qx 'setup test' "$work/log" || { echo "FAIL: scripts/test does not set up the test suite (scripts/setup test)"; exit 1; }
 # The suite adds files of its own; those of the programs stay as they were.
 rewritten=$(comm -23 <(echo "$before") <(generated "$work/a"))
 [ -z "$rewritten" ] || { echo "FAIL: configuring again rewrote generated files:"; echo "$rewritten"; exit 1; }
