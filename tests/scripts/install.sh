@@ -53,12 +53,20 @@ done
 "$prefix/bin/tobaxil-batch" --list-fonts | grep -q 'IPAゴシック (TrueType)'
 
 # The uninstall target removes every file of the last install, in another
-# prefix, and nothing of this one.
-cmake --install "$build" --prefix "$work/again" >/dev/null
-cmake --build "$build" --target uninstall >"$work/uninstall.txt" 2>&1 || {
-  echo "FAIL: the uninstall target fails:"; cat "$work/uninstall.txt"; exit 1; }
-left=$(find "$work/again" -type f)
-[ -z "$left" ] || { echo "FAIL: the uninstall target left: $left"; exit 1; }
+# prefix or below a DESTDIR (as a package build stages it), and nothing of
+# this one.
+for staged in "prefix $work/again" "destdir $work/staged"; do
+  read -r how dir <<<"$staged"
+  env=()
+  [ "$how" = destdir ] && env=(DESTDIR="$dir")
+  target=$dir
+  [ "$how" = destdir ] && target=/opt/tobaxil
+  env "${env[@]}" cmake --install "$build" --prefix "$target" >/dev/null
+  env "${env[@]}" cmake --build "$build" --target uninstall >"$work/uninstall.txt" 2>&1 || {
+    echo "FAIL: the uninstall target fails ($how):"; cat "$work/uninstall.txt"; exit 1; }
+  left=$(find "$dir" -type f)
+  [ -z "$left" ] || { echo "FAIL: the uninstall target left ($how): $left"; exit 1; }
+done
 [ -x "$prefix/bin/tobaxil-batch" ] || { echo "FAIL: the uninstall target removed an earlier install"; exit 1; }
 
 # The settings of the installed dialog. Its window is closed with END, which
