@@ -187,6 +187,17 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     return GdiError::Ok;
 }
 
+long RealisedFont::TableData(uint32_t uTag, uint32_t nOffset, void* pBuffer, uint32_t cb) const {
+    FT_Face f = m_face.get();
+    FT_ULong nLength = 0;
+    if (!f || !FT_IS_SFNT(f) || FT_Load_Sfnt_Table(f, uTag, 0, nullptr, &nLength) != 0 || nOffset > nLength) return -1;
+    FT_ULong n = nLength - nOffset;
+    if (!pBuffer) return (long)n;
+    n = std::min<FT_ULong>(n, cb);
+    if (n > 0 && FT_Load_Sfnt_Table(f, uTag, (FT_Long)nOffset, (FT_Byte*)pBuffer, &n) != 0) return -1;
+    return (long)n;
+}
+
 GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     FT_Face f = m_face.get();
     long nUpem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
