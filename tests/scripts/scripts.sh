@@ -6,7 +6,8 @@
 # after scripts/run has configured the same build directory. scripts/run
 # leaves the suite out of a new build (its set-up installs nothing of it);
 # configuring again leaves the generated files untouched, so nothing is
-# rebuilt.
+# rebuilt. scripts/setup installs for running only or for the suite, and
+# waits for the package manager's lock, saying so.
 #
 # The configure steps are real; the builds and the test runs are not (that
 # would build the project four times): `cmake --build` is recorded and
@@ -126,4 +127,36 @@ fresh_clone "$work/c"
 setup_command "$work/c" test
 check_test_runs
 grep -q 'TOBAXIL_SANITIZE:BOOL=OFF' "$work/c/build/CMakeCache.txt" || { echo "FAIL: scripts/test keeps the sanitizers of an old cache in build/"; exit 1; }
+# scripts/setup itself, with apt and dpkg replaced: "run" asks for the
+# compiler but none of the test tools, "test" for both; with the package
+# manager's lock held by another program, it says so and lets apt wait.
+mkdir "$work/apt"
+cat >"$work/apt/dpkg-query" <<'EOF2'
+#!/usr/bin/env bash
+exit 1
+EOF2
+cat >"$work/apt/lslocks" <<'EOF2'
+#!/usr/bin/env bash
+echo "4242 unattended-upgr /var/lib/dpkg/lock-frontend"
+EOF2
+printf '#!/usr/bin/env bash\necho "apt-get $*" >>"%s/apt.log"\n' "$work" >"$work/apt/apt-get"
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$work/apt/sudo"
+chmod +x "$work/apt"/*
+for what in run test; do
+  : >"$work/apt.log"
+  PATH="$work/apt:$PATH" bash "$src/scripts/setup" "$what" >"$work/setup.txt" 2>&1 || {
+    echo "FAIL: scripts/setup $what fails:"; cat "$work/setup.txt"; exit 1; }
+  install=$(grep ' install ' "$work/apt.log" || true)
+  [ -n "$install" ] || { echo "FAIL: scripts/setup $what installs nothing"; cat "$work/apt.log"; exit 1; }
+  grep -q 'busy (unattended-upgr (pid 4242))' "$work/setup.txt" || {
+    echo "FAIL: scripts/setup $what does not say that it waits for the lock:"; cat "$work/setup.txt"; exit 1; }
+  grep -q -- '-o DPkg::Lock::Timeout=' <<<"$install" || { echo "FAIL: scripts/setup $what does not wait for the lock: $install"; exit 1; }
+  grep -qw 'g++' <<<"$install" || { echo "FAIL: scripts/setup $what does not install the compiler"; exit 1; }
+  if [ "$what" = run ]; then
+    grep -qwE 'clang|googletest|xvfb|fcitx5' <<<"$install" && { echo "FAIL: scripts/setup run installs test tools: $install"; exit 1; }
+  else
+    grep -qw 'googletest' <<<"$install" && grep -qw 'lintian' <<<"$install" || {
+      echo "FAIL: scripts/setup test does not install the suite's tools: $install"; exit 1; }
+  fi
+done
 echo "PASS (the whole suite: $suite test programs and scripts)"
