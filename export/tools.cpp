@@ -3,6 +3,9 @@
 
 #include "export/processors.h"
 
+#include "crt/replacement_file.h"
+#include "crt/signal_cleanup.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,12 +24,18 @@ namespace fontexport {
 
 namespace {
 
-// A temporary name beside sPath, for output renamed when complete.
-std::string TempBeside(const std::string& sPath) {
+std::string NameOf(const std::string& sPath) {
     size_t nSlash = sPath.rfind('/');
-    std::string sDir = nSlash == std::string::npos ? std::string() : sPath.substr(0, nSlash + 1);
-    std::string sName = nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
-    return sDir + "." + sName + "." + std::to_string(getpid()) + ".tmp";
+    return nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
+}
+
+// sPath as seen from any working directory (the tools run in their own).
+std::string Absolute(const std::string& sPath) {
+    if (sPath.empty() || sPath[0] == '/') return sPath;
+    std::string sCwd(4096, '\0');
+    if (!getcwd(sCwd.data(), sCwd.size())) return sPath;
+    sCwd.resize(std::strlen(sCwd.c_str()));
+    return sCwd + "/" + sPath;
 }
 
 std::string WithoutBdf(const std::string& sBdf) {
@@ -74,7 +83,7 @@ std::string FindProgram(const std::string& sName, const std::vector<std::string>
 // given descriptors (-1: none), with the environment aEnv; its pid, or -1
 // with sError.
 pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<std::string>& aEnv,
-            std::string& sError) {
+            const std::string& sWorkDir, std::string& sError) {
     bool bDenied = false;
     const std::string sProgram = FindProgram(step.aArgv[0], aEnv, bDenied);
     if (sProgram.empty()) {
@@ -88,21 +97,36 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     apEnv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!sWorkDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, sWorkDir.c_str());
     if (fdIn >= 0) posix_spawn_file_actions_adddup2(&actions, fdIn, 0);
     else if (!step.sStdin.empty()) posix_spawn_file_actions_addopen(&actions, 0, step.sStdin.c_str(), O_RDONLY, 0);
     if (fdOut >= 0) posix_spawn_file_actions_adddup2(&actions, fdOut, 1);
     else if (!step.sStdout.empty())
         posix_spawn_file_actions_addopen(&actions, 1, step.sStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
                                          0644);
+    // Started and noted with the signals held, so that a signal ends it
+    // with the run; it starts with the signals as they were.
+    crt::HeldSignals held;
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setsigmask(&attr, &held.Before());
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    int nErr = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, apArgv.data(), apEnv.data());
+    int nErr = posix_spawn(&pid, sProgram.c_str(), &actions, &attr, apArgv.data(), apEnv.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    if (nErr == 0) crt::NoteChild(pid);
     if (nErr == ENOENT) sError = NotFound(step.aArgv[0]);
     else if (nErr != 0) sError = "can't run " + step.aArgv[0] + ": " + std::strerror(nErr);
     return nErr == 0 ? pid : -1;
 }
 
 int WaitFor(pid_t pid) {
+    // Forgotten while it is a zombie, whose pid no other process can take.
+    siginfo_t info{};
+    while (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    crt::ForgetChild(pid);
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
         if (errno != EINTR) return W_EXITCODE(1, 0);
@@ -115,8 +139,9 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) return "";
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 127) return NotFound(sTool);
     std::string s = sTool + " failed";
-    if (step.sStdin.empty() && step.aArgv.size() > 1) s += " on " + step.aArgv.back();
+    if (!step.sAbout.empty()) s += " on " + step.sAbout;
     if (WIFEXITED(nStatus)) s += " (exit status " + std::to_string(WEXITSTATUS(nStatus)) + ")";
+    else if (WIFSIGNALED(nStatus)) s += std::string(" (") + strsignal(WTERMSIG(nStatus)) + ")";
     return s;
 }
 
@@ -133,7 +158,8 @@ struct TOOL_RUNNER::GROUP {
 namespace {
 
 // Starts the group of steps beginning at iStep.
-TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv) {
+TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv,
+                          const std::string& sWorkDir) {
     TOOL_RUNNER::GROUP group;
     group.iStep = group.iLast = iStep;
     while (job.aSteps[group.iLast].bPipe && group.iLast + 1 < job.aSteps.size()) ++group.iLast;
@@ -151,7 +177,7 @@ TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<s
         size_t k = i - iStep;
         int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
         int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
-        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
+        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, sWorkDir, group.sError);
         if (pid >= 0) group.aPids.push_back(pid);
     }
     // The others of a group whose start failed see their pipes closed and
@@ -181,12 +207,13 @@ std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
 // Runs the steps of a job to their end, the groups one after the other,
 // the first group as already started; "" on success, else the first
 // failure.
-std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
+std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv,
+                     const std::string& sWorkDir) {
     for (TOOL_RUNNER::GROUP group = std::move(first);;) {
         std::string sError = Judge(job, group);
         if (!sError.empty()) return sError;
         if (group.iLast + 1 >= job.aSteps.size()) return "";
-        group = Launch(job, group.iLast + 1, aEnv);
+        group = Launch(job, group.iLast + 1, aEnv, sWorkDir);
     }
 }
 
@@ -200,8 +227,8 @@ const char* PackageOf(const std::string& sTool) {
 
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
              std::string& sError) {
-    TOOL_JOB::STEP step{aArgv, sStdin, sStdout};
-    pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), sError);
+    TOOL_JOB::STEP step{aArgv, sStdin, sStdout, false, aArgv.size() > 1 ? aArgv.back() : std::string()};
+    pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), std::string(), sError);
     if (pid < 0) return false;
     sError = Judge(step, WaitFor(pid));
     return sError.empty();
@@ -209,21 +236,20 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 
 TOOL_JOB PcfJob(const std::string& sBdf) {
     TOOL_JOB job;
+    const std::string sIn = Absolute(sBdf);
     job.sOut = WithoutBdf(sBdf) + ".pcf.gz";
-    job.sTemp = TempBeside(job.sOut);
+    job.sTemp = NameOf(job.sOut);
     // gzip -1: the files are read by every X server and fontconfig alike;
     // -9 costs ten times the time for 5 % of the size.
-    job.aSteps = {{{"bdftopcf", sBdf}, "", "", true}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp}};
-    job.aTemps = {job.sTemp};
+    job.aSteps = {{{"bdftopcf", sIn}, "", "", true, sBdf}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp, false, sBdf}};
     return job;
 }
 
 TOOL_JOB OtbJob(const std::string& sBdf) {
     TOOL_JOB job;
     job.sOut = WithoutBdf(sBdf) + ".otb";
-    job.sTemp = TempBeside(job.sOut);
-    job.aSteps = {{{"fonttosfnt", "-b", "-g", "2", "-m", "2", "-o", job.sTemp, "--", sBdf}, "", ""}};
-    job.aTemps = {job.sTemp};
+    job.sTemp = NameOf(job.sOut);
+    job.aSteps = {{{"fonttosfnt", "-b", "-g", "2", "-m", "2", "-o", job.sTemp, "--", Absolute(sBdf)}, "", "", false, sBdf}};
     return job;
 }
 
@@ -233,6 +259,14 @@ TOOL_RUNNER::~TOOL_RUNNER() {
     std::vector<std::string> aMade;
     std::string sError;
     Wait(aMade, sError);
+    if (!m_sWorkDir.empty()) crt::RemovePrivateFolder(m_sWorkDir);
+}
+
+bool TOOL_RUNNER::MakeWorkDir(std::string& sError) {
+    if (!m_sWorkDir.empty()) return true;
+    if (crt::MakePrivateFolder(m_sWorkDir)) return true;
+    sError = std::string("can't make a private folder for the tools: ") + std::strerror(errno);
+    return false;
 }
 
 void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
@@ -240,7 +274,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
     m_aJobs.push_back(std::make_unique<RUN>());
     RUN& r = *m_aJobs.back();
     r.job = std::move(job);
-    if (r.job.aSteps.empty()) {
+    if (r.job.aSteps.empty() || !MakeWorkDir(r.sError)) {
         Finish(r);
         return;
     }
@@ -254,7 +288,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
     r.state = STATE::RUNNING;
     ++m_nBusy;
     lock.unlock();
-    GROUP first = Launch(r.job, 0, m_aEnv);
+    GROUP first = Launch(r.job, 0, m_aEnv, m_sWorkDir);
     lock.lock();
     m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, &r, std::move(first));
 }
@@ -288,8 +322,11 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
         RUN& r = *pRun;
         r.state = STATE::RUNNING;
         lock.unlock();
-        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv);
-        std::string sError = RunSteps(r.job, std::move(group), m_aEnv);
+        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv, m_sWorkDir);
+        std::string sError = RunSteps(r.job, std::move(group), m_aEnv, m_sWorkDir);
+        // Put in place outside the lock: the writer syncs.
+        if (sError.empty() && !crt::MoveFileIn(m_sWorkDir + "/" + r.job.sTemp, r.job.sOut))
+            sError = "can't write " + r.job.sOut + ": " + crt::ReplacementError(errno);
         lock.lock();
         r.sError = sError;
         Finish(r);
@@ -299,9 +336,8 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
 }
 
 void TOOL_RUNNER::Finish(RUN& r) {
-    if (r.sError.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
-        r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
-    for (const std::string& s : r.job.aTemps) unlink(s.c_str());
+    // What a failed job made in the private folder goes with it at once.
+    if (!r.job.sTemp.empty() && !m_sWorkDir.empty()) unlink((m_sWorkDir + "/" + r.job.sTemp).c_str());
     r.state = STATE::DONE;
 }
 

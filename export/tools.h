@@ -24,17 +24,20 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 const char* PackageOf(const std::string& sTool);
 
 // One output made by tools: commands run one after the other, each with
-// its stdin and stdout files, then sTemp renamed to sOut. The temporary
-// files are removed whatever happens.
+// its stdin and stdout files, in a private folder (mkdtemp, mode 0700) of
+// the runner's as their working directory; then the file sTemp they made
+// there is put in place as sOut by the one writer of files (a link of that
+// name replaced, a FIFO or device refused). The folder goes whatever
+// happens, signals included, and the tools end with the run.
 struct TOOL_JOB {
     struct STEP {
         std::vector<std::string> aArgv;
         std::string sStdin, sStdout;
         bool bPipe = false;  // stdout goes to the next step's stdin; both run at once
+        std::string sAbout;  // the file it works on, for its message
     };
     std::vector<STEP> aSteps;
-    std::vector<std::string> aTemps;  // removed at the end
-    std::string sTemp, sOut;          // renamed when every step succeeded
+    std::string sTemp, sOut;  // sTemp: a name in the private folder
 };
 
 // PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
@@ -75,6 +78,7 @@ private:
     };
 
     void Work(RUN* pStarted, GROUP first);  // pStarted: a job whose first group is started
+    bool MakeWorkDir(std::string& sError);  // with m_mutex held
     RUN* NextRunnable();
     void Finish(RUN& r);  // with m_mutex held
     void AddWorker();     // with m_mutex held
@@ -86,6 +90,7 @@ private:
     std::vector<std::thread> m_aWorkers;
     unsigned m_nBusy = 0;  // workers not yet ended
     unsigned m_nMaxWorkers = 0;
+    std::string m_sWorkDir;  // the private folder, once made
 };
 
 }  // namespace fontexport

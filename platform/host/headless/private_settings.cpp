@@ -12,6 +12,7 @@
 // what it finds (the copies and the profile functions' temporary files).
 #include "host/headless/frontend.h"
 
+#include "crt/replacement_file.h"
 #include "kernel/dospath.h"
 #include "kernel/native_path_parts.h"
 #include "kernel/profile_file.h"
@@ -27,7 +28,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace headless {
@@ -119,9 +119,7 @@ void InstallHandlers() {
 bool CopyFile(const std::string& sFrom, const std::string& sTo) {
     std::string sText;
     if (!kernel::ReadRegularFile(sFrom, sText)) return false;
-    std::ofstream out(sTo, std::ios::binary);
-    out << sText;
-    return static_cast<bool>(out);
+    return crt::ReplaceWholeFile(sTo, sText, 0666, false);  // thrown away at exit
 }
 
 }  // namespace
@@ -173,7 +171,7 @@ bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
     kernel::ProfileTreatDirAsReadOnly(kernel::DirOf(sPath));
     setenv("XDG_CONFIG_HOME", sDir.c_str(), 1);
     kernel::ProfileSkipSyncUnder(sDir);  // thrown away at exit: nothing to keep safe
-    if (!std::ofstream(sConfig + "/" + sName, std::ios::binary)) {
+    if (!crt::ReplaceWholeFile(sConfig + "/" + sName, "", 0666, false)) {
         sError = "cannot make " + sConfig + "/" + sName;
         RemovePrivateSettings();
         return false;
