@@ -217,4 +217,199 @@ run "$d"
 cmp -s "$d/$name" "$work/new" || fail "$case: the file is not whole"
 rm "$XDG_CONFIG_HOME/tobaxil/drives.ini"
 echo "ok: $case"
+
+# --- Every other kind of output against the same faults: links (to a file,
+# dangling, of another case, to a device), a FIFO, a device, an existing
+# file, a full disk and each handled signal. Each kind: the directory its
+# file goes to, the file's name and the arguments that make it, from a run
+# writing the alphabet file only (fast). The face-table cache goes to
+# $XDG_CACHE_HOME/tobaxil; the other kinds' runs share one cache that is
+# already whole, so that they do not write it.
+export TMPDIR="$work/tmp"   # the tools' private folders and the batch's settings
+mkdir -p "$TMPDIR" "$work/cache"
+kfont=(--font='IPA Gothic' --hankaku-charset=NONE --zenkaku-charset=NONE --name=ipag --quiet)
+# krun ARGS...: the kind's run (60 s at most); sets status.
+krun() {
+  status=0
+  XDG_CACHE_HOME=$kcache timeout 60 "$batch" "${kfont[@]}" --output-dir="$d" "${kargs[@]}" "$@" \
+    >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  [ "$status" -ne 124 ] || fail "$case: the run hung"
+}
+# kind KIND: sets kdir, kname, kargs, kcache and kfails (the exit status
+# when the file cannot be written: the cache is only a cache).
+kind() {
+  kcache="$work/cache" kdir=$d kfails=1
+  case "$1" in
+    unicode) kname=ipag.u18.bdf kargs=(--unicode) ;;
+    pcf) kname=ipag.a18.pcf.gz kargs=(--pcf) ;;
+    otb) kname=ipag.u18.otb kargs=(--otb) ;;
+    preview) kname=p.png kargs=(--preview="$d/p.png") ;;
+    screenshot) kname=s.png kargs=(--screenshot="$d/s.png") ;;
+    cache) kcache=$d kdir=$d/tobaxil kname=face-tables kfails=0 kargs=(--list-fonts) ;;
+  esac
+}
+kinds=(unicode pcf otb preview screenshot cache)
+# same KIND A B: the files are the same output (fonttosfnt stamps the OTB
+# file's head table with the time: those 24 bytes may differ).
+same() {
+  if [ "$1" = otb ]; then
+    [ "$(stat -c %s "$2")" = "$(stat -c %s "$3")" ] && [ "$(cmp -l "$2" "$3" | wc -l)" -le 24 ]
+  else
+    cmp -s "$2" "$3"
+  fi
+}
+# kfresh: an empty output directory (and cache folder).
+kfresh() { rm -rf "$d" "$work/outside" && mkdir -p "$d" "$kdir" "$work/outside"; }
+# kclean: no temporary file in the kind's directory, nothing in TMPDIR.
+kclean() {
+  local left; left=$(find "$kdir" -maxdepth 1 -name '.*.tmp*' | head -1)
+  [ -z "$left" ] || fail "$case: left $left"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "$case: left in TMPDIR: $(ls -A "$TMPDIR")"
+}
+# Each kind's file as a run makes it ("new"), as an italic run made it
+# ("earlier"; for the cache, a file that is no cache), and the bytes the
+# run writes before it (the pause and full-disk hooks count from there).
+XDG_CACHE_HOME="$work/cache" "$batch" "${kfont[@]}" --list-fonts >/dev/null
+for k in "${kinds[@]}"; do
+  kind "$k"; case="$k reference"
+  for style in earlier new; do
+    kfresh
+    extra=(); [ "$style" = earlier ] && extra=(--italic)
+    krun "${extra[@]}"
+    [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+    cp "$kdir/$kname" "$work/$k.$style"
+  done
+  [ "$k" = cache ] && echo "no cache" >"$work/$k.earlier"
+  same "$k" "$work/$k.earlier" "$work/$k.new" && fail "$case: the two reference files are equal"
+  before=0
+  case "$k" in
+    unicode|pcf) before=$(stat -c %s "$d/ipag.a18") ;;
+    otb) before=$(( $(stat -c %s "$d/ipag.a18") + $(stat -c %s "$d/ipag.u18.bdf") )) ;;
+  esac
+  declare "before_$k=$before"
+done
+
+for k in "${kinds[@]}"; do
+  kind "$k"
+  b=before_$k; before=${!b}
+  for fault in existing link dangling case-variant device-link FIFO device full-disk; do
+    case="$k: $fault"
+    kfresh
+    target="$work/outside/target"
+    cp "$work/$k.earlier" "$target"
+    case "$fault" in
+      existing) cp "$work/$k.earlier" "$kdir/$kname" && chmod 0640 "$kdir/$kname" ;;
+      link) ln -s "$target" "$kdir/$kname" ;;
+      dangling) ln -s "$work/outside/none" "$kdir/$kname" ;;
+      case-variant) ln -s "$target" "$kdir/$(echo "$kname" | tr a-z A-Z)" ;;
+      device-link) ln -s /dev/null "$kdir/$kname" ;;
+      FIFO) mkfifo "$kdir/$kname" ;;
+      device) mknod "$kdir/$kname" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; } ;;
+      full-disk) cp "$work/$k.earlier" "$kdir/$kname" ;;
+    esac
+    if [ "$fault" = full-disk ]; then TOBAXIL_WRITE_FAIL_AT=$((before + 10)) krun; else krun; fi
+    case "$fault" in
+      FIFO|device|full-disk)
+        [ "$status" -eq "$kfails" ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+        case "$fault" in
+          FIFO) [ -p "$kdir/$kname" ] || fail "$case: the FIFO was replaced" ;;
+          device) [ -c "$kdir/$kname" ] || fail "$case: the device was replaced" ;;
+          full-disk) cmp -s "$kdir/$kname" "$work/$k.earlier" || fail "$case: the earlier file changed" ;;
+        esac
+        if [ "$kfails" -ne 0 ]; then
+          grep -qE "can.t write|cannot write" "$work/err.txt" || fail "$case: no message: $(cat "$work/err.txt")"
+        fi ;;
+      *)
+        [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+        [ -f "$kdir/$kname" ] && [ ! -L "$kdir/$kname" ] || fail "$case: $kname is not a file of its own"
+        same "$k" "$kdir/$kname" "$work/$k.new" || fail "$case: the new file is not whole"
+        cmp -s "$target" "$work/$k.earlier" || fail "$case: the link's target changed"
+        [ "$(ls -A "$work/outside")" = target ] || fail "$case: a file was made outside: $(ls -A "$work/outside")"
+        [ -c /dev/null ] || fail "$case: /dev/null was replaced"
+        if [ "$fault" = existing ]; then
+          [ "$(stat -c %a "$kdir/$kname")" = 640 ] || fail "$case: the file's permissions were not kept"
+        fi ;;
+    esac
+    kclean
+    echo "ok: $case"
+  done
+
+  # A signal while the file is written: the run stops at its first byte
+  # (the pause hook), once its temporary file is there.
+  for sig in TERM INT HUP QUIT PIPE; do
+    case="$k: SIG$sig"
+    kfresh
+    cp "$work/$k.earlier" "$kdir/$kname"
+    XDG_CACHE_HOME=$kcache TOBAXIL_WRITE_PAUSE_AT=$before env --default-signal=INT,QUIT \
+      "$batch" "${kfont[@]}" --output-dir="$d" "${kargs[@]}" >/dev/null 2>"$work/err.txt" &
+    pid=$!
+    temp=
+    for _ in $(seq 600); do
+      temp=$(find "$kdir" -maxdepth 1 -name ".$kname.tmp??????" | head -1)
+      [ -n "$temp" ] && break
+      kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal: $(cat "$work/err.txt")"
+      sleep 0.05
+    done
+    [ -n "$temp" ] || { kill -9 "$pid"; fail "$case: no temporary file was made"; }
+    kill -s "$sig" "$pid"
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$case: the signal did not end the run"; }
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+    cmp -s "$kdir/$kname" "$work/$k.earlier" || fail "$case: the earlier file changed"
+    kclean
+    echo "ok: $case"
+  done
+done
+
+# --- The field's tools work in a private folder: a link planted at a name
+# beside the output is never written through. (The shell's pid is the
+# batch's once it execs it.)
+kind otb
+case="links planted for the tools"
+kfresh
+cp "$work/otb.earlier" "$work/outside/target"
+sh -c 'for n in ipag.u18.otb ipag.u18.pcf.gz ipag.a18.pcf.gz; do ln -s "$1" "$2/.$n.$$.tmp"; done; shift 2; exec "$@"' \
+  planter "$work/outside/target" "$d" "$batch" "${kfont[@]}" --output-dir="$d" --otb --pcf >/dev/null 2>"$work/err.txt" ||
+  fail "$case: the run failed: $(cat "$work/err.txt")"
+cmp -s "$work/outside/target" "$work/otb.earlier" || fail "$case: the link's target was overwritten"
+same otb "$d/ipag.u18.otb" "$work/otb.new" || fail "$case: the OTB file is not whole"
+echo "ok: $case"
+
+# --- A signal while the tools run ends them with the run (a bdftopcf that
+# only waits, in a folder of its own on PATH); a failing tool is named with
+# the file it worked on and how it ended.
+tools="$work/bin"
+mkdir -p "$tools"
+printf '#!/bin/sh\necho $$ >>"%s"\nexec sleep 300\n' "$work/tool.pids" >"$tools/bdftopcf"
+chmod +x "$tools/bdftopcf"
+for sig in TERM INT HUP QUIT PIPE; do
+  case="SIG$sig while the tools run"
+  kind pcf; kfresh; rm -f "$work/tool.pids"
+  PATH="$tools:$PATH" XDG_CACHE_HOME=$kcache env --default-signal=INT,QUIT \
+    "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>"$work/err.txt" &
+  pid=$!
+  for _ in $(seq 600); do [ -s "$work/tool.pids" ] && break; sleep 0.05; done
+  [ -s "$work/tool.pids" ] || { kill -9 "$pid"; fail "$case: the tool did not start"; }
+  kill -s "$sig" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+  tool=$(head -1 "$work/tool.pids")
+  if kill -0 "$tool" 2>/dev/null; then kill -9 "$tool"; fail "$case: the tool kept running"; fi
+  kclean
+  echo "ok: $case"
+done
+case="a tool that fails"
+kind pcf; kfresh
+printf '#!/bin/sh\necho STARTFONT\n' >"$tools/bdftopcf"
+printf '#!/bin/sh\ncat >/dev/null\nexit 3\n' >"$tools/gzip"
+chmod +x "$tools/bdftopcf" "$tools/gzip"
+PATH="$tools:$PATH" krun
+[ "$status" -eq 1 ] || fail "$case: exit status $status"
+expect_message "gzip failed on $d/ipag.a18 (exit status 3)"
+[ ! -e "$d/$kname" ] || fail "$case: $kname was made"
+kclean
+echo "ok: $case"
 echo "PASS"
