@@ -302,7 +302,10 @@ for k in "${kinds[@]}"; do
       link) ln -s "$target" "$kdir/$kname" ;;
       dangling) ln -s "$work/outside/none" "$kdir/$kname" ;;
       case-variant) ln -s "$target" "$kdir/$(echo "$kname" | tr a-z A-Z)" ;;
-      device-link) ln -s /dev/null "$kdir/$kname" ;;
+      device-link)
+        # A device of the test's own: a writer going through the link would replace it.
+        mknod "$work/outside/null" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; }
+        ln -s "$work/outside/null" "$kdir/$kname" ;;
       FIFO) mkfifo "$kdir/$kname" ;;
       device) mknod "$kdir/$kname" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; } ;;
       full-disk) cp "$work/$k.earlier" "$kdir/$kname" ;;
@@ -324,8 +327,11 @@ for k in "${kinds[@]}"; do
         [ -f "$kdir/$kname" ] && [ ! -L "$kdir/$kname" ] || fail "$case: $kname is not a file of its own"
         same "$k" "$kdir/$kname" "$work/$k.new" || fail "$case: the new file is not whole"
         cmp -s "$target" "$work/$k.earlier" || fail "$case: the link's target changed"
+        if [ "$fault" = device-link ]; then
+          [ -c "$work/outside/null" ] || fail "$case: the device was replaced"
+          rm "$work/outside/null"
+        fi
         [ "$(ls -A "$work/outside")" = target ] || fail "$case: a file was made outside: $(ls -A "$work/outside")"
-        [ -c /dev/null ] || fail "$case: /dev/null was replaced"
         if [ "$fault" = existing ]; then
           [ "$(stat -c %a "$kdir/$kname")" = 640 ] || fail "$case: the file's permissions were not kept"
         fi ;;
