@@ -43,34 +43,6 @@ int SignalIndex(int nSig) {
     return -1;
 }
 
-// Unlinks every entry of the folder open as fd (the tools make no
-// folders). Async-signal-safe.
-void EmptyFolder(int fd) {
-    alignas(8) char buf[4096];
-    for (int nPass = 0; nPass < 4; ++nPass) {
-        bool bRemoved = false;
-        lseek(fd, 0, SEEK_SET);
-        for (;;) {
-            long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
-            if (n <= 0) break;
-            for (long i = 0; i < n;) {
-                struct Dirent64 {
-                    uint64_t d_ino;
-                    int64_t d_off;
-                    unsigned short d_reclen;
-                    unsigned char d_type;
-                    char d_name[1];
-                };
-                const Dirent64* p = reinterpret_cast<const Dirent64*>(buf + i);
-                if (std::strcmp(p->d_name, ".") != 0 && std::strcmp(p->d_name, "..") != 0)
-                    bRemoved = unlinkat(fd, p->d_name, 0) == 0 || bRemoved;
-                i += p->d_reclen;
-            }
-        }
-        if (!bRemoved) break;
-    }
-}
-
 void OnTerminatingSignal(int nSig) {
     const int nErr = errno;
     for (auto& pid : s_aChildren) {
@@ -81,7 +53,7 @@ void OnTerminatingSignal(int nSig) {
         if (e.nState.load() == kLive) unlink(e.szPath);
     for (PathEntry& e : s_aFolders)
         if (e.nState.load() == kLive) {
-            EmptyFolder(e.fd);
+            EmptyFolder(e.fd, nullptr);
             rmdir(e.szPath);
         }
     int i = SignalIndex(nSig);
@@ -105,6 +77,33 @@ int Take(PathEntry* pTable, int nEntries, const std::string& sPath, int fd) {
 }
 
 }  // namespace
+
+void EmptyFolder(int fd, const char* pszKeep) {
+    alignas(8) char buf[4096];
+    for (int nPass = 0; nPass < 4; ++nPass) {
+        bool bRemoved = false;
+        lseek(fd, 0, SEEK_SET);
+        for (;;) {
+            long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
+            if (n <= 0) break;
+            for (long i = 0; i < n;) {
+                struct Dirent64 {
+                    uint64_t d_ino;
+                    int64_t d_off;
+                    unsigned short d_reclen;
+                    unsigned char d_type;
+                    char d_name[1];
+                };
+                const Dirent64* p = reinterpret_cast<const Dirent64*>(buf + i);
+                if (std::strcmp(p->d_name, ".") != 0 && std::strcmp(p->d_name, "..") != 0 &&
+                    (!pszKeep || std::strcmp(p->d_name, pszKeep) != 0))
+                    bRemoved = unlinkat(fd, p->d_name, 0) == 0 || bRemoved;
+                i += p->d_reclen;
+            }
+        }
+        if (!bRemoved) break;
+    }
+}
 
 void InstallCleanupHandlers() {
     static std::once_flag once;
@@ -154,7 +153,7 @@ void RemovePrivateFolder(const std::string& sDir) {
     for (PathEntry& e : s_aFolders) {
         int nLive = kLive;
         if (sDir != e.szPath || !e.nState.compare_exchange_strong(nLive, kFilling)) continue;
-        EmptyFolder(e.fd);
+        EmptyFolder(e.fd, nullptr);
         rmdir(e.szPath);
         close(e.fd);
         e.fd = -1;

@@ -38,6 +38,10 @@ void RemovePrivateFolder(const std::string& sDir);
 void NoteChild(pid_t pid);
 void ForgetChild(pid_t pid);
 
+// Unlinks every entry of the folder open as fd but pszKeep (none when
+// null); no folder in it is entered. Async-signal-safe, for handlers.
+void EmptyFolder(int fd, const char* pszKeep);
+
 // Keeps the handled signals away from this thread while it lives; Before()
 // is the mask of the time before (for a child to start with).
 class HeldSignals {

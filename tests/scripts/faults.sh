@@ -86,6 +86,25 @@ expect_only "$d" "$name"
 if [ -n "$mounted" ]; then umount "$mounted"; mounted=; fi
 echo "ok: $case ($how)"
 
+# signal_when SIG PID FIND-ARGS...: once find FIND-ARGS finds a file, sends
+# SIG to the run PID; checks that the signal ended it.
+signal_when() {
+  local sig=$1 pid=$2 found=; shift 2
+  for _ in $(seq 600); do
+    found=$(find "$@" | head -1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal: $(cat "$work/err.txt")"
+    sleep 0.05
+  done
+  [ -n "$found" ] || { kill -9 "$pid"; fail "$case: no file to wait for: $*"; }
+  kill -s "$sig" "$pid"
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$case: the signal did not end the run"; }
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+}
+
 # --- Signals in the middle of a run: the run stops writing at a chosen
 # byte (the pause hook) and the signal is sent once the temporary file has
 # that much in it.
@@ -95,20 +114,7 @@ for sig in TERM INT HUP KILL; do
   # (A shell starts background programs with SIGINT ignored: undone here.)
   TOBAXIL_WRITE_PAUSE_AT=500000 env --default-signal=INT,QUIT "$batch" "${font[@]}" --output-dir="$d" \
     2>"$work/err.txt" &
-  pid=$!
-  for _ in $(seq 600); do
-    temp=$(find "$d" -maxdepth 1 -name ".$name.tmp*" -size +400k | head -1)
-    [ -n "$temp" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal"
-    sleep 0.05
-  done
-  [ -n "$temp" ] || fail "$case: no temporary file grew"
-  kill -s "$sig" "$pid"
-  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$case: the signal did not end the run"; }
-  status=0
-  wait "$pid" || status=$?
-  [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+  signal_when "$sig" $! "$d" -maxdepth 1 -name ".$name.tmp*" -size +400k
   cmp -s "$d/$name" "$work/earlier" || fail "$case: the earlier file changed"
   if [ "$sig" = KILL ]; then
     # Nothing can remove it now; it is hidden and has no font extension.
@@ -348,21 +354,7 @@ for k in "${kinds[@]}"; do
     cp "$work/$k.earlier" "$kdir/$kname"
     XDG_CACHE_HOME=$kcache TOBAXIL_WRITE_PAUSE_AT=$before env --default-signal=INT,QUIT \
       "$batch" "${kfont[@]}" --output-dir="$d" "${kargs[@]}" >/dev/null 2>"$work/err.txt" &
-    pid=$!
-    temp=
-    for _ in $(seq 600); do
-      temp=$(find "$kdir" -maxdepth 1 -name ".$kname.tmp??????" | head -1)
-      [ -n "$temp" ] && break
-      kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal: $(cat "$work/err.txt")"
-      sleep 0.05
-    done
-    [ -n "$temp" ] || { kill -9 "$pid"; fail "$case: no temporary file was made"; }
-    kill -s "$sig" "$pid"
-    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$case: the signal did not end the run"; }
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+    signal_when "$sig" $! "$kdir" -maxdepth 1 -name ".$kname.tmp??????"
     cmp -s "$kdir/$kname" "$work/$k.earlier" || fail "$case: the earlier file changed"
     kclean
     echo "ok: $case"
@@ -395,13 +387,7 @@ for sig in TERM INT HUP QUIT PIPE; do
   kind pcf; kfresh; rm -f "$work/tool.pids"
   PATH="$tools:$PATH" XDG_CACHE_HOME=$kcache env --default-signal=INT,QUIT \
     "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>"$work/err.txt" &
-  pid=$!
-  for _ in $(seq 600); do [ -s "$work/tool.pids" ] && break; sleep 0.05; done
-  [ -s "$work/tool.pids" ] || { kill -9 "$pid"; fail "$case: the tool did not start"; }
-  kill -s "$sig" "$pid"
-  status=0
-  wait "$pid" || status=$?
-  [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+  signal_when "$sig" $! "$work" -maxdepth 1 -name tool.pids -size +0
   tool=$(head -1 "$work/tool.pids")
   if kill -0 "$tool" 2>/dev/null; then kill -9 "$tool"; fail "$case: the tool kept running"; fi
   kclean

@@ -13,6 +13,7 @@
 #include "host/headless/frontend.h"
 
 #include "crt/replacement_file.h"
+#include "crt/signal_cleanup.h"
 #include "kernel/dospath.h"
 #include "kernel/native_path_parts.h"
 #include "kernel/profile_file.h"
@@ -22,7 +23,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,46 +45,18 @@ int s_fdSubdir = -1;  // its tobaxil/ directory
 volatile sig_atomic_t s_bActive = 0;
 bool s_bAtExit = false;
 
-// Unlinks every entry of the directory (none of them is a directory).
-void EmptyDirectory(int fd) {
-    alignas(8) char buf[4096];
-    for (int nPass = 0; nPass < 4; ++nPass) {
-        bool bRemoved = false;
-        lseek(fd, 0, SEEK_SET);
-        for (;;) {
-            long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
-            if (n <= 0) break;
-            for (long i = 0; i < n;) {
-                struct Dirent64 {
-                    uint64_t d_ino;
-                    int64_t d_off;
-                    unsigned short d_reclen;
-                    unsigned char d_type;
-                    char d_name[1];
-                };
-                const Dirent64* p = reinterpret_cast<const Dirent64*>(buf + i);
-                const char* psz = p->d_name;
-                if (std::strcmp(psz, ".") != 0 && std::strcmp(psz, "..") != 0 && std::strcmp(psz, kSubdir) != 0)
-                    bRemoved = unlinkat(fd, psz, 0) == 0 || bRemoved;
-                i += p->d_reclen;
-            }
-        }
-        if (!bRemoved) break;
-    }
-}
-
 // Async-signal-safe.
 void RemoveNow() {
     if (!s_bActive) return;
     s_bActive = 0;
     if (s_fdSubdir >= 0) {
-        EmptyDirectory(s_fdSubdir);
+        crt::EmptyFolder(s_fdSubdir, nullptr);
         close(s_fdSubdir);
         s_fdSubdir = -1;
     }
     if (s_fdDir >= 0) {
         unlinkat(s_fdDir, kSubdir, AT_REMOVEDIR);
-        EmptyDirectory(s_fdDir);
+        crt::EmptyFolder(s_fdDir, kSubdir);
         close(s_fdDir);
         s_fdDir = -1;
     }
