@@ -205,6 +205,11 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r, mode
         r.sTemp = sTemp;
         r.fdLock = fdLock;
         r.iSlot = NoteTemporaryFile(sTemp);
+        if (Ending()) {
+            DiscardReplacement(r, fd);
+            errno = EINTR;
+            return -1;
+        }
         return fd;
     }
     errno = EEXIST;

@@ -32,6 +32,9 @@ constexpr int kFiles = 64, kFolders = 16, kChildren = 64;
 PathEntry s_aFiles[kFiles];
 PathEntry s_aFolders[kFolders];
 std::atomic<pid_t> s_aChildren[kChildren];
+// Set as the handler starts: the other threads run on meanwhile, and what
+// they would make after it looked is theirs to remove (Ending).
+std::atomic<int> s_nEnding{0};
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
@@ -45,6 +48,7 @@ int SignalIndex(int nSig) {
 
 void OnTerminatingSignal(int nSig) {
     const int nErr = errno;
+    s_nEnding.store(1);
     for (auto& pid : s_aChildren) {
         pid_t n = pid.exchange(0);
         if (n > 0 && kill(n, SIGKILL) == 0) waitpid(n, nullptr, 0);
@@ -166,9 +170,12 @@ void NoteChild(pid_t pid) {
     InstallCleanupHandlers();
     for (auto& slot : s_aChildren) {
         pid_t nExpected = 0;
-        if (slot.compare_exchange_strong(nExpected, pid)) return;
+        if (slot.compare_exchange_strong(nExpected, pid)) break;
     }
+    if (Ending()) kill(pid, SIGKILL);
 }
+
+bool Ending() { return s_nEnding.load() != 0; }
 
 void ForgetChild(pid_t pid) {
     for (auto& slot : s_aChildren) {

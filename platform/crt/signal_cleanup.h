@@ -38,6 +38,11 @@ void RemovePrivateFolder(const std::string& sDir);
 void NoteChild(pid_t pid);
 void ForgetChild(pid_t pid);
 
+// True once a handled signal is ending the process: a thread that made a
+// file (or started a child) that it noted only now removes it (ends it)
+// itself, since the handler, on another thread, may have looked already.
+bool Ending();
+
 // Unlinks every entry of the folder open as fd but pszKeep (none when
 // null); no folder in it is entered. Async-signal-safe, for handlers.
 void EmptyFolder(int fd, const char* pszKeep);

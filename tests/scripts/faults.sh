@@ -272,6 +272,13 @@ kclean() {
   [ -z "$left" ] || fail "$case: left $left"
   [ -z "$(ls -A "$TMPDIR")" ] || fail "$case: left in TMPDIR: $(ls -A "$TMPDIR")"
 }
+# pages FILE...: the tmpfs pages the files take.
+page=$(getconf PAGESIZE)
+pages() {
+  local n=0 f
+  for f; do n=$((n + ($(stat -c %s "$f") + page - 1) / page)); done
+  echo "$n"
+}
 # Each kind's file as a run makes it ("new"), as an italic run made it
 # ("earlier"; for the cache, a file that is no cache), and the bytes the
 # run writes before it (the pause and full-disk hooks count from there).
@@ -287,17 +294,23 @@ for k in "${kinds[@]}"; do
   done
   [ "$k" = cache ] && echo "no cache" >"$work/$k.earlier"
   same "$k" "$work/$k.earlier" "$work/$k.new" && fail "$case: the two reference files are equal"
-  before=0
+  written=()
   case "$k" in
-    unicode|pcf) before=$(stat -c %s "$d/ipag.a18") ;;
-    otb) before=$(( $(stat -c %s "$d/ipag.a18") + $(stat -c %s "$d/ipag.u18.bdf") )) ;;
+    unicode|pcf) written=("$d/ipag.a18") ;;
+    otb) written=("$d/ipag.a18" "$d/ipag.u18.bdf") ;;
   esac
+  before=0
+  for f in ${written[@]+"${written[@]}"}; do before=$((before + $(stat -c %s "$f"))); done
   declare "before_$k=$before"
+  # A file system one page too small for the run: the files written
+  # before, the earlier file and the new one.
+  declare "room_$k=$(( $(pages ${written[@]+"${written[@]}"} "$work/$k.earlier" "$work/$k.new") - 1 ))"
 done
 
 for k in "${kinds[@]}"; do
   kind "$k"
   b=before_$k; before=${!b}
+  r=room_$k; room=${!r}
   for fault in existing link dangling case-variant device-link FIFO device full-disk; do
     case="$k: $fault"
     kfresh
@@ -314,9 +327,16 @@ for k in "${kinds[@]}"; do
         ln -s "$work/outside/null" "$kdir/$kname" ;;
       FIFO) mkfifo "$kdir/$kname" ;;
       device) mknod "$kdir/$kname" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; } ;;
-      full-disk) cp "$work/$k.earlier" "$kdir/$kname" ;;
+      full-disk)
+        how="the write-failure hook (no tmpfs here)"
+        if [ -z "${TOBAXIL_FAULTS_NO_TMPFS:-}" ] && mount -t tmpfs -o size=$((room * page)) tmpfs "$d" 2>/dev/null; then
+          mounted=$d how="a small tmpfs"
+          mkdir -p "$kdir"
+        fi
+        cp "$work/$k.earlier" "$kdir/$kname"
+        case="$case ($how)" ;;
     esac
-    if [ "$fault" = full-disk ]; then TOBAXIL_WRITE_FAIL_AT=$((before + 10)) krun; else krun; fi
+    if [ "$fault" = full-disk ] && [ -z "$mounted" ]; then TOBAXIL_WRITE_FAIL_AT=$((before + 10)) krun; else krun; fi
     case "$fault" in
       FIFO|device|full-disk)
         [ "$status" -eq "$kfails" ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
@@ -343,6 +363,7 @@ for k in "${kinds[@]}"; do
         fi ;;
     esac
     kclean
+    if [ -n "$mounted" ]; then umount "$mounted"; mounted=; fi
     echo "ok: $case"
   done
 

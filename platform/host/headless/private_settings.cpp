@@ -21,6 +21,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,18 +50,21 @@ bool s_bAtExit = false;
 void RemoveNow() {
     if (!s_bActive) return;
     s_bActive = 0;
-    if (s_fdSubdir >= 0) {
-        crt::EmptyFolder(s_fdSubdir, nullptr);
-        close(s_fdSubdir);
-        s_fdSubdir = -1;
+    // Again while a file appears meanwhile: another thread may be writing
+    // the settings as a signal ends the process (it removes what it makes
+    // from then on, crt::Ending).
+    for (int nTry = 0; nTry < 1000; ++nTry) {
+        if (s_fdSubdir >= 0) crt::EmptyFolder(s_fdSubdir, nullptr);
+        if (s_fdDir >= 0) {
+            unlinkat(s_fdDir, kSubdir, AT_REMOVEDIR);
+            crt::EmptyFolder(s_fdDir, kSubdir);
+        }
+        if (rmdir(s_szDir) == 0 || errno != ENOTEMPTY) break;
+        sched_yield();
     }
-    if (s_fdDir >= 0) {
-        unlinkat(s_fdDir, kSubdir, AT_REMOVEDIR);
-        crt::EmptyFolder(s_fdDir, kSubdir);
-        close(s_fdDir);
-        s_fdDir = -1;
-    }
-    rmdir(s_szDir);
+    if (s_fdSubdir >= 0) close(s_fdSubdir);
+    if (s_fdDir >= 0) close(s_fdDir);
+    s_fdSubdir = s_fdDir = -1;
 }
 
 void OnSignal(int nSignal) {
