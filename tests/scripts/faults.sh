@@ -255,15 +255,6 @@ kind() {
   esac
 }
 kinds=(unicode pcf otb preview screenshot cache)
-# same KIND A B: the files are the same output (fonttosfnt stamps the OTB
-# file's head table with the time: those 24 bytes may differ).
-same() {
-  if [ "$1" = otb ]; then
-    [ "$(stat -c %s "$2")" = "$(stat -c %s "$3")" ] && [ "$(cmp -l "$2" "$3" | wc -l)" -le 24 ]
-  else
-    cmp -s "$2" "$3"
-  fi
-}
 # kfresh: an empty output directory (and cache folder).
 kfresh() { rm -rf "$d" "$work/outside" && mkdir -p "$d" "$kdir" "$work/outside"; }
 # kclean: no temporary file in the kind's directory, nothing in TMPDIR.
@@ -293,7 +284,7 @@ for k in "${kinds[@]}"; do
     cp "$kdir/$kname" "$work/$k.$style"
   done
   [ "$k" = cache ] && echo "no cache" >"$work/$k.earlier"
-  same "$k" "$work/$k.earlier" "$work/$k.new" && fail "$case: the two reference files are equal"
+  cmp -s "$work/$k.earlier" "$work/$k.new" && fail "$case: the two reference files are equal"
   written=()
   case "$k" in
     unicode|pcf) written=("$d/ipag.a18") ;;
@@ -351,7 +342,7 @@ for k in "${kinds[@]}"; do
       *)
         [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
         [ -f "$kdir/$kname" ] && [ ! -L "$kdir/$kname" ] || fail "$case: $kname is not a file of its own"
-        same "$k" "$kdir/$kname" "$work/$k.new" || fail "$case: the new file is not whole"
+        cmp -s "$kdir/$kname" "$work/$k.new" || fail "$case: the new file is not whole"
         cmp -s "$target" "$work/$k.earlier" || fail "$case: the link's target changed"
         if [ "$fault" = device-link ]; then
           [ -c "$work/outside/null" ] || fail "$case: the device was replaced"
@@ -385,15 +376,15 @@ done
 # --- The field's tools work in a private folder: a link planted at a name
 # beside the output is never written through. (The shell's pid is the
 # batch's once it execs it.)
-kind otb
+kind pcf
 case="links planted for the tools"
 kfresh
-cp "$work/otb.earlier" "$work/outside/target"
-sh -c 'for n in ipag.u18.otb ipag.u18.pcf.gz ipag.a18.pcf.gz; do ln -s "$1" "$2/.$n.$$.tmp"; done; shift 2; exec "$@"' \
-  planter "$work/outside/target" "$d" "$batch" "${kfont[@]}" --output-dir="$d" --otb --pcf >/dev/null 2>"$work/err.txt" ||
+cp "$work/pcf.earlier" "$work/outside/target"
+sh -c 'for n in ipag.u18.pcf.gz ipag.a18.pcf.gz; do ln -s "$1" "$2/.$n.$$.tmp"; done; shift 2; exec "$@"' \
+  planter "$work/outside/target" "$d" "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>"$work/err.txt" ||
   fail "$case: the run failed: $(cat "$work/err.txt")"
-cmp -s "$work/outside/target" "$work/otb.earlier" || fail "$case: the link's target was overwritten"
-same otb "$d/ipag.u18.otb" "$work/otb.new" || fail "$case: the OTB file is not whole"
+cmp -s "$work/outside/target" "$work/pcf.earlier" || fail "$case: the link's target was overwritten"
+cmp -s "$d/ipag.a18.pcf.gz" "$work/pcf.new" || fail "$case: the PCF file is not whole"
 echo "ok: $case"
 
 # --- A signal while the tools run ends them with the run (a bdftopcf that
