@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,11 +56,16 @@ void OnTerminatingSignal(int nSig) {
     }
     for (PathEntry& e : s_aFiles)
         if (e.nState.load() == kLive) unlink(e.szPath);
-    for (PathEntry& e : s_aFolders)
-        if (e.nState.load() == kLive) {
+    for (PathEntry& e : s_aFolders) {
+        // One being made or removed by another thread is waited for: the
+        // process must not end half way through.
+        for (int nTry = 0; nTry < 100000 && e.nState.load() == kFilling; ++nTry) sched_yield();
+        int nLive = kLive;
+        if (e.nState.compare_exchange_strong(nLive, kFilling)) {
             EmptyFolder(e.fd, nullptr);
             rmdir(e.szPath);
         }
+    }
     int i = SignalIndex(nSig);
     if (i >= 0) sigaction(nSig, &s_aOldActions[i], nullptr);
     raise(nSig);

@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,17 +40,24 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr const char kSubdir[] = "tobaxil";
 
 // The state the signal handler reads: fixed storage, set before the handler
-// is installed and cleared (s_bActive) before it is torn down.
+// is installed and cleared (s_nState) before it is torn down.
 char s_szDir[4096] = "";
 int s_fdDir = -1;     // the temporary directory
 int s_fdSubdir = -1;  // its tobaxil/ directory
-volatile sig_atomic_t s_bActive = 0;
+// kActive while the directory is there, kRemoving while one thread takes
+// it away (a signal's handler on another thread waits for it: the process
+// must not end half way).
+constexpr int kNone = 0, kActive = 1, kRemoving = 2;
+std::atomic<int> s_nState{kNone};
 bool s_bAtExit = false;
 
 // Async-signal-safe.
 void RemoveNow() {
-    if (!s_bActive) return;
-    s_bActive = 0;
+    int nActive = kActive;
+    if (!s_nState.compare_exchange_strong(nActive, kRemoving)) {
+        for (int nTry = 0; nTry < 100000 && s_nState.load() == kRemoving; ++nTry) sched_yield();
+        return;
+    }
     // Again while a file appears meanwhile: another thread may be writing
     // the settings as a signal ends the process (it removes what it makes
     // from then on, crt::Ending).
@@ -65,6 +73,7 @@ void RemoveNow() {
     if (s_fdSubdir >= 0) close(s_fdSubdir);
     if (s_fdDir >= 0) close(s_fdDir);
     s_fdSubdir = s_fdDir = -1;
+    s_nState.store(kNone);
 }
 
 void OnSignal(int nSignal) {
@@ -101,7 +110,7 @@ bool CopyFile(const std::string& sFrom, const std::string& sTo) {
 }  // namespace
 
 bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
-    if (s_bActive) return true;
+    if (s_nState.load() == kActive) return true;
     const std::string sUserConfig = DosUserConfigDir();
     const char* pszTmp = std::getenv("TMPDIR");
     const std::string sTmp = pszTmp && *pszTmp ? pszTmp : "/tmp";
@@ -122,7 +131,7 @@ bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
     int nError = errno;
     if (bMade) {
         s_fdDir = open(s_szDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        s_bActive = 1;
+        s_nState.store(kActive);
     }
     const std::string sDir = s_szDir;
     const std::string sConfig = sDir + "/" + kSubdir;
@@ -164,6 +173,6 @@ void RemovePrivateSettings() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-std::string PrivateSettingsDir() { return s_bActive ? std::string(s_szDir) : std::string(); }
+std::string PrivateSettingsDir() { return s_nState.load() == kActive ? std::string(s_szDir) : std::string(); }
 
 }  // namespace headless
