@@ -2,7 +2,10 @@
 // (signal_cleanup.h).
 #include "crt/signal_cleanup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -115,6 +118,34 @@ void EmptyFolder(int fd, const char* pszKeep) {
     }
 }
 
+namespace {
+
+constexpr char kFolderPrefix[] = "tobaxil-tools.";
+
+// Removes the private folders under sParent of this user's processes that
+// are gone (only SIGKILL or a crash leaves one): their lock is free.
+void RemoveStaleFolders(const std::string& sParent) {
+    DIR* pDir = opendir(sParent.c_str());
+    if (!pDir) return;
+    const size_t nPrefix = sizeof kFolderPrefix - 1;
+    while (dirent* pEntry = readdir(pDir)) {
+        if (std::strlen(pEntry->d_name) != nPrefix + 6 || std::strncmp(pEntry->d_name, kFolderPrefix, nPrefix) != 0)
+            continue;
+        const std::string sPath = sParent + "/" + pEntry->d_name;
+        int fd = open(sPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_uid == getuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            EmptyFolder(fd, nullptr);
+            rmdir(sPath.c_str());
+        }
+        close(fd);
+    }
+    closedir(pDir);
+}
+
+}  // namespace
+
 void InstallCleanupHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -144,10 +175,17 @@ void ForgetTemporaryFile(int iEntry) {
 bool MakePrivateFolder(std::string& sDir) {
     InstallCleanupHandlers();
     const char* pszTmp = std::getenv("TMPDIR");
-    std::string sTemplate = std::string(pszTmp && *pszTmp == '/' ? pszTmp : "/tmp") + "/tobaxil-tools.XXXXXX";
+    const std::string sParent = pszTmp && *pszTmp == '/' ? pszTmp : "/tmp";
+    RemoveStaleFolders(sParent);
+    std::string sTemplate = sParent + "/" + kFolderPrefix + "XXXXXX";
     HeldSignals held;  // made and noted, or neither
     if (!mkdtemp(sTemplate.data())) return false;
+    // Locked while it is in use (the lock goes with the process).
     int fd = open(sTemplate.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0 || Take(s_aFolders, kFolders, sTemplate, fd) < 0) {
         const int nErr = fd < 0 ? errno : EMFILE;
         if (fd >= 0) close(fd);

@@ -26,7 +26,9 @@ int NoteTemporaryFile(const std::string& sPath);
 void ForgetTemporaryFile(int iEntry);
 
 // Makes a folder of the process's own (mkdtemp, mode 0700) under $TMPDIR
-// (else /tmp), noted for removal on such a signal; false with errno set.
+// (else /tmp), noted for removal on such a signal, and locked while the
+// process lives; false with errno set. Those that processes of the user
+// killed by SIGKILL left (their lock is free) are removed first.
 bool MakePrivateFolder(std::string& sDir);
 // Removes the folder and the files in it, and forgets it.
 void RemovePrivateFolder(const std::string& sDir);

@@ -405,6 +405,21 @@ for sig in TERM INT HUP QUIT PIPE; do
   kclean
   echo "ok: $case"
 done
+# SIGKILL can end neither the tools nor remove their folder: the next run
+# removes it (its lock is free).
+case="SIGKILL while the tools run"
+kind pcf; kfresh; rm -f "$work/tool.pids"
+PATH="$tools:$PATH" XDG_CACHE_HOME=$kcache "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>&1 &
+signal_when KILL $! "$work" -maxdepth 1 -name tool.pids -size +0
+kill -9 "$(head -1 "$work/tool.pids")"
+[ -n "$(find "$TMPDIR" -maxdepth 1 -name 'tobaxil-tools.*')" ] || fail "$case: no folder was left to remove"
+rm -rf "$TMPDIR"/tobaxil-batch.*   # the batch's own settings folder, which SIGKILL leaves too
+krun
+[ "$status" -eq 0 ] || fail "$case: the next run failed: $(cat "$work/err.txt")"
+cmp -s "$d/$kname" "$work/pcf.new" || fail "$case: the next run's file is not whole"
+kclean
+echo "ok: $case"
+
 case="a tool that fails"
 kind pcf; kfresh
 printf '#!/bin/sh\necho STARTFONT\n' >"$tools/bdftopcf"
