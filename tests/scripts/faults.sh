@@ -108,7 +108,7 @@ signal_when() {
 # --- Signals in the middle of a run: the run stops writing at a chosen
 # byte (the pause hook) and the signal is sent once the temporary file has
 # that much in it.
-for sig in TERM INT HUP KILL; do
+for sig in TERM INT HUP QUIT PIPE KILL; do
   case="SIG$sig mid-run"
   fresh "$d"
   # (A shell starts background programs with SIGINT ignored: undone here.)
@@ -293,9 +293,10 @@ for k in "${kinds[@]}"; do
   before=0
   for f in ${written[@]+"${written[@]}"}; do before=$((before + $(stat -c %s "$f"))); done
   declare "before_$k=$before"
-  # A file system one page too small for the run: the files written
-  # before, the earlier file and the new one.
-  declare "room_$k=$(( $(pages ${written[@]+"${written[@]}"} "$work/$k.earlier" "$work/$k.new") - 1 ))"
+  # A file system full once the files written before are there beside the
+  # earlier file (the cache may be written more than once a run, each time
+  # whole: none of them fits).
+  declare "room_$k=$(pages ${written[@]+"${written[@]}"} "$work/$k.earlier")"
 done
 
 for k in "${kinds[@]}"; do
