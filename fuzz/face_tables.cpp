@@ -27,6 +27,13 @@ const std::string& CachePath() {
     return s;
 }
 
+// The folder goes when the fuzzer ends.
+void RemoveCacheFolder() {
+    const std::string& sPath = CachePath();
+    unlink(sPath.c_str());
+    rmdir(sPath.substr(0, sPath.rfind('/')).c_str());
+}
+
 void WriteCache(std::string_view s) {
     int fd = open(CachePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || write(fd, s.data(), s.size()) != (ssize_t)s.size() || close(fd) != 0) std::abort();
@@ -50,6 +57,9 @@ std::vector<std::string> NamedFiles(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
+    // After the path is made, so that it is destroyed after its removal.
+    static const bool bAtExit = (CachePath(), std::atexit(RemoveCacheFolder) == 0);
+    (void)bAtExit;
     const std::string_view sText(reinterpret_cast<const char*>(pData), cbData);
     WriteCache(sText);
     {
