@@ -1,7 +1,7 @@
 // tools.cpp: running bdftopcf, gzip and the others.
 #include "export/tools.h"
 
-#include "export/processors.h"
+#include "kernel/processors.h"
 
 #include "crt/replacement_file.h"
 #include "crt/signal_cleanup.h"
@@ -139,7 +139,7 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) return "";
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 127) return NotFound(sTool);
     std::string s = sTool + " failed";
-    if (!step.sAbout.empty()) s += " on " + step.sAbout;
+    if (!step.sAbout.empty()) s += " " + step.sAbout;
     if (WIFEXITED(nStatus)) s += " (exit status " + std::to_string(WEXITSTATUS(nStatus)) + ")";
     else if (WIFSIGNALED(nStatus)) s += std::string(" (") + strsignal(WTERMSIG(nStatus)) + ")";
     return s;
@@ -227,21 +227,24 @@ const char* PackageOf(const std::string& sTool) {
 
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
              std::string& sError) {
-    TOOL_JOB::STEP step{aArgv, sStdin, sStdout, false, aArgv.size() > 1 ? aArgv.back() : std::string()};
+    TOOL_JOB::STEP step{aArgv, sStdin, sStdout, false, aArgv.size() > 1 ? "on " + aArgv.back() : std::string()};
     pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), std::string(), sError);
     if (pid < 0) return false;
     sError = Judge(step, WaitFor(pid));
     return sError.empty();
 }
 
-TOOL_JOB PcfJob(const std::string& sBdf) {
+std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.gz"; }
+
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
     const std::string sIn = Absolute(sBdf);
-    job.sOut = WithoutBdf(sBdf) + ".pcf.gz";
+    job.sOut = sOut;
     job.sTemp = NameOf(job.sOut);
     // gzip -1: the files are read by every X server and fontconfig alike;
     // -9 costs ten times the time for 5 % of the size.
-    job.aSteps = {{{"bdftopcf", sIn}, "", "", true, sBdf}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp, false, sBdf}};
+    const std::string sAbout = "making " + sOut;
+    job.aSteps = {{{"bdftopcf", sIn}, "", "", true, sAbout}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp, false, sAbout}};
     return job;
 }
 
@@ -270,7 +273,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
         Finish(r);
         return;
     }
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (bHeld || m_nBusy >= m_nMaxWorkers) {
         r.state = bHeld ? STATE::HELD : STATE::QUEUED;
         return;
@@ -302,7 +305,7 @@ TOOL_RUNNER::RUN* TOOL_RUNNER::NextRunnable() {
 }
 
 void TOOL_RUNNER::AddWorker() {
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (m_nBusy >= m_nMaxWorkers || !NextRunnable()) return;
     ++m_nBusy;
     m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, nullptr, GROUP());

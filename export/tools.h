@@ -33,15 +33,18 @@ struct TOOL_JOB {
         std::vector<std::string> aArgv;
         std::string sStdin, sStdout;
         bool bPipe = false;  // stdout goes to the next step's stdin; both run at once
-        std::string sAbout;  // the file it works on, for its message
+        std::string sAbout;  // for its message: "making FILE", "on FOLDER"
     };
     std::vector<STEP> aSteps;
     std::string sTemp, sOut;  // sTemp: a name in the private folder
 };
 
-// PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
-// then gzip, as distributions ship PCF files.
-TOOL_JOB PcfJob(const std::string& sBdf);
+// The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
+// PATH.pcf.gz.
+std::string PcfName(const std::string& sBdf);
+// sOut from the BDF file sBdf: bdftopcf, then gzip, as distributions ship
+// PCF files.
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable
 // processor at a time, in the order of Start: each Start queues a job at

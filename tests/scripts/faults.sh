@@ -428,7 +428,7 @@ printf '#!/bin/sh\ncat >/dev/null\nexit 3\n' >"$tools/gzip"
 chmod +x "$tools/bdftopcf" "$tools/gzip"
 PATH="$tools:$PATH" krun
 [ "$status" -eq 1 ] || fail "$case: exit status $status"
-expect_message "gzip failed on $d/ipag.a18 (exit status 3)"
+expect_message "gzip failed making $d/ipag.a18.pcf.gz (exit status 3)"
 [ ! -e "$d/$kname" ] || fail "$case: $kname was made"
 kclean
 echo "ok: $case"
