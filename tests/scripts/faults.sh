@@ -241,14 +241,15 @@ krun() {
     >"$work/out.txt" 2>"$work/err.txt" || status=$?
   [ "$status" -ne 124 ] || fail "$case: the run hung"
 }
-# kind KIND: sets kdir, kname, kargs, kcache and kfails (the exit status
-# when the file cannot be written: the cache is only a cache).
+# kind KIND: sets kdir, kname, kargs, kcache, kfails (the exit status
+# when the file cannot be written: the cache is only a cache) and kfolds
+# (1: the name is matched without regard to case, as DOS names are).
 kind() {
-  kcache="$work/cache" kdir=$d kfails=1
+  kcache="$work/cache" kdir=$d kfails=1 kfolds=0
   case "$1" in
-    unicode) kname=ipag.u18.bdf kargs=(--unicode) ;;
-    pcf) kname=ipag.a18.pcf.gz kargs=(--pcf) ;;
-    otb) kname=ipag.u18.otb kargs=(--otb) ;;
+    unicode) kname=ipag.u18.bdf kfolds=1 kargs=(--unicode) ;;
+    pcf) kname=ipag.a18.pcf.gz kfolds=1 kargs=(--pcf) ;;
+    otb) kname=ipag.u18.otb kfolds=1 kargs=(--otb) ;;
     preview) kname=p.png kargs=(--preview="$d/p.png") ;;
     screenshot) kname=s.png kargs=(--screenshot="$d/s.png") ;;
     cache) kcache=$d kdir=$d/tobaxil kname=face-tables kfails=0 kargs=(--list-fonts) ;;
@@ -306,13 +307,16 @@ for k in "${kinds[@]}"; do
   for fault in existing link dangling case-variant device-link FIFO device full-disk; do
     case="$k: $fault"
     kfresh
-    target="$work/outside/target"
+    target="$work/outside/target" entry=$kname
     cp "$work/$k.earlier" "$target"
     case "$fault" in
       existing) cp "$work/$k.earlier" "$kdir/$kname" && chmod 0640 "$kdir/$kname" ;;
       link) ln -s "$target" "$kdir/$kname" ;;
       dangling) ln -s "$work/outside/none" "$kdir/$kname" ;;
-      case-variant) ln -s "$target" "$kdir/$(echo "$kname" | tr a-z A-Z)" ;;
+      case-variant)
+        entry=$(echo "$kname" | tr a-z A-Z)
+        ln -s "$target" "$kdir/$entry"
+        [ "$kfolds" -eq 1 ] || entry=$kname ;;
       device-link)
         # A device of the test's own: a writer going through the link would replace it.
         mknod "$work/outside/null" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; }
@@ -342,8 +346,8 @@ for k in "${kinds[@]}"; do
         fi ;;
       *)
         [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
-        [ -f "$kdir/$kname" ] && [ ! -L "$kdir/$kname" ] || fail "$case: $kname is not a file of its own"
-        cmp -s "$kdir/$kname" "$work/$k.new" || fail "$case: the new file is not whole"
+        [ -f "$kdir/$entry" ] && [ ! -L "$kdir/$entry" ] || fail "$case: $entry is not a file of its own"
+        cmp -s "$kdir/$entry" "$work/$k.new" || fail "$case: the new file is not whole"
         cmp -s "$target" "$work/$k.earlier" || fail "$case: the link's target changed"
         if [ "$fault" = device-link ]; then
           [ -c "$work/outside/null" ] || fail "$case: the device was replaced"
