@@ -1,10 +1,12 @@
-// tools.cpp: running bdftopcf, gzip and the others.
+// tools.cpp: running bdftopcf and the others.
 #include "export/tools.h"
 
+#include "export/bdf_font.h"
 #include "kernel/processors.h"
 
-#include "crt/replacement_file.h"
 #include "crt/signal_cleanup.h"
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,20 +25,6 @@ extern char** environ;
 namespace fontexport {
 
 namespace {
-
-std::string NameOf(const std::string& sPath) {
-    size_t nSlash = sPath.rfind('/');
-    return nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
-}
-
-// sPath as seen from any working directory (the tools run in their own).
-std::string Absolute(const std::string& sPath) {
-    if (sPath.empty() || sPath[0] == '/') return sPath;
-    std::string sCwd(4096, '\0');
-    if (!getcwd(sCwd.data(), sCwd.size())) return sPath;
-    sCwd.resize(std::strlen(sCwd.c_str()));
-    return sCwd + "/" + sPath;
-}
 
 std::string WithoutBdf(const std::string& sBdf) {
     if (sBdf.size() > 4 && sBdf.compare(sBdf.size() - 4, 4, ".bdf") == 0) return sBdf.substr(0, sBdf.size() - 4);
@@ -83,7 +71,7 @@ std::string FindProgram(const std::string& sName, const std::vector<std::string>
 // given descriptors (-1: none), with the environment aEnv; its pid, or -1
 // with sError.
 pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<std::string>& aEnv,
-            const std::string& sWorkDir, std::string& sError) {
+            std::string& sError) {
     bool bDenied = false;
     const std::string sProgram = FindProgram(step.aArgv[0], aEnv, bDenied);
     if (sProgram.empty()) {
@@ -97,7 +85,6 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     apEnv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!sWorkDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, sWorkDir.c_str());
     if (fdIn >= 0) posix_spawn_file_actions_adddup2(&actions, fdIn, 0);
     else if (!step.sStdin.empty()) posix_spawn_file_actions_addopen(&actions, 0, step.sStdin.c_str(), O_RDONLY, 0);
     if (fdOut >= 0) posix_spawn_file_actions_adddup2(&actions, fdOut, 1);
@@ -121,6 +108,42 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     return nErr == 0 ? pid : -1;
 }
 
+// Everything from fd until end of file, which is closed, gzipped as it is
+// read into sGzipped: one gzip member as `gzip -1 -n` makes it, no name,
+// no time stamp (-1: the files are read by every X server and fontconfig
+// alike; -9 costs ten times the time for 5 % of the size). Only the
+// compressed bytes are held. False on a read error (errno) or when zlib
+// fails (errno 0); fd is read to its end either way, so that its writer
+// ends.
+bool ReadGzipped(int fd, std::string& sGzipped) {
+    z_stream z{};
+    bool bZlib = deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    int nReadErr = 0;
+    char achIn[65536];
+    char achOut[65536];
+    for (bool bEnd = false; !bEnd;) {
+        ssize_t n = read(fd, achIn, sizeof achIn);
+        if (n < 0 && errno == EINTR) continue;
+        bEnd = n <= 0;
+        if (n < 0) nReadErr = errno;
+        if (!bZlib) continue;
+        z.next_in = reinterpret_cast<Bytef*>(achIn);
+        z.avail_in = n > 0 ? (uInt)n : 0;
+        int nRet = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(achOut);
+            z.avail_out = sizeof achOut;
+            nRet = deflate(&z, bEnd ? Z_FINISH : Z_NO_FLUSH);
+            sGzipped.append(achOut, sizeof achOut - z.avail_out);
+        } while (nRet == Z_OK && (z.avail_out == 0 || bEnd));
+        if (nRet != Z_OK && nRet != Z_BUF_ERROR && !(bEnd && nRet == Z_STREAM_END)) bZlib = false;
+    }
+    close(fd);
+    deflateEnd(&z);
+    errno = nReadErr;
+    return nReadErr == 0 && bZlib;
+}
+
 int WaitFor(pid_t pid) {
     // Forgotten while it is a zombie, whose pid no other process can take.
     siginfo_t info{};
@@ -139,7 +162,7 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) return "";
     if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 127) return NotFound(sTool);
     std::string s = sTool + " failed";
-    if (!step.sAbout.empty()) s += " " + step.sAbout;
+    if (step.sStdin.empty() && step.aArgv.size() > 1) s += " on " + step.aArgv.back();
     if (WIFEXITED(nStatus)) s += " (exit status " + std::to_string(WEXITSTATUS(nStatus)) + ")";
     else if (WIFSIGNALED(nStatus)) s += std::string(" (") + strsignal(WTERMSIG(nStatus)) + ")";
     return s;
@@ -153,13 +176,13 @@ struct TOOL_RUNNER::GROUP {
     size_t iStep = 0, iLast = 0;
     std::vector<pid_t> aPids;
     std::string sError;
+    int fdOutput = -1;  // the read end of the job's last step's stdout (bGzipOut)
 };
 
 namespace {
 
 // Starts the group of steps beginning at iStep.
-TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv,
-                          const std::string& sWorkDir) {
+TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<std::string>& aEnv) {
     TOOL_RUNNER::GROUP group;
     group.iStep = group.iLast = iStep;
     while (job.aSteps[group.iLast].bPipe && group.iLast + 1 < job.aSteps.size()) ++group.iLast;
@@ -173,16 +196,26 @@ TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<s
         aPipeFds.push_back(afd[0]);
         aPipeFds.push_back(afd[1]);
     }
+    int fdLastOut = -1;
+    if (job.bGzipOut && group.iLast + 1 == job.aSteps.size() && group.sError.empty()) {
+        int afd[2];
+        if (pipe2(afd, O_CLOEXEC) != 0) group.sError = std::string("can't make a pipe: ") + std::strerror(errno);
+        else {
+            group.fdOutput = afd[0];
+            fdLastOut = afd[1];
+        }
+    }
     for (size_t i = iStep; i <= group.iLast && group.sError.empty(); ++i) {
         size_t k = i - iStep;
         int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
-        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
-        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, sWorkDir, group.sError);
+        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : fdLastOut;
+        pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
         if (pid >= 0) group.aPids.push_back(pid);
     }
     // The others of a group whose start failed see their pipes closed and
     // end.
     for (int fd : aPipeFds) close(fd);
+    if (fdLastOut >= 0) close(fdLastOut);
     return group;
 }
 
@@ -207,13 +240,25 @@ std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
 // Runs the steps of a job to their end, the groups one after the other,
 // the first group as already started; "" on success, else the first
 // failure.
-std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv,
-                     const std::string& sWorkDir) {
+std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
     for (TOOL_RUNNER::GROUP group = std::move(first);;) {
+        // The output is read before the steps are waited for: they end
+        // only once it is read.
+        std::string sGzipped;
+        const bool bRead = group.fdOutput < 0 || ReadGzipped(group.fdOutput, sGzipped);
+        const int nErr = errno;
         std::string sError = Judge(job, group);
         if (!sError.empty()) return sError;
-        if (group.iLast + 1 >= job.aSteps.size()) return "";
-        group = Launch(job, group.iLast + 1, aEnv, sWorkDir);
+        const std::string& sTool = job.aSteps[group.iLast].aArgv[0];
+        if (!bRead)
+            return nErr ? "can't read the output of " + sTool + ": " + std::strerror(nErr)
+                        : "can't compress the output of " + sTool;
+        if (group.iLast + 1 < job.aSteps.size()) {
+            group = Launch(job, group.iLast + 1, aEnv);
+            continue;
+        }
+        if (!job.bGzipOut) return "";
+        return WriteFileAtomically(job.sOut, sGzipped, sError) ? "" : sError;
     }
 }
 
@@ -221,14 +266,13 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
 
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
-    if (sTool == "gzip") return "gzip";
     return "xfonts-utils";  // bdftopcf, mkfontdir
 }
 
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
              std::string& sError) {
-    TOOL_JOB::STEP step{aArgv, sStdin, sStdout, false, aArgv.size() > 1 ? "on " + aArgv.back() : std::string()};
-    pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), std::string(), sError);
+    TOOL_JOB::STEP step{aArgv, sStdin, sStdout};
+    pid_t pid = Spawn(step, -1, -1, CurrentEnvironment(), sError);
     if (pid < 0) return false;
     sError = Judge(step, WaitFor(pid));
     return sError.empty();
@@ -238,13 +282,9 @@ std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.g
 
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
-    const std::string sIn = Absolute(sBdf);
     job.sOut = sOut;
-    job.sTemp = NameOf(job.sOut);
-    // gzip -1: the files are read by every X server and fontconfig alike;
-    // -9 costs ten times the time for 5 % of the size.
-    const std::string sAbout = "making " + sOut;
-    job.aSteps = {{{"bdftopcf", sIn}, "", "", true, sAbout}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp, false, sAbout}};
+    job.aSteps = {{{"bdftopcf", sBdf}, "", ""}};
+    job.bGzipOut = true;
     return job;
 }
 
@@ -254,14 +294,6 @@ TOOL_RUNNER::~TOOL_RUNNER() {
     std::vector<std::string> aMade;
     std::string sError;
     Wait(aMade, sError);
-    if (!m_sWorkDir.empty()) crt::RemovePrivateFolder(m_sWorkDir);
-}
-
-bool TOOL_RUNNER::MakeWorkDir(std::string& sError) {
-    if (!m_sWorkDir.empty()) return true;
-    if (crt::MakePrivateFolder(m_sWorkDir)) return true;
-    sError = std::string("can't make a private folder for the tools: ") + std::strerror(errno);
-    return false;
 }
 
 void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
@@ -269,7 +301,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
     m_aJobs.push_back(std::make_unique<RUN>());
     RUN& r = *m_aJobs.back();
     r.job = std::move(job);
-    if (r.job.aSteps.empty() || !MakeWorkDir(r.sError)) {
+    if (r.job.aSteps.empty()) {
         Finish(r);
         return;
     }
@@ -283,7 +315,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
     r.state = STATE::RUNNING;
     ++m_nBusy;
     lock.unlock();
-    GROUP first = Launch(r.job, 0, m_aEnv, m_sWorkDir);
+    GROUP first = Launch(r.job, 0, m_aEnv);
     lock.lock();
     m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, &r, std::move(first));
 }
@@ -317,11 +349,8 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
         RUN& r = *pRun;
         r.state = STATE::RUNNING;
         lock.unlock();
-        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv, m_sWorkDir);
-        std::string sError = RunSteps(r.job, std::move(group), m_aEnv, m_sWorkDir);
-        // Put in place outside the lock: the writer syncs.
-        if (sError.empty() && !crt::MoveFileIn(m_sWorkDir + "/" + r.job.sTemp, r.job.sOut))
-            sError = "can't write " + r.job.sOut + ": " + crt::ReplacementError(errno);
+        GROUP group = pRun == pStarted ? std::move(first) : Launch(r.job, 0, m_aEnv);
+        std::string sError = RunSteps(r.job, std::move(group), m_aEnv);
         lock.lock();
         r.sError = sError;
         Finish(r);
@@ -331,8 +360,9 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
 }
 
 void TOOL_RUNNER::Finish(RUN& r) {
-    // What a failed job made in the private folder goes with it at once.
-    if (!r.job.sTemp.empty() && !m_sWorkDir.empty()) unlink((m_sWorkDir + "/" + r.job.sTemp).c_str());
+    if (r.sError.empty() && !r.job.sTemp.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
+        r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
+    for (const std::string& s : r.job.aTemps) unlink(s.c_str());
     r.state = STATE::DONE;
 }
 

@@ -1,5 +1,6 @@
-// tools.h: the field's tools, run as programs: bdftopcf and gzip for PCF,
-// mkfontdir and fc-cache for an installed font directory. A tool that is
+// tools.h: the field's tools, run as programs: bdftopcf for PCF (its
+// output gzipped in the process), mkfontdir and fc-cache for an installed
+// font directory. A tool that is
 // not on PATH gives a message that names the Debian package holding it.
 #pragma once
 #include <condition_variable>
@@ -23,27 +24,28 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
 const char* PackageOf(const std::string& sTool);
 
 // One output made by tools: commands run one after the other, each with
-// its stdin and stdout files, in a private folder (mkdtemp, mode 0700) of
-// the runner's as their working directory; then the file sTemp they made
-// there is put in place as sOut by the one writer of files (a link of that
-// name replaced, a FIFO or device refused). The folder goes whatever
-// happens, signals included, and the tools end with the run.
+// its stdin and stdout files, then sTemp renamed to sOut. The temporary
+// files are removed whatever happens.
 struct TOOL_JOB {
     struct STEP {
         std::vector<std::string> aArgv;
         std::string sStdin, sStdout;
         bool bPipe = false;  // stdout goes to the next step's stdin; both run at once
-        std::string sAbout;  // for its message: "making FILE", "on FOLDER"
     };
     std::vector<STEP> aSteps;
-    std::string sTemp, sOut;  // sTemp: a name in the private folder
+    std::vector<std::string> aTemps;  // removed at the end
+    std::string sTemp, sOut;          // renamed when every step succeeded
+    // The last step's stdout is read through a pipe, gzipped here and
+    // written as sOut through the one safe writer (sTemp is not used).
+    bool bGzipOut = false;
 };
 
 // The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
 // PATH.pcf.gz.
 std::string PcfName(const std::string& sBdf);
-// sOut from the BDF file sBdf: bdftopcf, then gzip, as distributions ship
-// PCF files.
+// sOut from the BDF file sBdf: bdftopcf, its output gzipped as
+// distributions ship PCF files (through zlib: no gzip program, no second
+// pass over a file).
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable
@@ -78,7 +80,6 @@ private:
     };
 
     void Work(RUN* pStarted, GROUP first);  // pStarted: a job whose first group is started
-    bool MakeWorkDir(std::string& sError);  // with m_mutex held
     RUN* NextRunnable();
     void Finish(RUN& r);  // with m_mutex held
     void AddWorker();     // with m_mutex held
@@ -90,7 +91,6 @@ private:
     std::vector<std::thread> m_aWorkers;
     unsigned m_nBusy = 0;  // workers not yet ended
     unsigned m_nMaxWorkers = 0;
-    std::string m_sWorkDir;  // the private folder, once made
 };
 
 }  // namespace fontexport

@@ -427,12 +427,12 @@ echo "ok: $case"
 
 case="a tool that fails"
 kind pcf; kfresh
-printf '#!/bin/sh\necho STARTFONT\n' >"$tools/bdftopcf"
-printf '#!/bin/sh\ncat >/dev/null\nexit 3\n' >"$tools/gzip"
-chmod +x "$tools/bdftopcf" "$tools/gzip"
+printf '#!/bin/sh\nexit 3\n' >"$tools/bdftopcf"
+chmod +x "$tools/bdftopcf"
 PATH="$tools:$PATH" krun
 [ "$status" -eq 1 ] || fail "$case: exit status $status"
-expect_message "gzip failed making $d/ipag.a18.pcf.gz (exit status 3)"
+expect_message "bdftopcf failed"
+expect_message "(exit status 3)"
 [ ! -e "$d/$kname" ] || fail "$case: $kname was made"
 kclean
 echo "ok: $case"
