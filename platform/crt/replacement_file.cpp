@@ -361,36 +361,6 @@ bool ReplaceWholeFile(const std::string& sFinal, std::string_view sBytes, mode_t
     return CommitReplacement(r, fd);
 }
 
-bool MoveFileIn(const std::string& sFrom, const std::string& sFinal) {
-    int fd = open(sFrom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    const int nErr = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (nErr) {
-        close(fd);
-        errno = nErr;
-        return false;
-    }
-    std::string sBytes;
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int nErr = errno;
-            close(fd);
-            errno = nErr;
-            return false;
-        }
-        if (n == 0) break;
-        sBytes.append(buf, (size_t)n);
-    }
-    close(fd);
-    if (!ReplaceWholeFile(sFinal, sBytes, st.st_mode & 0777)) return false;
-    unlink(sFrom.c_str());
-    return true;
-}
-
 std::string ReplacementError(int nErr) {
     if (nErr == EEXIST) return "a FIFO or device has that name";
     return std::strerror(nErr);

@@ -62,12 +62,6 @@ void DiscardReplacement(Replacement& r, int fd);
 // errno set, sFinal keeping what it had.
 bool ReplaceWholeFile(const std::string& sFinal, std::string_view sBytes, mode_t nNewMode = 0666, bool bSync = true);
 
-// Puts the regular file sFrom (a tool's output in a private folder) in
-// place as sFinal the same way, with sFrom's permissions for a new name,
-// and removes sFrom. False with errno set (EINVAL: sFrom is not a regular
-// file).
-bool MoveFileIn(const std::string& sFrom, const std::string& sFinal);
-
 // The reason for a failure above, for a message: errno's text, but for a
 // name held by something no file may replace.
 std::string ReplacementError(int nErr);
