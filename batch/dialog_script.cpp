@@ -224,7 +224,6 @@ bool DialogScript::Close() {
 int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     if (box.sText == "Begin conversion ?") {
         if (dlgwork.nAlphaCharSet < 0 && dlgwork.nHankakuCharSet < 0 && dlgwork.nZenkakuCharSet < 0) {
-            m_bNothingToDo = true;
             Fail("nothing to do: every file is NONE (--alpha-charset, --hankaku-charset, --zenkaku-charset)");
             return IDNO;
         }

@@ -16,7 +16,6 @@ public:
     CODE_PAGE_MAP(const CODE_PAGE_MAP&) = delete;
     CODE_PAGE_MAP& operator=(const CODE_PAGE_MAP&) = delete;
 
-    bool IsOpen() const { return m_cd != nullptr; }
     // The code point of a single byte, or -1 when the code page has none
     // for it (a lead byte, an unassigned byte).
     long FromByte(unsigned int uByte) const;

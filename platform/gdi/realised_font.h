@@ -25,7 +25,6 @@ public:
     const NEWTEXTMETRIC& NewMetrics() const { return m_ntm; }
     int EmPixels() const { return m_nEmY; }
     const std::string& FaceName() const { return m_sFaceName; }
-    bool IsScalable() const { return m_bScalable; }
     // The bytes of the character at p (of cbLeft bytes): 2 for a lead and a
     // valid trail byte under the Shift-JIS set, else 1 (kernel/codepage.h).
     int CharLength(const uint8_t* p, int cbLeft) const;

@@ -190,6 +190,4 @@ void RemovePrivateSettings() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-std::string PrivateSettingsDir() { return s_bActive ? std::string(s_szDir) : std::string(); }
-
 }  // namespace headless
