@@ -63,6 +63,15 @@ bool FindControl(HWND hDlg, int idCtrl, HWND& hCtrl, HWND& hTop) {
     return hTop != nullptr;
 }
 
+// A visible control that takes a user's input: it and the windows it lies
+// in, up to its top-level, are enabled.
+bool FindInputControl(HWND hDlg, int idCtrl, HWND& hCtrl, HWND& hTop) {
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop)) return false;
+    for (HWND h = hCtrl; h; h = h == hTop ? nullptr : GetParent(h))
+        if (!IsWindowEnabled(h)) return false;
+    return true;
+}
+
 void KeyTo(HWND hwndTop, int vk, unsigned fMods = 0) {
     user::InputKey(user::IdOf(hwndTop), vk, true, fMods);
     user::InputKey(user::IdOf(hwndTop), vk, false, fMods);
@@ -145,7 +154,8 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932))
+        return false;
     SetFocus(hCtrl);
     user::InputText(user::IdOf(hTop), pszUtf8);
     return true;
@@ -154,7 +164,8 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
 bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932))
+        return false;
     // Keys go to the window that has the focus when they arrive: the click
     // is handled first.
     if (!Click(hDlg, idCtrl)) return false;
@@ -177,7 +188,7 @@ bool Compose(const char* pszUtf8) {
 
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow) {
     HWND hCtrl, hTop;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop)) return false;
     const int nCount = static_cast<int>(SendMessage(hCtrl, CB_GETCOUNT, 0, 0));
     if (nRow < 0 || nRow >= nCount) return false;
     const int nCur = static_cast<int>(SendMessage(hCtrl, CB_GETCURSEL, 0, 0));

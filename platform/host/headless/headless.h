@@ -122,7 +122,9 @@ void ResetStats();
 // --- Input -----------------------------------------------------------------
 // Input is queued as a host would feed it; it takes effect when the queue is
 // processed. Each returns false (and injects nothing) for a stale window,
-// an unknown control, or a hidden window.
+// an unknown control, or a hidden window; Type, Retype and SelectComboRow
+// also for a control that takes no input (it, or a window it lies in, is
+// disabled), as a user's typing would reach nothing there.
 
 // The input method's composition (UTF-8) for the window holding the focus,
 // as a host's input method reports it while the user composes; "" ends it.
@@ -145,7 +147,7 @@ bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8);
 // and End) to the row and Enter to close the list. The box notifies its
 // dialog of each change of selection (one for the click, one per key), and
 // of none when the row was already selected. The input is handled before the call
-// returns (DispatchPending). False for a bad row or a disabled box.
+// returns (DispatchPending). False for a bad row or a box that takes no input.
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow);
 // A key press and release (user::MOD_* modifiers) to the active top-level
 // window (the one holding the focus, else the newest visible one).
