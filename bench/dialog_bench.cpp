@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     batch::DialogScript script(options);
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     s_pInner = host::GetDriver();
     s_wrapped = *s_pInner;
     s_wrapped.Pump = Pump;

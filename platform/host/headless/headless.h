@@ -13,9 +13,9 @@
 //    modal loop), the host calls it; it performs the next scripted action
 //    (inject input, AdvanceClock) and returns true, or returns false when
 //    the script has nothing more. Then, when a timer is pending and fast
-//    forward is on, the clock jumps to it; otherwise the host posts WM_QUIT
-//    with kExitIdleNothingScripted and IdleEnded() becomes true, so a run
-//    never hangs.
+//    forward is on, the clock jumps to it; otherwise no input is pending:
+//    the host reports it (the nothing-pending handler, IdleEnded()) and the
+//    caller decides what follows, typically to end its run.
 #pragma once
 #include "win16.h"
 
@@ -33,8 +33,9 @@ namespace headless {
 // Makes the headless driver the platform's host. Safe to call again.
 void Install();
 // Destroys every window, kills every timer, empties the queue, clears the
-// message box records, the idle handler, the counters and the idle flag,
-// restores the default policy and sets the clock back to 0. For test set-up.
+// message box records, the idle and nothing-pending handlers, the counters
+// and the idle flag, restores the default policy and sets the clock back to
+// 0. For test set-up.
 void Reset();
 
 // The screens that windows are kept on (a caption off all of them is moved
@@ -93,14 +94,22 @@ bool QuitPosted(int* pnExitCode = nullptr);
 
 // --- Driving the program's own loop --------------------------------------
 
-// The exit code of the WM_QUIT the host posts when the program waits with
-// nothing scripted and no timer to jump to.
-constexpr int kExitIdleNothingScripted = 0x1D1E;
 // The handler is not re-entered: a wait inside it (a message box it opened
 // by dispatching) is treated as a wait with nothing scripted.
 using IdleHandler = std::function<bool()>;
 void SetIdleHandler(IdleHandler handler);
-// True once the host ended a wait with kExitIdleNothingScripted.
+// Called when the program waits and no input is pending: the idle handler
+// did not act and no timer is there to jump to. The host only reports it;
+// the handler decides, and must make the wait end (a front end whose script
+// is spent ends its run: PostQuitMessage(kExitIdleNothingScripted)), or
+// the program waits again at once. A wait with no handler set would never
+// end: it stops the process with a message instead (a caller's bug).
+using NothingPendingHandler = std::function<void()>;
+void SetNothingPendingHandler(NothingPendingHandler handler);
+// The exit code a front end ends a run with when the program waits with no
+// input pending.
+constexpr int kExitIdleNothingScripted = 0x1D1E;
+// True once a wait found no input pending.
 bool IdleEnded();
 
 // Called at every poll and wait of the queue (the message loop polls
