@@ -79,8 +79,9 @@ HWND DroppedList(HWND hwndTop, HWND hCombo) {
     return nullptr;
 }
 
-// The centre of a row that the open list shows whole, in the top-level's
-// surface coordinates; false when the list does not show it.
+// A point of a row that the open list shows whole (half-way down, near its
+// left end) in the top-level's surface coordinates; false when the list
+// does not show it.
 bool ShownRowPoint(HWND hwndTop, HWND hList, int nRow, POINT& pt) {
     RECT rcRow, rcList;
     GetClientRect(hList, &rcList);
