@@ -75,7 +75,7 @@ const char* ExportHelpText() {
            "                             width): ISO 10646-1, LF line ends, for xterm -u8\n"
            "      --pcf                  FILE.pcf.gz of every BDF file written (bdftopcf)\n"
            "      --otb                  NAME.uHH.otb and NAME.wHH.otb, OpenType bitmap\n"
-           "                             fonts for GTK/Pango (fonttosfnt; implies --unicode)\n"
+           "                             fonts for GTK/Pango (implies --unicode)\n"
            "      --install              all of them, installed for this user in\n"
            "                             ~/.local/share/fonts/tobaxil (XDG_DATA_HOME) with\n"
            "                             fonts.dir, a fontconfig rule that accepts them and\n"

@@ -7,6 +7,7 @@
  *
  *   ft_limit --font F --em-y N --width N --ascent N --height N --top N
  *            --pitch N --k N --backslash 0|1 --map M --ref REF --out OUT
+ *            [--k N --backslash 0|1 --map M --ref REF --out OUT]...
  *            [--threads N] [--sync 1]
  *   ft_limit --font F --em-y N --width N --print-res-x 1
  *            (prints otf2bdf's -rh for the same horizontal em)
@@ -15,7 +16,9 @@
  * are drawn blank. --backslash 1 draws 0x5C and 0x60 as a mirrored slash
  * and a turned apostrophe, as a Shift-JIS cell does. With --sync 1 the file
  * is written as a durable replacement is: a temporary file, synced, then
- * renamed over OUT. */
+ * renamed over OUT. Each --out ends a file, with the --k, --backslash, --map
+ * and --ref given before it: one process writes the files of a run one after
+ * the other, as the conversion does. */
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -189,43 +192,18 @@ static void* Render(void* pArg) {
     return NULL;
 }
 
-int main(int argc, char** argv) {
-    const char *pszMap = 0, *pszRef = 0, *pszOut = 0;
-    int bPrintResX = 0, bSync = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const char* a = argv[i];
-        const char* v = argv[i + 1];
-        if (!strcmp(a, "--font")) pszFont = v;
-        else if (!strcmp(a, "--em-y")) nEmY = atoi(v);
-        else if (!strcmp(a, "--width")) nWidth = atoi(v);
-        else if (!strcmp(a, "--ascent")) nAscent = atoi(v);
-        else if (!strcmp(a, "--height")) nHeight = atoi(v);
-        else if (!strcmp(a, "--top")) nTop = atoi(v);
-        else if (!strcmp(a, "--pitch")) nPitch = atoi(v);
-        else if (!strcmp(a, "--k")) nK = atoi(v);
-        else if (!strcmp(a, "--backslash")) bBackSlash = atoi(v);
-        else if (!strcmp(a, "--threads")) nThreads = atoi(v);
-        else if (!strcmp(a, "--map")) pszMap = v;
-        else if (!strcmp(a, "--ref")) pszRef = v;
-        else if (!strcmp(a, "--out")) pszOut = v;
-        else if (!strcmp(a, "--print-res-x")) bPrintResX = 1;
-        else if (!strcmp(a, "--sync")) bSync = atoi(v);
-    }
-    if (pszFont && bPrintResX) {
-        /* otf2bdf's horizontal resolution for the same horizontal em. */
-        FT_Library lib;
-        FT_Face f;
-        if (FT_Init_FreeType(&lib) || FT_New_Face(lib, pszFont, 0, &f) || nEmY <= 0) return 1;
-        TT_OS2* os2 = FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
-        long nAvg = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
-        printf("%d\n", (int)(72.0 * nWidth * f->units_per_EM / nAvg / nEmY + 0.5));
-        return 0;
-    }
-    if (!pszFont || !pszMap || !pszRef || !pszOut || nThreads < 1) {
-        fprintf(stderr, "ft_limit: missing arguments\n");
-        return 2;
-    }
-    FILE* fp = fopen(pszMap, "r");
+/* One file of the run. */
+typedef struct {
+    int nK, bBackSlash;
+    const char *pszMap, *pszRef, *pszOut;
+} JOB;
+
+static int RunFile(const JOB* pJob, int bSync, int nWantThreads) {
+    nK = pJob->nK;
+    bBackSlash = pJob->bBackSlash;
+    memset(auMap, 0, sizeof auMap);
+    nCodes = 0;
+    FILE* fp = fopen(pJob->pszMap, "r");
     char sz[1024];
     if (!fp) return 1;
     while (fgets(sz, sizeof sz, fp)) {
@@ -234,7 +212,7 @@ int main(int argc, char** argv) {
     }
     fclose(fp);
     /* The header up to CHARS, the fields of the first record, the codes. */
-    fp = fopen(pszRef, "rb");
+    fp = fopen(pJob->pszRef, "rb");
     if (!fp) return 1;
     size_t nHeader = 0;
     int bInHeader = 1, bFirst = 1;
@@ -255,16 +233,7 @@ int main(int argc, char** argv) {
     }
     fclose(fp);
     szHeader[nHeader] = 0;
-    /* The horizontal em that makes the OS/2 average width nWidth pixels. */
-    FT_Library lib;
-    FT_Face f;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, pszFont, 0, &f)) return 1;
-    TT_OS2* os2 = FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
-    long nAvg = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
-    nEmX64 = ((long long)nWidth * f->units_per_EM * 64 + nAvg / 2) / nAvg;
-    FT_Done_Face(f);
-    FT_Done_FreeType(lib);
-    if (nThreads > nCodes) nThreads = nCodes > 0 ? nCodes : 1;
+    int nThreads = nWantThreads > nCodes ? (nCodes > 0 ? nCodes : 1) : nWantThreads;
     cbCell = (nBbxW + 7) / 8 + 1;
     SHARE* aShares = calloc((size_t)nThreads, sizeof(SHARE));
     pthread_t* aThreads = calloc((size_t)nThreads, sizeof(pthread_t));
@@ -276,14 +245,73 @@ int main(int argc, char** argv) {
     Render(&aShares[0]);
     for (int t = 1; t < nThreads; t++) pthread_join(aThreads[t], NULL);
     char szTemp[4096];
-    snprintf(szTemp, sizeof szTemp, "%s.tmp", pszOut);
-    fp = fopen(bSync ? szTemp : pszOut, "wb");
+    snprintf(szTemp, sizeof szTemp, "%s.tmp", pJob->pszOut);
+    fp = fopen(bSync ? szTemp : pJob->pszOut, "wb");
     if (!fp) return 1;
     fputs(szHeader, fp);
-    for (int t = 0; t < nThreads; t++) fwrite(aShares[t].pOut, 1, aShares[t].nOut, fp);
+    for (int t = 0; t < nThreads; t++) fwrite(aShares[t].pOut, 1, aShares[t].nOut, fp), free(aShares[t].pOut);
+    free(aShares);
+    free(aThreads);
     fputs("ENDFONT\r\n", fp);
     if (!bSync) return fclose(fp) == 0 ? 0 : 1;
     if (fflush(fp) != 0 || fsync(fileno(fp)) != 0) return 1;
     if (fclose(fp) != 0) return 1;
-    return rename(szTemp, pszOut) == 0 ? 0 : 1;
+    return rename(szTemp, pJob->pszOut) == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    JOB aJobs[8], job = {0, 0, 0, 0, 0};
+    int nJobs = 0, bPrintResX = 0, bSync = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char* a = argv[i];
+        const char* v = argv[i + 1];
+        if (!strcmp(a, "--font")) pszFont = v;
+        else if (!strcmp(a, "--em-y")) nEmY = atoi(v);
+        else if (!strcmp(a, "--width")) nWidth = atoi(v);
+        else if (!strcmp(a, "--ascent")) nAscent = atoi(v);
+        else if (!strcmp(a, "--height")) nHeight = atoi(v);
+        else if (!strcmp(a, "--top")) nTop = atoi(v);
+        else if (!strcmp(a, "--pitch")) nPitch = atoi(v);
+        else if (!strcmp(a, "--k")) job.nK = atoi(v);
+        else if (!strcmp(a, "--backslash")) job.bBackSlash = atoi(v);
+        else if (!strcmp(a, "--threads")) nThreads = atoi(v);
+        else if (!strcmp(a, "--map")) job.pszMap = v;
+        else if (!strcmp(a, "--ref")) job.pszRef = v;
+        else if (!strcmp(a, "--out")) {
+            job.pszOut = v;
+            if (nJobs < 8) aJobs[nJobs++] = job;
+        } else if (!strcmp(a, "--print-res-x")) bPrintResX = 1;
+        else if (!strcmp(a, "--sync")) bSync = atoi(v);
+    }
+    if (pszFont && bPrintResX) {
+        /* otf2bdf's horizontal resolution for the same horizontal em. */
+        FT_Library lib;
+        FT_Face f;
+        if (FT_Init_FreeType(&lib) || FT_New_Face(lib, pszFont, 0, &f) || nEmY <= 0) return 1;
+        TT_OS2* os2 = FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+        long nAvg = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
+        printf("%d\n", (int)(72.0 * nWidth * f->units_per_EM / nAvg / nEmY + 0.5));
+        return 0;
+    }
+    if (!pszFont || nJobs == 0 || nThreads < 1) {
+        fprintf(stderr, "ft_limit: missing arguments\n");
+        return 2;
+    }
+    for (int j = 0; j < nJobs; j++)
+        if (!aJobs[j].pszMap || !aJobs[j].pszRef) {
+            fprintf(stderr, "ft_limit: missing arguments\n");
+            return 2;
+        }
+    /* The horizontal em that makes the OS/2 average width nWidth pixels. */
+    FT_Library lib;
+    FT_Face f;
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, pszFont, 0, &f)) return 1;
+    TT_OS2* os2 = FT_Get_Sfnt_Table(f, FT_SFNT_OS2);
+    long nAvg = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
+    nEmX64 = ((long long)nWidth * f->units_per_EM * 64 + nAvg / 2) / nAvg;
+    FT_Done_Face(f);
+    FT_Done_FreeType(lib);
+    for (int j = 0; j < nJobs; j++)
+        if (RunFile(&aJobs[j], bSync, nThreads) != 0) return 1;
+    return 0;
 }

@@ -309,7 +309,12 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
         sError = sPath + ": " + std::strerror(errno);
         return false;
     }
-    const std::string_view sText = file.Text();
+    return ParseBdfGlyphs(file.Text(), sPath, font, sink, nCounted, sError);
+}
+
+bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
+                    size_t& nCounted, std::string& sError) {
+    nCounted = 0;
     font = BDF_FONT();
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
@@ -382,19 +387,38 @@ bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SIN
     return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
 }
 
-bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+namespace {
+
+// The glyphs of a font read by read (ReadBdfGlyphs or ParseBdfGlyphs with
+// the sink given), in the file's order.
+template <typename READ>
+bool CollectGlyphs(BDF_FONT& font, const READ& read) {
     std::vector<std::vector<BDF_GLYPH>> aStretch;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
     size_t nCounted = 0;
-    if (!ReadBdfGlyphs(sPath, font, sink, nCounted, sError)) return false;
+    if (!read(sink, nCounted)) return false;
     size_t nGlyphs = 0;
     for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
     font.aGlyphs.reserve(nGlyphs);
     for (size_t i = 0; i < nCounted; ++i)
         for (BDF_GLYPH& g : aStretch[i]) font.aGlyphs.push_back(std::move(g));
     return true;
+}
+
+}  // namespace
+
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    return CollectGlyphs(font, [&](const BDF_GLYPH_SINK& sink, size_t& nCounted) {
+        return ReadBdfGlyphs(sPath, font, sink, nCounted, sError);
+    });
+}
+
+bool ParseBdf(std::string_view sText, const std::string& sName, BDF_FONT& font, std::string& sError) {
+    return CollectGlyphs(font, [&](const BDF_GLYPH_SINK& sink, size_t& nCounted) {
+        return ParseBdfGlyphs(sText, sName, font, sink, nCounted, sError);
+    });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fontexport {
@@ -60,6 +61,12 @@ struct BDF_GLYPH_SINK {
 // font's (those after the one that holds ENDFONT are not).
 bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
                    std::string& sError);
+
+// The same from a file's text in memory, sName standing for the file in
+// messages.
+bool ParseBdfGlyphs(std::string_view sText, const std::string& sName, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
+                    size_t& nCounted, std::string& sError);
+bool ParseBdf(std::string_view sText, const std::string& sName, BDF_FONT& font, std::string& sError);
 
 // The BDF text of a font, LF line ends, the glyphs in the order given.
 std::string FormatBdf(const BDF_FONT& font);

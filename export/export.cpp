@@ -3,6 +3,7 @@
 #include "export/export.h"
 
 #include "export/install.h"
+#include "export/sfnt_writer.h"
 #include "export/tools.h"
 #include "export/unicode_fonts.h"
 
@@ -35,6 +36,8 @@ struct EXPORT_STATE {
     std::string sName;
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
+    std::vector<std::string> aOtb;  // written
+    std::string sOtbError;          // the first OTB that could not be made
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
     ~EXPORT_STATE() {
@@ -43,17 +46,33 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// The Unicode files, and the tools on each as soon as it is written.
+// The OTB beside a Unicode file, from its text; the first failure is kept
+// for the report.
+void MakeOtbFile(EXPORT_STATE& st, const std::string& sBdf, const std::string& sText) {
+    using namespace fontexport;
+    const std::string sOtb = sBdf.substr(0, sBdf.size() - 4) + ".otb";  // NAME.bdf -> NAME.otb
+    BDF_FONT font;
+    std::string sBytes, sError;
+    if (ParseBdf(sText, sBdf, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
+        WriteFileAtomically(sOtb, sBytes, sError)) {
+        st.aOtb.push_back(sOtb);
+    } else if (st.sOtbError.empty()) {
+        st.sOtbError = BaseName(sOtb) + ": " + sError;
+    }
+}
+
+// The Unicode files, the PCF tools on each as soon as it is written, and
+// its OTB.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
     auto Made = [&](const std::string& sPath, const std::string& sText) {
         const bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            if (st.fu & EXPORT_OTB) st.runner.Start(OtbJob(sPath));  // the longest first
             if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
         }
         st.runner.Release();
+        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
@@ -100,6 +119,11 @@ int ExportEnd(char* pszReport, int cbReport) {
     std::vector<std::string> aMade, aPcf, aOtb;
     if (st.unicode.joinable()) st.unicode.join();
     bool bOk = st.runner.Wait(aMade, sError);
+    aMade.insert(aMade.end(), st.aOtb.begin(), st.aOtb.end());
+    if (bOk && !st.sOtbError.empty()) {
+        bOk = false;
+        sError = st.sOtbError;
+    }
     int nResult = 0;
     if (!st.sError.empty()) {
         Report(st.sError, pszReport, cbReport);

@@ -1,4 +1,4 @@
-// tools.cpp: running bdftopcf, gzip, fonttosfnt and the others.
+// tools.cpp: running bdftopcf, gzip and the others.
 #include "export/tools.h"
 
 #include "export/processors.h"
@@ -195,7 +195,7 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
     if (sTool == "gzip") return "gzip";
-    return "xfonts-utils";  // bdftopcf, fonttosfnt, mkfontdir
+    return "xfonts-utils";  // bdftopcf, mkfontdir
 }
 
 bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, const std::string& sStdout,
@@ -214,15 +214,6 @@ TOOL_JOB PcfJob(const std::string& sBdf) {
     // gzip -1: the files are read by every X server and fontconfig alike;
     // -9 costs ten times the time for 5 % of the size.
     job.aSteps = {{{"bdftopcf", sBdf}, "", "", true}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp}};
-    job.aTemps = {job.sTemp};
-    return job;
-}
-
-TOOL_JOB OtbJob(const std::string& sBdf) {
-    TOOL_JOB job;
-    job.sOut = WithoutBdf(sBdf) + ".otb";
-    job.sTemp = TempBeside(job.sOut);
-    job.aSteps = {{{"fonttosfnt", "-b", "-g", "2", "-m", "2", "-o", job.sTemp, "--", sBdf}, "", ""}};
     job.aTemps = {job.sTemp};
     return job;
 }

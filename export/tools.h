@@ -1,7 +1,6 @@
 // tools.h: the field's tools, run as programs: bdftopcf and gzip for PCF,
-// fonttosfnt for OpenType bitmap fonts (OTB), mkfontdir and fc-cache for an
-// installed font directory. A tool that is not on PATH gives a message that
-// names the Debian package holding it.
+// mkfontdir and fc-cache for an installed font directory. A tool that is
+// not on PATH gives a message that names the Debian package holding it.
 #pragma once
 #include <condition_variable>
 #include <memory>
@@ -40,8 +39,6 @@ struct TOOL_JOB {
 // PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
 // then gzip, as distributions ship PCF files.
 TOOL_JOB PcfJob(const std::string& sBdf);
-// NAME.otb from NAME.bdf: fonttosfnt, bitmap only.
-TOOL_JOB OtbJob(const std::string& sBdf);
 
 // Runs jobs side by side on worker threads, at most one job per usable
 // processor at a time, in the order of Start: each Start queues a job at

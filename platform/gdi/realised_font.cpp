@@ -1,6 +1,7 @@
 // Realised fonts. Sizes follow Windows: a positive height is the cell
 // (usWinAscent + usWinDescent), a negative one the em; a width scales the
-// face horizontally so that the OS/2 average width equals it. Glyphs are
+// face horizontally so that a half-width character is that wide (the OS/2
+// average width where it is one; see HalfWidthUnits). Glyphs are
 // kept in a per-font cache of bounded size, so a character is rasterised
 // once per realised font; once misses show a run going through the codes in
 // order, worker threads render the next codes ahead of it (glyph_lookahead.h).
@@ -27,6 +28,7 @@
 #include FT_OUTLINE_H
 #include FT_BITMAP_H
 #include FT_BDF_H
+#include FT_ADVANCES_H
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,6 +51,42 @@ constexpr size_t kKeptCacheBytes = 1u << 20;
 constexpr size_t kPoolBytes = kCacheBytes + (1u << 20);
 
 int RoundDiv(long long a, long long b) { return b ? (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b)) : 0; }
+
+// The advance of the glyph of a code point in font units; 0 when unmapped.
+long AdvanceOf(FT_Face f, FT_ULong uCode) {
+    FT_UInt iGlyph = FT_Get_Char_Index(f, uCode);
+    FT_Fixed nAdvance = 0;
+    if (iGlyph == 0 || FT_Get_Advance(f, iGlyph, FT_LOAD_NO_SCALE, &nAdvance) != 0) return 0;
+    return (long)nAdvance;
+}
+
+// The width of a half-width character in font units, which the width asked
+// for sets. The OS/2 average, where it is one: a face without the table
+// (Type 1) takes its glyphs' own advances, the common one of a monospace
+// face, else their average over the glyphs that advance (as OS/2 defines
+// it); a face for a double-byte set whose average is taken over its
+// full-width ideographs (above three quarters of one) takes its half-width
+// katakana, else half an ideograph.
+long HalfWidthUnits(FT_Face f, const TT_OS2* os2) {
+    if (os2 && os2->xAvgCharWidth > 0) {
+        long nFull = AdvanceOf(f, 0x3000);
+        if (nFull <= 0) nFull = AdvanceOf(f, 0x4E00);
+        if (nFull <= 0 || os2->xAvgCharWidth * 4 <= nFull * 3) return os2->xAvgCharWidth;
+        long nHalf = AdvanceOf(f, 0xFF71);
+        return nHalf > 0 ? nHalf : nFull / 2;
+    }
+    long long nSum = 0;
+    long nCount = 0, nCommon = -1;
+    for (FT_Long i = 0; i < f->num_glyphs; ++i) {
+        FT_Fixed nAdvance = 0;
+        if (FT_Get_Advance(f, (FT_UInt)i, FT_LOAD_NO_SCALE, &nAdvance) != 0 || nAdvance <= 0) continue;
+        nCommon = nCount == 0 || nCommon == nAdvance ? (long)nAdvance : 0;
+        nSum += nAdvance;
+        ++nCount;
+    }
+    if (nCount == 0) return f->max_advance_width / 2;
+    return nCommon > 0 ? nCommon : (long)((nSum + nCount / 2) / nCount);
+}
 
 // The LOGFONT as a cache key: the face name cut at its NUL.
 LOGFONT Canonical(const LOGFONT& lf) {
@@ -149,6 +187,17 @@ GdiError RealisedFont::Open(const LOGFONT& lf) {
     return GdiError::Ok;
 }
 
+long RealisedFont::TableData(uint32_t uTag, uint32_t nOffset, void* pBuffer, uint32_t cb) const {
+    FT_Face f = m_face.get();
+    FT_ULong nLength = 0;
+    if (!f || !FT_IS_SFNT(f) || FT_Load_Sfnt_Table(f, uTag, 0, nullptr, &nLength) != 0 || nOffset > nLength) return -1;
+    FT_ULong n = nLength - nOffset;
+    if (!pBuffer) return (long)n;
+    n = std::min<FT_ULong>(n, cb);
+    if (n > 0 && FT_Load_Sfnt_Table(f, uTag, (FT_Long)nOffset, (FT_Byte*)pBuffer, &n) != 0) return -1;
+    return (long)n;
+}
+
 GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     FT_Face f = m_face.get();
     long nUpem = f->units_per_EM > 0 ? f->units_per_EM : 1000;
@@ -185,7 +234,7 @@ GdiError RealisedFont::SizeScalable(const LOGFONT& lf) {
     long nExt = std::max(0L, nLineGap - (nCellUnits - nHheaSpan));
     tm.tmExternalLeading = (short)RoundDiv((long long)nExt * m_nEmY, nUpem);
 
-    long nAvgUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : f->max_advance_width / 2;
+    long nAvgUnits = HalfWidthUnits(f, os2);
     if (nAvgUnits <= 0) nAvgUnits = nUpem / 2;
     // Horizontal em in 26.6 pixels: the width asked for sets the average width.
     long nEmX64 = (long)m_nEmY * 64;

@@ -25,6 +25,11 @@ public:
     const NEWTEXTMETRIC& NewMetrics() const { return m_ntm; }
     int EmPixels() const { return m_nEmY; }
     const std::string& FaceName() const { return m_sFaceName; }
+    // Bytes of one of the face's sfnt tables (tag as FreeType makes it; 0:
+    // the whole font file) from nOffset: into pBuffer (cb at most) and their
+    // count, or with no buffer the bytes from nOffset to the end; -1 for a
+    // face without the table or an offset past its end.
+    long TableData(uint32_t uTag, uint32_t nOffset, void* pBuffer, uint32_t cb) const;
     // The bytes of the character at p (of cbLeft bytes): 2 for a lead and a
     // valid trail byte under the Shift-JIS set, else 1 (kernel/codepage.h).
     int CharLength(const uint8_t* p, int cbLeft) const;

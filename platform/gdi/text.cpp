@@ -38,6 +38,16 @@ int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
     return n;
 }
 
+// A table of the DC's font. Windows names a table by its tag's bytes in
+// memory order; FreeType by their big-endian value.
+DWORD GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, void* lpvBuffer, DWORD cbData) {
+    RealisedFont* f = DcFont(hdc);
+    if (!f) return GDI_ERROR;
+    uint32_t uTag = (dwTable & 0xFF) << 24 | (dwTable & 0xFF00) << 8 | (dwTable >> 8 & 0xFF00) | dwTable >> 24;
+    long n = f->TableData(uTag, dwOffset, cbData > 0 ? lpvBuffer : nullptr, cbData);
+    return n < 0 ? GDI_ERROR : (DWORD)n;
+}
+
 // Spreads nExtraSpace pixels over the next cBreakChars break characters;
 // (0, 0) turns justification off. 0 for a bad DC.
 int SetTextJustification(HDC hdc, int nExtraSpace, int cBreakChars) {

@@ -333,6 +333,12 @@ HGDIOBJ GetStockObject(int fnObject);
 int GetObject(HGDIOBJ hgdiobj, int cbBuffer, void* lpvObject);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm);
 int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
+// The bytes of a TrueType table of the DC's font (dwTable: its tag as the
+// bytes lie in memory, e.g. 'name' is 0x656D616E; 0: the whole file) from
+// dwOffset: the count copied into lpvBuffer (cbData at most), or the size
+// from dwOffset with no buffer; GDI_ERROR for a font without the table.
+#define GDI_ERROR 0xFFFFFFFFul
+DWORD GetFontData(HDC hdc, DWORD dwTable, DWORD dwOffset, void* lpvBuffer, DWORD cbData);
 int GetDeviceCaps(HDC hdc, int iCapability);
 
 HDC CreateCompatibleDC(HDC hdc);

@@ -105,6 +105,9 @@ DIALOG_TEST(SystemMenuExport, InstallFontsAsksInstallsAndReports) {
             EXPECT_TRUE(Exists(sDir + "/inst.a" + sHeight + ".pcf.gz"));
             EXPECT_TRUE(Exists(sDir + "/inst.u" + sHeight + ".pcf.gz"));
             EXPECT_TRUE(Exists(sDir + "/otb/inst.u" + sHeight + ".otb"));
+            // The OpenType sanitizer accepts it.
+            const std::string sOts = "ots-sanitize '" + sDir + "/otb/inst.u" + sHeight + ".otb' >/dev/null 2>&1";
+            EXPECT_EQ(0, std::system(sOts.c_str()));
             EXPECT_TRUE(Exists(sHome + "/.config/fontconfig/conf.d/99-tobaxil.conf"));
             headless::Key(VK_ESCAPE);
         },

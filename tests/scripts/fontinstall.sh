@@ -5,13 +5,14 @@
 # - --install then --uninstall leaves a private HOME as it was (whether
 #   or not the folders existed), installing twice leaves one set of files,
 #   a second name stays when the first is removed;
-# - without bdftopcf or fonttosfnt on PATH the run says which Debian package
-#   to install and keeps its BDF files.
+# - without bdftopcf on PATH the run says which Debian package to install
+#   and keeps its BDF files; the OTB files need no tool;
+# - the OpenType sanitizer accepts the OTB files.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-need_tools bdftopcf fonttosfnt mkfontdir fc-cache gzip
+need_tools bdftopcf mkfontdir fc-cache gzip ots-sanitize
 start_work
 batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
 
@@ -28,6 +29,9 @@ for f in ipag.u18.bdf ipag.w18.bdf ipag.a18.pcf.gz ipag.r18.pcf.gz ipag.k18.pcf.
 done
 ! grep -q $'\r' "$work/extra/ipag.u18.bdf" || fail "ipag.u18.bdf has CR LF line ends"
 gzip -t "$work/extra/ipag.k18.pcf.gz" || fail "ipag.k18.pcf.gz is no gzip file"
+for f in ipag.u18.otb ipag.w18.otb; do
+  ots-sanitize "$work/extra/$f" >"$work/ots.txt" 2>&1 || { cat "$work/ots.txt"; fail "ots-sanitize refuses $f"; }
+done
 [ "$(ls "$work/plain")" = "$(printf 'ipag.a18\nipag.k18\nipag.r18')" ] || fail "a plain run wrote more than its three files"
 
 # The state of a HOME: every entry with its type, size and content.
@@ -96,10 +100,10 @@ done
 "$build/tobaxil-batch" --help | grep -q -- "--uninstall NAME" || fail "--help does not list --uninstall"
 
 # Missing tools: PATH holds every tool but one.
-for missing in bdftopcf fonttosfnt; do
+for missing in bdftopcf; do
   bin="$work/bin-$missing" out="$work/out-$missing"
   mkdir -p "$bin" "$out"
-  for tool in bdftopcf fonttosfnt gzip mkfontdir fc-cache; do
+  for tool in bdftopcf gzip mkfontdir fc-cache; do
     [ "$tool" = "$missing" ] || ln -s "$(command -v "$tool")" "$bin/$tool"
   done
   if PATH="$bin" "${batch[@]}" --name=ipag --output-dir="$out" --pcf --otb >/dev/null 2>"$work/err.txt"; then
@@ -113,4 +117,9 @@ for missing in bdftopcf fonttosfnt; do
   done
   if ls "$out" | grep -q '^\.'; then fail "temporary files were left: $(ls -a "$out")"; fi
 done
+# No tool at all: the OTB files are the program's own.
+mkdir -p "$work/bin-none" "$work/out-none"
+PATH="$work/bin-none" "${batch[@]}" --name=ipag --output-dir="$work/out-none" --otb >/dev/null 2>"$work/err.txt" ||
+  fail "--otb without any tool on PATH failed: $(cat "$work/err.txt")"
+cmp "$work/extra/ipag.w18.otb" "$work/out-none/ipag.w18.otb" || fail "ipag.w18.otb differs from one run to the next"
 echo "PASS"

@@ -5,12 +5,9 @@
  *   GLYPH: BDF-FILE:CODE (CODE in hexadecimal, the file's ENCODING)
  *
  * The picture comes from an X window (XGetImage) or a PNG file; it is
- * written as OUT.ppm. The glyphs are laid out left to right, each at the
- * advance (DWIDTH) of its file, on one baseline; the line's place in the
- * picture is searched (origin within 64 pixels of the top left corner).
- * In a PNG (Pango) a glyph may sit up to 2 pixels off its advance:
- * fonttosfnt writes each advance half a pixel wider than the BDF's DWIDTH,
- * which Pango rounds up; the glyph's own pixels must match all the same.
+ * written as OUT.ppm. The glyphs are laid out left to right, each exactly
+ * at the advance (DWIDTH) of its file, on one baseline; the line's place in
+ * the picture is searched (origin within 64 pixels of the top left corner).
  * Ink is a dark pixel, background a light one. Exit 0 when some place
  * shows every glyph exactly, every glyph has ink, and the picture holds
  * two colours only; 1 otherwise, naming what differs. */
@@ -136,24 +133,16 @@ static long glyph_mismatches(const struct glyph *g, int x, int y0, int top, int 
     return nbad;
 }
 
-/* Mismatching pixels of the line with its top-left corner at (x0, y0).
- * Each glyph may sit up to slack pixels off the advance of the one
- * before (a loader that rounds advances its own way); its shape may not. */
-static long mismatches(struct glyph *g, int n, int x0, int y0, int slack, int first_only, int *bad) {
+/* Mismatching pixels of the line with its top-left corner at (x0, y0). */
+static long mismatches(struct glyph *g, int n, int x0, int y0, int first_only, int *bad) {
     long nbad = 0;
     int i, x = x0, top = 0;
     for (i = 0; i < n; i++) top = g[i].ascent > top ? g[i].ascent : top;
     for (i = 0; i < n; i++) {
-        int dx, found = 0;
-        for (dx = 0; dx <= slack && !found; dx++) {
-            if (glyph_mismatches(&g[i], x + dx, y0, top, 1) == 0) found = 1, x += dx;
-            else if (dx && glyph_mismatches(&g[i], x - dx, y0, top, 1) == 0) found = 1, x -= dx;
-        }
-        if (!found) {
-            if (nbad == 0 && bad) *bad = i;
-            nbad += glyph_mismatches(&g[i], x, y0, top, first_only);
-            if (first_only) return nbad;
-        }
+        long nglyph = glyph_mismatches(&g[i], x, y0, top, first_only);
+        if (nglyph && nbad == 0 && bad) *bad = i;
+        nbad += nglyph;
+        if (nbad && first_only) return nbad;
         x += g[i].advance;
     }
     return nbad;
@@ -162,7 +151,6 @@ static long mismatches(struct glyph *g, int n, int x0, int y0, int slack, int fi
 int main(int argc, char **argv) {
     struct glyph g[MAX_GLYPHS];
     int n = 0, i, x0, y0, bad = -1;
-    int slack;
     FILE *out;
     if (argc < 5 || (strcmp(argv[1], "-w") != 0 && strcmp(argv[1], "-p") != 0)) {
         fprintf(stderr, "usage: glyphcells (-w WINDOW | -p FILE.png) OUT.ppm BDF:CODE...\n");
@@ -172,7 +160,6 @@ int main(int argc, char **argv) {
         fprintf(stderr, "FAIL: can't read the picture %s\n", argv[2]);
         return 1;
     }
-    slack = argv[1][1] == 'p' ? 2 : 0; /* see mismatches() */
     out = fopen(argv[3], "wb");
     if (out) {
         fprintf(out, "P6\n%d %d\n255\n", width, height);
@@ -204,12 +191,12 @@ int main(int argc, char **argv) {
     }
     for (y0 = 0; y0 < 64; y0++)
         for (x0 = 0; x0 < 64; x0++)
-            if (mismatches(g, n, x0, y0, slack, 1, NULL) == 0) {
+            if (mismatches(g, n, x0, y0, 1, NULL) == 0) {
                 printf("all %d glyphs match at %d,%d\n", n, x0, y0);
                 return 0;
             }
     {
-        long nbad = mismatches(g, n, 0, 0, slack, 0, &bad);
+        long nbad = mismatches(g, n, 0, 0, 0, &bad);
         fprintf(stderr, "FAIL: no place shows the glyphs; at 0,0 %ld pixels differ, first in glyph %d (%s)\n",
                 nbad, bad, bad >= 0 ? argv[4 + bad] : "-");
     }

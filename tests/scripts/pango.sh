@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# GTK/Pango programs with the OTB of a run: tobaxil-batch --install in a
-# private HOME (the user's own fontconfig configuration, which on Debian
-# rejects bitmap fonts unless the installed rule accepts them), then
-# pango-view renders Japanese text from the installed OTB: two colours
-# only, and every glyph as the Unicode BDF file holds it.
+# GTK/Pango programs with the OTB files of runs: tobaxil-batch --install in
+# a private HOME (the user's own fontconfig configuration, which on Debian
+# rejects bitmap fonts unless the installed rule accepts them) of one family
+# at 8 x 16, 9 x 18 and 12 x 24, medium, and 9 x 18 bold; then pango-view
+# (at 72 dpi, so that a pixel size is the strike's) lays text with each:
+# - every glyph steps the cell width or twice it, every line the cell
+#   height (the layout pango-view serializes);
+# - the picture (medium) holds two colours only, and every glyph exactly
+#   as the Unicode BDF file holds it, at its advance;
+# - the OpenType sanitizer accepts every OTB installed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-need_tools pango-view fonttosfnt bdftopcf mkfontdir fc-cache fc-list
+need_tools pango-view bdftopcf mkfontdir fc-cache fc-list ots-sanitize
 need_cc X11/Xlib.h png.h
 start_work
 export HOME="$work/home"
@@ -17,19 +22,41 @@ mkdir -p "$HOME" "$work/out"
 cc -O1 -o "$work/glyphcells" "$here/glyphcells.c" -lX11 -lpng
 
 # A family name of its own, so that no installed font answers instead.
-"$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18 --name=tbxpango --output-dir="$work/out" \
-  --xlfd-alpha=-tobaxil-tbxpango-medium-r-normal--18-180-75-75-c-90-iso8859-1 \
-  --xlfd-zenkaku=-tobaxil-tbxpango-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0 \
-  --install >/dev/null
+cells=(8x16 9x18 12x24 9x18b)
+for cell in "${cells[@]}"; do
+  w=${cell%x*} h=${cell#*x} weight=medium
+  [ "${h%b}" = "$h" ] || { h=${h%b}; weight=bold; }
+  "$build/tobaxil-batch" --quiet --font='IPA Gothic' -x "$w" -y "$h" --weight="$weight" --name="tp$cell" \
+    --output-dir="$work/out" \
+    --xlfd-alpha="-tobaxil-tbxpango-$weight-r-normal--$h-${h}0-75-75-c-${w}0-iso8859-1" \
+    --xlfd-zenkaku="-tobaxil-tbxpango-$weight-r-normal--$h-${h}0-75-75-c-$((2 * w))0-jisx0208.1983-0" \
+    --install >/dev/null
+done
+for otb in "$HOME"/.local/share/fonts/tobaxil/otb/*.otb; do
+  ots-sanitize "$otb" >"$work/ots.txt" 2>&1 || { cat "$work/ots.txt"; fail "ots-sanitize refuses $otb"; }
+done
 # From here on the user's configuration, not the tests' private one.
 unset FONTCONFIG_FILE
-fc-list : file family | grep -F "otb/tbxpango.w18.otb" ||
+fc-list : file family | grep -F "otb/tp9x18.w18.otb" ||
   { echo "FAIL: fontconfig does not list the installed OTB:"; fc-list | grep -i tbx; exit 1; }
-# 日本語かな
-text=$(printf '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\x8b\xe3\x81\xaa')
-pango-view --no-display --pixels --font="tbxpango 18px" --antialias=none --hinting=full --margin=4 \
-  --text="$text" -o "$work/pango.png"
-w="$work/out/tbxpango.w18.bdf"
-"$work/glyphcells" -p "$work/pango.png" "$build/tests/pango-otb.ppm" "$w:65E5" "$w:672C" "$w:8A9E" "$w:304B" "$w:306A" ||
-  { echo "FAIL: pango-view's picture differs from the glyphs"; exit 1; }
+
+# AB日本語かな, and ab本 on a second line
+line1=$(printf 'AB\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\x8b\xe3\x81\xaa')
+line2=$(printf 'ab\xe6\x9c\xac')
+for cell in "${cells[@]}"; do
+  w=${cell%x*} h=${cell#*x} style=
+  [ "${h%b}" = "$h" ] || { h=${h%b}; style=" Bold"; }
+  pango-view --no-display --dpi=72 --font="tbxpango$style ${h}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
+  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" tbxpango "$w" "$h" 2 || fail "tbxpango$style ${h}px is off the grid"
+  # The picture: the bold glyphs reach a pixel into the next cell, which
+  # glyphcells cannot tell apart.
+  [ -z "$style" ] || continue
+  pango-view --no-display --dpi=72 --font="tbxpango ${h}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1" -o "$work/pango.png"
+  u="$work/out/tp$cell.u$h.bdf" k="$work/out/tp$cell.w$h.bdf"
+  "$work/glyphcells" -p "$work/pango.png" "$build/tests/pango-otb-$cell.ppm" "$u:41" "$u:42" \
+    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A" ||
+    fail "pango-view's picture at ${h}px differs from the glyphs"
+done
 echo "PASS"

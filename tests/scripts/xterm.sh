@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-need_tools xterm xset bdftopcf fonttosfnt mkfontdir fc-cache
+need_tools xterm xset bdftopcf mkfontdir fc-cache ots-sanitize
 need_cc X11/Xlib.h png.h
 term_pid=
 start_work term_pid
@@ -22,6 +22,9 @@ cc -O1 -o "$work/glyphcells" "$here/glyphcells.c" -lX11 -lpng
 cat "$work/install.txt"
 fp=$(sed -n 's/^  xset +fp \(.*\) && xset fp rehash$/\1/p' "$work/install.txt")
 [ -n "$fp" ] || { echo "FAIL: --install printed no xset command"; exit 1; }
+for otb in "$fp"/otb/*.otb; do
+  ots-sanitize "$otb" >/dev/null 2>&1 || { echo "FAIL: ots-sanitize refuses $otb"; exit 1; }
+done
 u="$work/out/ipag.u18.bdf" w="$work/out/ipag.w18.bdf"
 normal=$(sed -n 's/^FONT //p' "$u")
 wide=$(sed -n 's/^FONT //p' "$w")
