@@ -175,6 +175,9 @@ BOOL IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
         TrackSystemMenu(GetTopLevel(hwndDlg), 0, 0);
         return TRUE;
     }
+    if (m.message == WM_KEYDOWN && (m.wParam == 'C' || m.wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_SHIFT) >= 0 && CopyMessageBox(hwndDlg))
+        return TRUE;
     if (m.message == WM_KEYDOWN) {
         UINT u = DlgCode(hTarget, &m);
         bool bAll = (u & DLGC_WANTALLKEYS) != 0;

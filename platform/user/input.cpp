@@ -10,8 +10,9 @@ using namespace user;
 
 namespace {
 
-unsigned s_fMods = 0;   // modifiers held, as the host last told
-WPARAM s_wButtons = 0;  // MK_ flags of the mouse buttons held
+unsigned s_fMods = 0;     // modifiers held, as the host last told
+WPARAM s_wButtons = 0;    // MK_ flags of the mouse buttons held
+int s_vkTextDropped = 0;  // a key held whose text goes nowhere (DropTextOfKey)
 
 Window* InputTop(uint32_t idWindow) {
     Window* p = LiveWindow(FromId(idWindow));
@@ -138,8 +139,12 @@ void user::InputWheel(uint32_t idWindow, int x, int y, int nDelta) {
     if (h) PostMouse(h, WM_MOUSEWHEEL, x, y, (WPARAM)(short)(nDelta * 120));
 }
 
+void user::DropTextOfKey(int vk) { s_vkTextDropped = vk; }
+
 void user::InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods) {
     s_fMods = fMods;
+    if (vk == s_vkTextDropped && !bDown) s_vkTextDropped = 0;
+    else if (bDown && vk != s_vkTextDropped) s_vkTextDropped = 0;
     Window* pTop = KeyTop(idWindow);
     if (!pTop) return;
     bool bAlt = (fMods & MOD_ALT) && !(fMods & MOD_CTRL);
@@ -153,7 +158,7 @@ void user::InputKey(uint32_t idWindow, int vk, bool bDown, unsigned fMods) {
 
 void user::InputText(uint32_t idWindow, const char* pszUtf8) {
     Window* pTop = KeyTop(idWindow);
-    if (!pTop || !pszUtf8) return;
+    if (!pTop || !pszUtf8 || s_vkTextDropped) return;
     std::string sCp932;
     if (!kernel::Utf8ToCp932(pszUtf8, sCp932)) return;  // refused whole, never typed half
     HWND h = KeyTarget(pTop);

@@ -29,6 +29,9 @@ void InputText(uint32_t idWindow, const char* pszUtf8);
 // in characters. A composition that code page 932 cannot hold shows as
 // far as it can.
 void InputComposition(uint32_t idWindow, const char* pszUtf8, int nCursor);
+// The text that the key vk (held now) types goes nowhere until the key is
+// released or another is pressed: a key that closed a menu was the menu's.
+void DropTextOfKey(int vk);
 // The window manager's close button: WM_SYSCOMMAND SC_CLOSE.
 void InputClose(uint32_t idWindow);
 void InputMinimized(uint32_t idWindow, bool bMinimized);

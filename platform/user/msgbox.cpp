@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -18,9 +19,13 @@ constexpr UINT UM_ASKHOST = WM_USER + 0x300;
 constexpr int kIconSize = 32;
 constexpr int kMargin = 12;
 constexpr int kMaxTextWidth = 480;  // longer lines wrap
-// Caption-height squares that the title bar needs beside the caption: the
-// system menu's icon, the close box and the space between.
-constexpr int kTitleButtons = 3;
+// The window manager's title bar, as far as a box can guess it: a bold
+// sans-serif of about 10 points, and beside the caption squares of a title
+// bar's height for the icon, minimise, maximise and close buttons and the
+// space between (openbox, xfwm4 and fluxbox draw four buttons or fewer).
+constexpr int kTitleFontPx = 14;
+constexpr int kTitleBarPx = 22;
+constexpr int kTitleButtons = 5;
 
 MessageBoxHook s_hook;
 MessageBoxClosedHook s_closedHook;
@@ -30,6 +35,8 @@ struct BOX {
     UINT fuStyle;
     std::vector<std::string> aLines;
     int nLineHeight;
+    std::string sCaption;
+    std::vector<std::string> aButtons;  // their labels, without the mnemonic's &
 };
 
 std::map<uint32_t, BOX>& Boxes() {
@@ -167,7 +174,44 @@ std::vector<std::string> WrapLines(HDC hdc, const std::vector<std::string>& aLin
     return aOut;
 }
 
+// The caption's width in the window manager's title font (estimated), or
+// in the box's own font where that is wider.
+int CaptionWidth(HDC hdc, const std::string& sTitle) {
+    int nWidth = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
+    LOGFONT lf{};
+    lf.lfHeight = -kTitleFontPx;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Sans");
+    if (HFONT hTitle = CreateFontIndirect(&lf)) {
+        HGDIOBJ hOld = SelectObject(hdc, hTitle);
+        nWidth = std::max(nWidth, (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size())));
+        SelectObject(hdc, hOld);
+        DeleteObject(hTitle);
+    }
+    return nWidth;
+}
+
 }  // namespace
+
+bool user::CopyMessageBox(HWND hwndDlg) {
+    auto it = Boxes().find(IdOf(hwndDlg));
+    if (it == Boxes().end()) return false;
+    const BOX& box = it->second;
+    const std::string sRule = "---------------------------\r\n";
+    std::string sText = box.sText;
+    // The text's own line ends, whatever they were, become CR LF.
+    std::string sLines;
+    for (size_t i = 0; i < sText.size(); ++i) {
+        if (sText[i] == '\r') continue;
+        if (sText[i] == '\n') sLines += "\r\n";
+        else sLines += sText[i];
+    }
+    std::string sButtons;
+    for (const std::string& s : box.aButtons) sButtons += s + "   ";
+    SetClipboardText(sRule + box.sCaption + "\r\n" + sRule + sLines + "\r\n" + sRule + sButtons + "\r\n" + sRule);
+    return true;
+}
 
 void user::SetMessageBoxHook(MessageBoxHook hook) { s_hook = std::move(hook); }
 void user::SetMessageBoxClosedHook(MessageBoxClosedHook hook) { s_closedHook = std::move(hook); }
@@ -189,7 +233,7 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
         box.aLines = WrapLines(hdc, box.aLines, kMaxTextWidth);
         for (const std::string& s : box.aLines)
             nTextW = std::max(nTextW, (int)LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size())));
-        nTitleW = (int)LOWORD(GetTextExtent(hdc, sTitle.c_str(), (int)sTitle.size()));
+        nTitleW = CaptionWidth(hdc, sTitle);
         for (const char* psz : {"OK", "Cancel", "&Yes", "&No"})
             nBtnTextW = std::max(nBtnTextW, (int)LOWORD(GetTextExtent(hdc, psz, (int)strlen(psz))));
         if (hOld) SelectObject(hdc, hOld);
@@ -214,11 +258,11 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     int nTop = std::max(nTextH, bIcon ? kIconSize : 0);
     int w = std::max(nButtonsW, nTextW + (bIcon ? kIconSize + kMargin : 0)) + 2 * kMargin;
     w = std::max(w, 160);
-    // As the platform sizes its boxes: the whole caption shows, beside the
-    // title bar's buttons (the system menu's and the close box).
+    // The whole caption shows in the window manager's title bar, beside its
+    // buttons (the platform's own title bar is narrower).
     int nFrame, nCaption;
     FrameMetrics(WS_POPUP | WS_CAPTION | DS_MODALFRAME, nFrame, nCaption);
-    w = std::max(w, nTitleW + kTitleButtons * nCaption + 2 * kMargin);
+    w = std::max(w, nTitleW + kTitleButtons * std::max(nCaption, kTitleBarPx) + 2 * kMargin);
     int h = kMargin + nTop + kMargin + nBtnH + kMargin;
 
     // Centred over the owner, or on the display.
@@ -237,6 +281,12 @@ int MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle)
     HWND hBox = CreateDialogWindow(dwStyle, sTitle, xCentre - w / 2, yCentre - h / 2, w, h, hwndOwner,
                                    MessageBoxDlgProc, hFont, false);
     if (!hBox) return 0;
+    box.sCaption = sTitle;
+    for (const BTN& b : aButtons) {
+        std::string sLabel = b.psz;
+        sLabel.erase(std::remove(sLabel.begin(), sLabel.end(), '&'), sLabel.end());
+        box.aButtons.push_back(sLabel);
+    }
     Boxes()[IdOf(hBox)] = box;
     int x = (w - nButtonsW) / 2, y = h - kMargin - nBtnH;
     for (size_t i = 0; i < aButtons.size(); ++i) {

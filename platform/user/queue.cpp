@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "user/input.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -44,6 +45,7 @@ UINT s_nextFreeTimerId = 0x100;
 // Messages other than WM_PAINT taken from the queue, and their count and
 // the time when a synthesised WM_PAINT was last dispatched.
 uint64_t s_nTaken = 0, s_nTakenAtPaint = UINT64_MAX, s_tLastPaint = 0;
+std::vector<HWND> s_aPaintedInFrame;  // the windows the frame being painted has painted
 
 const host::Driver* Host() { return host::GetDriver(); }
 
@@ -141,6 +143,7 @@ void user::ResetQueue() {
     s_nTaken = 0;
     s_nTakenAtPaint = UINT64_MAX;
     s_tLastPaint = 0;
+    s_aPaintedInFrame.clear();
 }
 
 bool user::QuitPending(int* pnExitCode) {
@@ -278,8 +281,17 @@ LONG DispatchMessage(const MSG* lpmsg) {
     if (!IsAlive(lpmsg->hwnd)) return 0;
     if (lpmsg->message == WM_PAINT) {
         PaintWindowNow(lpmsg->hwnd);
-        s_tLastPaint = NowMs();
-        s_nTakenAtPaint = s_nTaken;
+        // A frame paints every window that waits, each once (one that asks
+        // again while it paints waits for the next frame): else a window
+        // updated at every turn of a loop, first in the tree, would be the
+        // only one ever painted while the loop runs.
+        s_aPaintedInFrame.push_back(lpmsg->hwnd);
+        HWND hNext = FindWindowToPaint();
+        if (!hNext || std::find(s_aPaintedInFrame.begin(), s_aPaintedInFrame.end(), hNext) != s_aPaintedInFrame.end()) {
+            s_aPaintedInFrame.clear();
+            s_tLastPaint = NowMs();
+            s_nTakenAtPaint = s_nTaken;
+        }
         return 0;
     }
     return SendMessage(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);

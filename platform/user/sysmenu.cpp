@@ -9,6 +9,7 @@
 // the arrow keys move the window (Enter keeps, Escape undoes).
 #include "user/wm.h"
 #include "user/controls/style.h"
+#include "user/input.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +24,7 @@ struct MENU_STATE {
     int nSel = -1;
     int nChosen = -1;
     bool bDone = false;
+    int vkClosing = 0;  // the key that closed the menu, 0 for none
     int nItemH = 18;
     int nWidth = 120;
 };
@@ -162,6 +164,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        s->vkClosing = (int)wParam;  // kept only if the key closes the menu
         switch (wParam) {
         case VK_ESCAPE: s->bDone = true; break;
         case VK_UP:
@@ -185,6 +188,7 @@ LRESULT CALLBACK MenuWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 }
             break;
         }
+        if (!s->bDone) s->vkClosing = 0;
         return 0;
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
@@ -242,6 +246,14 @@ void user::TrackSystemMenu(HWND hwnd, int x, int y) {
     }
     MENU_STATE* ps = StateOf(hMenu);
     UINT idChosen = ps && ps->nChosen >= 0 ? ps->aItems[ps->nChosen].idItem : 0;
+    // The characters of the key that closed the menu were the menu's: those
+    // queued behind it and those still to come until it is released.
+    if (ps && ps->vkClosing) {
+        MSG msgChar;
+        while (PeekMessage(&msgChar, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE)) {}
+        while (PeekMessage(&msgChar, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE)) {}
+        DropTextOfKey(ps->vkClosing);
+    }
     ReleaseCapture();
     DestroyWindow(hMenu);
     if (hwndFocus && IsWindow(hwndFocus) && GetFocus() != hwndFocus) SetFocus(hwndFocus);

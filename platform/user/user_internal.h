@@ -169,6 +169,10 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // Called when a box closes, with its answer (for the host's records).
 using MessageBoxClosedHook = std::function<void(HWND hwndBox, int nAnswer)>;
 void SetMessageBoxClosedHook(MessageBoxClosedHook hook);
+// Ctrl+C (or Ctrl+Insert) in a message box: its caption, text and buttons
+// go to the clipboard as the platform lays them out. False when hwndDlg is
+// no message box.
+bool CopyMessageBox(HWND hwndDlg);
 
 // Queue state for hosts: whether something waits (posted, input, quit,
 // paint or a due timer), and the milliseconds to the next timer (-1 none).

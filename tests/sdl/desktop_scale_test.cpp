@@ -69,4 +69,42 @@ TEST(DesktopScale, SettingsInScaleOutCappedByTheWorkArea) {
     }
 }
 
+// A Wayland output's scale: the desktop's scale unless GDK_SCALE or
+// TOBAXIL_SCALE says otherwise, and before the display's density; the work
+// area is in the compositor's units, which a multiple of the output's scale
+// fills that much less.
+TEST(DesktopScale, TheOutputsScaleOnWayland) {
+    struct OUTPUT_CASE {
+        const char* pszName;
+        const char* pszOverride;
+        const char* pszGdkScale;
+        int nOutputScale;
+        int nWorkW, nWorkH;  // in the compositor's units
+        int nScale;
+    };
+    static const OUTPUT_CASE aCases[] = {
+        {"output scale 2", nullptr, nullptr, 2, 1280, 800, 2},
+        {"output scale 3", nullptr, nullptr, 3, 1280, 800, 3},
+        {"GDK_SCALE beats it", nullptr, "1", 2, 1280, 800, 1},
+        {"TOBAXIL_SCALE 4 on output scale 2 takes 2 units a pixel", "4", nullptr, 2, 1500, 1400, 4},
+        {"TOBAXIL_SCALE 3 on output scale 2: 3 units a pixel, too many", "3", nullptr, 2, 1500, 1400, 2},
+        {"output scale 1", nullptr, nullptr, 1, 1280, 800, 1},
+    };
+    for (const OUTPUT_CASE& c : aCases) {
+        SCALE_SETTINGS s;
+        s.pszOverride = c.pszOverride;
+        s.pszGdkScale = c.pszGdkScale;
+        s.dDisplayDpi = 96;
+        s.nOutputScale = c.nOutputScale;
+        s.nWorkWidth = c.nWorkW;
+        s.nWorkHeight = c.nWorkH;
+        s.nWindowWidth = 700;
+        s.nWindowHeight = 638;
+        EXPECT_EQ(DecideScale(s).nScale, c.nScale) << c.pszName;
+    }
+    EXPECT_EQ(sdl_host::PointScale(4, 2), 2);
+    EXPECT_EQ(sdl_host::PointScale(3, 2), 3);
+    EXPECT_EQ(sdl_host::PointScale(2, 1), 2);
+}
+
 }  // namespace

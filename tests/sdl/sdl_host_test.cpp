@@ -147,6 +147,33 @@ TEST_F(SdlHost, MapsKeysToVirtualKeys) {
     EXPECT_EQ(sdl_host::Modifiers(KMOD_NUM | KMOD_CAPS), 0u);
 }
 
+// A window manager that forces a larger size on the window (a maximise
+// despite the size hints) gets the dialog's background beyond the picture,
+// not stale pixels; the picture itself stays where it was.
+TEST_F(SdlHost, AWindowMadeLargerShowsTheBackgroundBeyondThePicture) {
+    const host::Driver* d = sdl_host::Driver();
+    ASSERT_TRUE(d->CreateWindow(9, 0, 0, 8, 4, "t"));
+    std::vector<uint32_t> a(8 * 4, 0xC0C0C0);
+    a[8 * 3 + 7] = 0x000080;  // the picture's bottom-right corner
+    d->Present(9, a.data(), 8, 4, nullptr, 0);
+    d->Pump(1);
+    SDL_Window* pWindow = sdl_host::SdlWindow(9);
+    SDL_Surface* pOld = SDL_GetWindowSurface(pWindow);
+    ASSERT_NE(pOld, nullptr);
+    SDL_FillRect(pOld, nullptr, SDL_MapRGB(pOld->format, 0xFF, 0, 0));  // stale pixels
+    SDL_SetWindowMaximumSize(pWindow, 16, 10);
+    SDL_SetWindowMinimumSize(pWindow, 16, 10);
+    SDL_SetWindowSize(pWindow, 16, 10);
+    d->Pump(1);
+    d->Pump(1);
+    EXPECT_EQ(ScreenPixel(9, 7, 3), 0x000080u);
+    EXPECT_EQ(ScreenPixel(9, 0, 0), 0xC0C0C0u);
+    EXPECT_EQ(ScreenPixel(9, 12, 2), 0xC0C0C0u);  // right of the picture
+    EXPECT_EQ(ScreenPixel(9, 3, 8), 0xC0C0C0u);   // below it
+    EXPECT_EQ(ScreenPixel(9, 15, 9), 0xC0C0C0u);  // the far corner
+    d->DestroyWindow(9);
+}
+
 TEST_F(SdlHost, ClipboardAndCursorsNeedNoWindow) {
     const host::Driver* d = sdl_host::Driver();
     d->SetCursor(1);
@@ -157,6 +184,13 @@ TEST_F(SdlHost, ClipboardAndCursorsNeedNoWindow) {
     if (d->SetClipboardText("tobaxil \xE6\xBC\xA2")) {
         EXPECT_TRUE(d->GetClipboardText(s));
         EXPECT_EQ(s, "tobaxil \xE6\xBC\xA2");
+    }
+    // Lines end as on the desktop, with LF; a CR of its own stays.
+    if (d->SetClipboardText("Ascent : 14\r\nDescent : 4\r\n\r\nCR\ralone\r")) {
+        char* psz = SDL_GetClipboardText();
+        ASSERT_NE(psz, nullptr);
+        EXPECT_STREQ(psz, "Ascent : 14\nDescent : 4\n\nCR\ralone\r");
+        SDL_free(psz);
     }
 }
 

@@ -406,6 +406,61 @@ TEST_F(Dialog, SystemMenuByKeyboardAndRightClick) {
     EXPECT_TRUE(IsIconic(hDlg));
 }
 
+// The key that picks a system-menu entry types nothing into the focused
+// control: neither its character queued behind it (SDL reports the text
+// right after the key) nor one that comes only after the menu has closed
+// (an input method's); the next key types again.
+TEST_F(Dialog, SystemMenuKeyTypesNothingIntoTheFocus) {
+    struct KEY_CASE {
+        const char* pszName;
+        bool bTextWithKey;  // the text is queued with the key, else after the menu closed
+    };
+    static const KEY_CASE aCases[] = {{"text with the key", true}, {"text after the menu", false}};
+    for (const KEY_CASE& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        g_aSeen.clear();
+        HWND hDlg = MakeTestDialog();
+        headless::DispatchPending();
+        HMENU hMenu = GetSystemMenu(hDlg, FALSE);
+        ASSERT_TRUE(AppendMenu(hMenu, MF_STRING, IDM_EXTRA, "&Unicode files"));
+        HWND hEdit = GetDlgItem(hDlg, IDC_NAME);
+        SetDlgItemText(hDlg, IDC_NAME, "ipam");
+        SetFocus(hEdit);
+        SendMessage(hEdit, EM_SETSEL, 0, MAKELPARAM(4, 4));
+        const uint32_t id = user::IdOf(hDlg);
+        SCRIPT script;
+        script.Then([&] {
+            user::InputKey(id, 'U', true, 0);
+            if (c.bTextWithKey) {
+                user::InputText(id, "u");
+                user::InputKey(id, 'U', false, 0);
+            }
+        });
+        script.Install();
+        headless::Key(VK_SPACE, user::MOD_ALT);
+        headless::DispatchPending();
+        EXPECT_EQ(1, CountSeen(WM_SYSCOMMAND));
+        if (!c.bTextWithKey) {
+            user::InputText(id, "u");
+            user::InputKey(id, 'U', false, 0);
+            headless::DispatchPending();
+        }
+        char sz[32] = "";
+        GetDlgItemText(hDlg, IDC_NAME, sz, sizeof sz);
+        EXPECT_STREQ("ipam", sz);
+        EXPECT_EQ(hEdit, GetFocus());
+        SendMessage(hEdit, EM_SETSEL, 0, MAKELPARAM(4, 4));
+        user::InputKey(id, 'X', true, 0);
+        user::InputText(id, "x");
+        user::InputKey(id, 'X', false, 0);
+        headless::DispatchPending();
+        GetDlgItemText(hDlg, IDC_NAME, sz, sizeof sz);
+        EXPECT_STREQ("ipamx", sz) << "the next key typed nothing";
+        DestroyWindow(hDlg);
+        headless::DispatchPending();
+    }
+}
+
 // CheckMenuItem: the previous state, -1 for an entry the menu lacks, and a
 // tick in the entry's left margin when the menu opens.
 TEST_F(Dialog, SystemMenuEntryIsCheckedAndDrawnWithATick) {

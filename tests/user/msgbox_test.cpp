@@ -99,6 +99,74 @@ TEST_F(MsgBox, PngOfTheOpenBox) {
     EXPECT_TRUE(bSaved);
 }
 
+// A box is wide enough for the window manager to show its whole caption:
+// the caption in a bold 14-pixel sans-serif (a title bar's font) beside five
+// squares of a 22-pixel title bar (icon, buttons and the space between),
+// whatever its short text; a long caption widens it further.
+TEST_F(MsgBox, WideEnoughForItsCaptionInAWindowManagersTitleBar) {
+    struct CAPTION_CASE {
+        const char* pszText;
+        const char* pszCaption;
+    };
+    static const CAPTION_CASE aCases[] = {
+        {"Begin conversion ?", "tobaxil Ver. 0.2"},
+        {"Font name is not valid", "tobaxil Ver. 0.2"},
+        {"x", "A caption much longer than any text of the box"},
+    };
+    HDC hdc = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    lf.lfWeight = FW_BOLD;
+    snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Sans");
+    HFONT hBold = CreateFontIndirect(&lf);
+    ASSERT_NE(hBold, nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hBold);
+    for (const CAPTION_CASE& c : aCases) {
+        SCOPED_TRACE(c.pszCaption);
+        int nWidth = 0;
+        headless::SetMessageBoxPolicy([&](const headless::MESSAGE_BOX_RECORD& r) {
+            RECT rc;
+            GetWindowRect(r.hwndBox, &rc);
+            nWidth = rc.right - rc.left;
+            return IDOK;
+        });
+        MessageBox(nullptr, c.pszText, c.pszCaption, MB_OK);
+        const int nCaption = LOWORD(GetTextExtent(hdc, c.pszCaption, (int)strlen(c.pszCaption)));
+        EXPECT_GE(nWidth, nCaption + 5 * 22);
+    }
+    SelectObject(hdc, hOld);
+    DeleteObject(hBold);
+    ReleaseDC(nullptr, hdc);
+}
+
+// Ctrl+C and Ctrl+Insert in a box copy its caption, text and buttons, laid
+// out as the platform does; the box stays open until it is answered.
+TEST_F(MsgBox, CtrlCCopiesTheBoxsText) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    headless::SetMessageBoxPolicy([](const headless::MESSAGE_BOX_RECORD&) { return 0; });
+    const std::string sRule = "---------------------------\r\n";
+    const std::string sExpected = sRule + "tobaxil Ver. 0.2\r\n" + sRule +
+                                  "xset +fp /home/u/fonts\r\nxset fp rehash\r\n" + sRule + "Yes   No   \r\n" + sRule;
+    std::vector<std::string> aCopied;
+    SCRIPT script;
+    script.Then([&] { headless::Key('C', user::MOD_CTRL); });
+    script.Then([&] {
+        aCopied.push_back(headless::ClipboardText());
+        headless::Key(VK_INSERT, user::MOD_CTRL);
+    });
+    script.Then([&] {
+        aCopied.push_back(headless::ClipboardText());
+        headless::Key(VK_ESCAPE);
+    });
+    script.Install();
+    EXPECT_EQ(MessageBox(hDlg, "xset +fp /home/u/fonts\nxset fp rehash", "tobaxil Ver. 0.2", MB_YESNO), IDNO);
+    ASSERT_EQ(aCopied.size(), 2u);
+    EXPECT_EQ(aCopied[0], sExpected);
+    EXPECT_EQ(aCopied[1], sExpected);
+}
+
 TEST_F(MsgBox, LongTextWrapsInsideTheBox) {
     std::string sText = "can't open '";
     for (int i = 0; i < 30; ++i) sText += "very/long/path ";

@@ -184,6 +184,34 @@ TEST_F(Queue, UpdatesOfALoopThatOnlyTurnsWaitForTheNextFrame) {
     EXPECT_EQ(headless::Now(), 48u);
 }
 
+// A frame paints every window that waits, not only the first in the
+// window tree: a control updated at every turn of a loop (a run's preview)
+// leaves time for the others, so one disabled meanwhile shows grey within
+// the frame.
+TEST_F(Queue, AFramePaintsEveryWindowThatWaits) {
+    headless::SetFrameInterval(16);
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HWND hBusy = GetDlgItem(hDlg, IDC_NAME), hLocked = GetDlgItem(hDlg, IDC_GO);
+    RECT rc = user::SurfaceRect(hLocked);
+    auto Pixels = [&] {
+        const gdi::Surface* p = headless::Surface(hDlg);
+        std::vector<uint32_t> a;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) a.push_back(p->aPixels[y * p->nWidth + x]);
+        return a;
+    };
+    const std::vector<uint32_t> aEnabled = Pixels();
+    EnableWindow(hLocked, FALSE);
+    MSG msg;
+    for (int t = 0; t < 40; ++t) {
+        InvalidateRect(hBusy, nullptr, TRUE);
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        headless::AdvanceClock(1);
+    }
+    EXPECT_NE(aEnabled, Pixels()) << "the disabled button was not painted while the edit kept changing";
+}
+
 TEST_F(Queue, TimersFireOncePerDueTimeAndReArm) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();

@@ -1,6 +1,7 @@
 // The desktop's integer pixel scale from its settings (desktop_scale.h).
 #include "host/sdl/desktop_scale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -27,12 +28,17 @@ int ScaleOfDpi(float dDpi) {
 
 bool Fits(int nScale, const SCALE_SETTINGS& s) {
     if (s.nWindowWidth <= 0 || s.nWindowHeight <= 0) return true;
+    nScale = PointScale(nScale, s.nOutputScale);
     bool bWide = s.nWorkWidth <= 0 || s.nWindowWidth * nScale + kFrameAllowanceW <= s.nWorkWidth;
     bool bHigh = s.nWorkHeight <= 0 || s.nWindowHeight * nScale + kFrameAllowanceH <= s.nWorkHeight;
     return bWide && bHigh;
 }
 
 }  // namespace
+
+int PointScale(int nScale, int nOutputScale) {
+    return nOutputScale > 1 && nScale % nOutputScale == 0 ? nScale / nOutputScale : nScale;
+}
 
 float XftDpiOf(const std::string& sResources) {
     std::istringstream in(sResources);
@@ -64,6 +70,7 @@ SCALE_DECISION DecideScale(const SCALE_SETTINGS& s) {
         }
     }
     if (!nWanted && WholeNumber(s.pszGdkScale, n) && n >= 1) nWanted = n > kMaxAutoScale ? kMaxAutoScale : (int)n;
+    if (!nWanted && s.nOutputScale > 1) nWanted = std::min(s.nOutputScale, kMaxAutoScale);
     if (!nWanted) nWanted = ScaleOfDpi(XftDpiOf(s.sResources));
     if (!nWanted) nWanted = ScaleOfDpi(s.dDisplayDpi);
     if (!nWanted) nWanted = 1;

@@ -16,7 +16,18 @@ void HandleWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_CLOSE: user::InputClose(id); break;
     case SDL_WINDOWEVENT_MINIMIZED: user::InputMinimized(id, true); break;
     case SDL_WINDOWEVENT_RESTORED: user::InputMinimized(id, false); break;
-    case SDL_WINDOWEVENT_MOVED: user::InputMoved(id, Unscale(ev.data1), Unscale(ev.data2)); break;
+    case SDL_WINDOWEVENT_MOVED: {
+        // SDL places a window whose frame it does not know yet (every new
+        // one) by its frame, and reports where its client area went: the
+        // position told is the frame's, so that placing the window there
+        // again puts it back (else it moves by the frame at every start).
+        if (!HasWindowPositions()) break;
+        int nTop = 0, nLeft = 0;
+        SDL_Window* pWindow = SDL_GetWindowFromID(ev.windowID);
+        if (!pWindow || SDL_GetWindowBordersSize(pWindow, &nTop, &nLeft, nullptr, nullptr) != 0) nTop = nLeft = 0;
+        user::InputMoved(id, Unscale(ev.data1 - nLeft), Unscale(ev.data2 - nTop));
+        break;
+    }
     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(id); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:

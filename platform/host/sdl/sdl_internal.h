@@ -36,6 +36,9 @@ uint32_t WindowIdFromSdl(Uint32 idSdlWindow);
 uint32_t KeyboardWindow(Uint32 idSdlWindow);
 void SetActiveWindow(uint32_t idWindow);
 SDL_Window* SdlWindow(uint32_t idWindow);
+// False on a video driver that tells windows no position (Wayland): there
+// the position reported is made up and the one the program set is kept.
+bool HasWindowPositions();
 // The window's role: a dialog transient for its owner, the frame's functions.
 void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role);
 // Sets the scale for good (tests); ArmScaleFit lets the first window that
@@ -43,7 +46,15 @@ void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role);
 void SetScale(int nScale);
 void ArmScaleFit();
 int ScaleFittingWindow(int w, int h);
-// Screen pixels to the program's pixels (rounding towards minus infinity).
+// The output's own scale (Wayland; 1 elsewhere, the default): a scale that
+// is a multiple of it gives high-density windows (SDL's ALLOW_HIGHDPI),
+// drawn in the output's pixels.
+void SetOutputScale(int nOutputScale);
+// The window system's units (positions, sizes, the pointer) per program
+// pixel: the scale, or the scale over the output's for high-density windows.
+int PointScale();
+// The window system's units to the program's pixels (rounding towards
+// minus infinity).
 int Unscale(int n);
 
 // sdl_x11.cpp: the window manager's view of a window (its type and the
@@ -57,6 +68,10 @@ std::string X11ResourceManagerString();
 void InstallX11ErrorHandler();
 // Called before SDL destroys the window.
 void NoteWindowDestroyed(SDL_Window* pWindow);
+// Lets the X errors still on their way (one about a destroyed window,
+// answering SDL's last wake-up) arrive while the handler is this host's,
+// before SDL_Quit closes the connection.
+void SyncX11Errors();
 
 // sdl_screens.cpp: the usable area of each display, in the program's pixels.
 int GetScreens(host::ScreenRect* pScreens, int nMax);

@@ -6,9 +6,12 @@
 // (and always before the pump waits), through the window's own framebuffer
 // (SDL_UpdateWindowSurfaceRects). Nothing waits for the display's refresh,
 // so a run that repaints after every glyph is not slowed to its rate.
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_internal.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,13 +30,58 @@ struct HOST_WINDOW {
     std::vector<SDL_Rect> aDirty;   // not shown yet, the program's pixels
     SDL_Surface* pLastTarget = nullptr;
     int nLastTargetW = 0;
+    int nLastTargetH = 0;
+    uint32_t idOwner = 0;  // a dialog's owner, 0 for none
+    // A high-density window (Wayland at an output scale) is drawn through a
+    // renderer: SDL's framebuffer there has the window's size in units.
+    SDL_Renderer* pRenderer = nullptr;
+    SDL_Texture* pTexture = nullptr;
+    int nTextureW = 0;
+    int nTextureH = 0;
+    bool bShownOnce = false;
 };
 
 std::map<uint32_t, HOST_WINDOW> s_windows;
 int s_nScale = 1;
+int s_nOutputScale = 1;      // the output's scale (Wayland), 1 elsewhere
 bool s_bFitPending = false;  // the first window may still lower the scale
 uint64_t s_nLastFlushMs = 0;
 std::vector<uint32_t> s_aActivation;  // windows by last activation, the latest last
+bool s_bToldNoSurface = false;
+
+// A size that the window manager or compositor cannot change: minimum and
+// maximum alike (tiling compositors float such a window). The maximum goes
+// up first, so that the minimum never exceeds it on the way. Nothing is
+// set that is already so: SDL's X11 driver moves a window whose size is set
+// back to where it last heard the window was.
+void SetFixedSize(SDL_Window* pWindow, int w, int h) {
+    int wMin = 0, hMin = 0, wMax = 0, hMax = 0;
+    SDL_GetWindowMinimumSize(pWindow, &wMin, &hMin);
+    SDL_GetWindowMaximumSize(pWindow, &wMax, &hMax);
+    if (wMin != w || hMin != h || wMax != w || hMax != h) {
+        SDL_SetWindowMaximumSize(pWindow, std::max(w, wMax), std::max(h, hMax));
+        SDL_SetWindowMinimumSize(pWindow, w, h);
+        SDL_SetWindowMaximumSize(pWindow, w, h);
+    }
+    int wNow = 0, hNow = 0;
+    SDL_GetWindowSize(pWindow, &wNow, &hNow);
+    if (wNow != w || hNow != h) SDL_SetWindowSize(pWindow, w, h);
+}
+
+// What the window manager gives beyond the picture (a maximise forced on
+// the window) shows the picture's top-left pixel, the dialog's background.
+void FillMargins(const HOST_WINDOW& win, SDL_Surface* pTarget) {
+    const int wUsed = std::min(win.nWidth * s_nScale, pTarget->w), hUsed = std::min(win.nHeight * s_nScale, pTarget->h);
+    if (pTarget->w <= wUsed && pTarget->h <= hUsed) return;
+    const uint32_t c = win.aPixels[0];
+    const Uint32 px = SDL_MapRGB(pTarget->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+    const int nBpp = pTarget->format->BytesPerPixel;
+    for (int y = 0; y < pTarget->h; ++y) {
+        Uint8* pRow = static_cast<Uint8*>(pTarget->pixels) + static_cast<size_t>(y) * pTarget->pitch;
+        for (int x = y < hUsed ? wUsed : 0; x < pTarget->w; ++x)
+            SDL_memcpy(pRow + static_cast<size_t>(x) * nBpp, &px, nBpp);
+    }
+}
 
 void Activate(uint32_t idWindow) {
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
@@ -89,21 +137,69 @@ void Blit(const HOST_WINDOW& win, SDL_Surface* pTarget, const SDL_Rect& rc) {
     }
 }
 
-void Flush(HOST_WINDOW& win) {
-    if (win.aDirty.empty() || win.aPixels.empty()) return;
-    SDL_Surface* pTarget = SDL_GetWindowSurface(win.pWindow);
-    if (!pTarget) {
+void TellCannotDraw() {
+    if (!s_bToldNoSurface) std::fprintf(stderr, "tobaxil: the window cannot be drawn: %s.\n", SDL_GetError());
+    s_bToldNoSurface = true;
+}
+
+// A high-density window: the picture, scaled, in a texture of the output's
+// pixels, which the renderer shows whole.
+void FlushRendered(HOST_WINDOW& win) {
+    const int w = win.nWidth * s_nScale, h = win.nHeight * s_nScale;
+    if (!win.pRenderer) win.pRenderer = SDL_CreateRenderer(win.pWindow, -1, 0);
+    if (win.pRenderer && (!win.pTexture || win.nTextureW != w || win.nTextureH != h)) {
+        if (win.pTexture) SDL_DestroyTexture(win.pTexture);
+        win.pTexture = SDL_CreateTexture(win.pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        win.nTextureW = w;
+        win.nTextureH = h;
+        MarkAllDirty(win);
+    }
+    void* pPixels = nullptr;
+    int nPitch = 0;
+    SDL_Surface* pTarget = nullptr;
+    if (!win.pTexture || SDL_LockTexture(win.pTexture, nullptr, &pPixels, &nPitch) != 0 ||
+        !(pTarget = SDL_CreateRGBSurfaceWithFormatFrom(pPixels, w, h, 32, nPitch, SDL_PIXELFORMAT_ARGB8888))) {
+        if (pPixels) SDL_UnlockTexture(win.pTexture);
+        TellCannotDraw();
         win.aDirty.clear();
         return;
     }
-    if (pTarget != win.pLastTarget || pTarget->w != win.nLastTargetW) {
+    for (const SDL_Rect& rc : win.aDirty) Blit(win, pTarget, rc);
+    SDL_FreeSurface(pTarget);
+    SDL_UnlockTexture(win.pTexture);
+    win.aDirty.clear();
+    const uint32_t c = win.aPixels[0];  // beyond the picture, the dialog's background
+    SDL_SetRenderDrawColor(win.pRenderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 0xFF);
+    SDL_RenderClear(win.pRenderer);
+    const SDL_Rect rcAll{0, 0, w, h};
+    SDL_RenderCopy(win.pRenderer, win.pTexture, nullptr, &rcAll);
+    SDL_RenderPresent(win.pRenderer);
+}
+
+void Flush(HOST_WINDOW& win) {
+    if (win.aDirty.empty() || win.aPixels.empty()) return;
+    if (PointScale() != s_nScale) {
+        FlushRendered(win);
+        return;
+    }
+    SDL_Surface* pTarget = SDL_GetWindowSurface(win.pWindow);
+    if (!pTarget) {
+        TellCannotDraw();
+        win.aDirty.clear();
+        return;
+    }
+    bool bNewTarget = pTarget != win.pLastTarget || pTarget->w != win.nLastTargetW || pTarget->h != win.nLastTargetH;
+    if (bNewTarget) {
         // A new framebuffer holds nothing of ours yet.
         win.pLastTarget = pTarget;
         win.nLastTargetW = pTarget->w;
+        win.nLastTargetH = pTarget->h;
         MarkAllDirty(win);
     }
     if (SDL_MUSTLOCK(pTarget) && SDL_LockSurface(pTarget) != 0) return;
+    if (bNewTarget) FillMargins(win, pTarget);
     std::vector<SDL_Rect> aScreenRects;
+    if (bNewTarget) aScreenRects.push_back({0, 0, pTarget->w, pTarget->h});
     for (const SDL_Rect& rc : win.aDirty) {
         Blit(win, pTarget, rc);
         aScreenRects.push_back({rc.x * s_nScale, rc.y * s_nScale, rc.w * s_nScale, rc.h * s_nScale});
@@ -111,6 +207,13 @@ void Flush(HOST_WINDOW& win) {
     if (SDL_MUSTLOCK(pTarget)) SDL_UnlockSurface(pTarget);
     SDL_UpdateWindowSurfaceRects(win.pWindow, aScreenRects.data(), static_cast<int>(aScreenRects.size()));
     win.aDirty.clear();
+}
+
+void ReleaseRenderer(HOST_WINDOW& win) {
+    if (win.pTexture) SDL_DestroyTexture(win.pTexture);
+    if (win.pRenderer) SDL_DestroyRenderer(win.pRenderer);
+    win.pTexture = nullptr;
+    win.pRenderer = nullptr;
 }
 
 }  // namespace
@@ -124,7 +227,14 @@ void ArmScaleFit() { s_bFitPending = true; }
 
 int Scale() { return s_nScale; }
 
-int Unscale(int n) { return n >= 0 ? n / s_nScale : -((-n + s_nScale - 1) / s_nScale); }
+void SetOutputScale(int nOutputScale) { s_nOutputScale = std::max(1, nOutputScale); }
+
+int PointScale() { return PointScale(s_nScale, s_nOutputScale); }
+
+int Unscale(int n) {
+    const int p = PointScale();
+    return n >= 0 ? n / p : -((-n + p - 1) / p);
+}
 
 bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char* pszTitle) {
     if (Find(idWindow) || w <= 0 || h <= 0) return false;
@@ -134,9 +244,12 @@ bool CreateHostWindow(uint32_t idWindow, int x, int y, int w, int h, const char*
         s_nScale = std::clamp(ScaleFittingWindow(w, h), 1, 8);
         s_bFitPending = false;
     }
-    SDL_Window* pWindow = SDL_CreateWindow(pszTitle ? pszTitle : "", x * s_nScale, y * s_nScale, w * s_nScale,
-                                           h * s_nScale, SDL_WINDOW_HIDDEN);
+    const int p = PointScale();
+    const Uint32 fHighDensity = p != s_nScale ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+    SDL_Window* pWindow =
+        SDL_CreateWindow(pszTitle ? pszTitle : "", x * p, y * p, w * p, h * p, SDL_WINDOW_HIDDEN | fHighDensity);
     if (!pWindow) return false;
+    SetFixedSize(pWindow, w * p, h * p);
     HOST_WINDOW& win = s_windows[idWindow];
     win.pWindow = pWindow;
     return true;
@@ -152,6 +265,7 @@ void DestroyHostWindow(uint32_t idWindow) {
     // clears it.
     Wake();
     NoteWindowDestroyed(it->second.pWindow);
+    ReleaseRenderer(it->second);
     SDL_DestroyWindow(it->second.pWindow);
     s_windows.erase(it);
     s_aActivation.erase(std::remove(s_aActivation.begin(), s_aActivation.end(), idWindow), s_aActivation.end());
@@ -161,6 +275,7 @@ void DestroyAllWindows() {
     if (!s_windows.empty()) Wake();  // see DestroyHostWindow
     for (auto& [id, win] : s_windows) {
         NoteWindowDestroyed(win.pWindow);
+        ReleaseRenderer(win);
         SDL_DestroyWindow(win.pWindow);
     }
     s_windows.clear();
@@ -170,11 +285,9 @@ void DestroyAllWindows() {
 void MoveHostWindow(uint32_t idWindow, int x, int y, int w, int h) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
-    SDL_SetWindowPosition(pWin->pWindow, x * s_nScale, y * s_nScale);
-    int wNow = 0, hNow = 0;
-    SDL_GetWindowSize(pWin->pWindow, &wNow, &hNow);
-    if (w > 0 && h > 0 && (wNow != w * s_nScale || hNow != h * s_nScale))
-        SDL_SetWindowSize(pWin->pWindow, w * s_nScale, h * s_nScale);
+    const int p = PointScale();
+    SDL_SetWindowPosition(pWin->pWindow, x * p, y * p);
+    if (w > 0 && h > 0) SetFixedSize(pWin->pWindow, w * p, h * p);
 }
 
 void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
@@ -186,6 +299,19 @@ void ShowHostWindow(uint32_t idWindow, bool bShow, bool bMinimized) {
         return;
     }
     SDL_ShowWindow(pWin->pWindow);
+    if (!pWin->bShownOnce) {
+        pWin->bShownOnce = true;
+        // Wayland makes the toplevel only now: its parent and its fixed
+        // size are told again.
+        if (HOST_WINDOW* pOwner = pWin->idOwner ? Find(pWin->idOwner) : nullptr)
+            SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
+        if (!HasWindowPositions()) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(pWin->pWindow, &w, &h);
+            SDL_SetWindowMinimumSize(pWin->pWindow, w, h);
+            SDL_SetWindowMaximumSize(pWin->pWindow, w, h);
+        }
+    }
     Uint32 fFlags = SDL_GetWindowFlags(pWin->pWindow);
     if (bMinimized) {
         SDL_MinimizeWindow(pWin->pWindow);
@@ -222,9 +348,7 @@ void PresentHostWindow(uint32_t idWindow, const uint32_t* pPixels, int w, int h,
         win.nWidth = w;
         win.nHeight = h;
         win.aPixels.assign(pPixels, pPixels + cPixels);
-        int wNow = 0, hNow = 0;
-        SDL_GetWindowSize(win.pWindow, &wNow, &hNow);
-        if (wNow != w * s_nScale || hNow != h * s_nScale) SDL_SetWindowSize(win.pWindow, w * s_nScale, h * s_nScale);
+        SetFixedSize(win.pWindow, w * PointScale(), h * PointScale());
         MarkAllDirty(win);
         return;
     }
@@ -272,6 +396,7 @@ void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role) {
     HOST_WINDOW* pWin = Find(idWindow);
     if (!pWin) return;
     HOST_WINDOW* pOwner = role.idOwner ? Find(role.idOwner) : nullptr;
+    if (role.bDialog && pOwner) pWin->idOwner = role.idOwner;
     // WM_TRANSIENT_FOR: the window manager keeps it above its owner.
     if (role.bDialog && pOwner) SDL_SetWindowModalFor(pWin->pWindow, pOwner->pWindow);
     X11SetWindowRole(pWin->pWindow, role.bDialog, role.bMinimizeBox);
@@ -279,6 +404,11 @@ void SetHostWindowRole(uint32_t idWindow, const host::WindowRole& role) {
 
 void SetActiveWindow(uint32_t idWindow) {
     if (Find(idWindow)) Activate(idWindow);
+}
+
+bool HasWindowPositions() {
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    return !pszDriver || std::strcmp(pszDriver, "wayland") != 0;
 }
 
 SDL_Window* SdlWindow(uint32_t idWindow) {

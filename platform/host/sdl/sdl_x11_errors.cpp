@@ -32,6 +32,7 @@ std::unordered_set<unsigned long>& Destroyed() {
 }
 
 bool s_bInstalled = false;
+Display* s_pDisplay = nullptr;  // SDL's connection, once a window was destroyed
 
 int OnXError(Display* pDisplay, XErrorEvent* pError) {
     if (pError->error_code == BadWindow || pError->error_code == BadDrawable) {
@@ -61,12 +62,18 @@ void NoteWindowDestroyed(SDL_Window* pWindow) {
     if (!SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
     std::lock_guard<std::mutex> lock(s_destroyedMutex);
     Destroyed().insert(static_cast<unsigned long>(info.info.x11.window));
+    s_pDisplay = info.info.x11.display;
+}
+
+void SyncX11Errors() {
+    if (s_bInstalled && s_pDisplay) XSync(s_pDisplay, False);
 }
 
 #else
 
 void InstallX11ErrorHandler() {}
 void NoteWindowDestroyed(SDL_Window*) {}
+void SyncX11Errors() {}
 
 #endif
 
