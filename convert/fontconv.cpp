@@ -4,6 +4,8 @@
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
 #include "convert/bdfquote.h"
+#include "export/bdf_record.h"
+#include "export/export.h"
 
 // What differs between the three files.
 static const struct {
@@ -46,6 +48,15 @@ static int ScalableWidth(int nAdvance, const XLFD* pXlfd) {
 // ---------------------------------------------------------------------------
 // BDF writer
 // ---------------------------------------------------------------------------
+
+// Writes to the current file's stream and hands the same bytes to the
+// export, which makes its files of the run's text, never of the file read
+// back. 0 on a write error.
+static int PutOut(DLGWORK* pWork, const char* pch, size_t cb) {
+    if (fwrite(pch, 1, cb, pWork->fp) != cb) return 0;
+    ExportRunFileWrite(pWork->nConvFile, pch, cb);
+    return 1;
+}
 
 int DLGWORK::FontConvHeader() {
     const int nFile = nConvFile;
@@ -91,7 +102,8 @@ int DLGWORK::FontConvHeader() {
     QuoteBdfString(szRegistryQ, sizeof(szRegistryQ), pXlfd->szCharSetRegistry);
     QuoteBdfString(szEncodingQ, sizeof(szEncodingQ), pXlfd->szCharSetEncoding);
 
-    int nResult = fprintf(fp,
+    static char achHeader[4096];
+    int nResult = snprintf(achHeader, sizeof(achHeader),
                           "STARTFONT 2.1\n"
                           "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
                           "FONT %s\n"
@@ -124,39 +136,14 @@ int DLGWORK::FontConvHeader() {
                           szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ, pXlfd->nPixelSize,
                           pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY, szSpacingQ, pXlfd->nAverageWidth,
                           szRegistryQ, szEncodingQ, aConvFileInfo[nFile].uChars);
-    return nResult < 0 ? 0 : 1;
+    // The fields' capacities keep the header far below the buffer's.
+    if (nResult < 0 || nResult >= (int)sizeof(achHeader)) return 0;
+    return PutOut(this, achHeader, (size_t)nResult);
 }
 
 // The record is built in one buffer and written with one call (or in pieces
-// of a full buffer): two hexadecimal digits per byte from a table, the rows
-// read straight from the pattern buffer. The same bytes as a "%02x" per
-// byte, at a fraction of the cost.
+// of a full buffer), the rows read straight from the pattern buffer.
 static char achRecord[16384];
-static char achHexPairs[512];
-
-static void FillHexPairs(void) {
-    static const char achHex[] = "0123456789abcdef";
-    if (achHexPairs[0] != 0) return;
-    for (int i = 0; i < 256; i++) {
-        achHexPairs[2 * i] = achHex[i >> 4];
-        achHexPairs[2 * i + 1] = achHex[i & 0x0F];
-    }
-}
-
-// Appends a decimal number (as "%d" writes it).
-static int PutDecimal(char* pch, long lValue) {
-    char szDigits[24];
-    int n = 0;
-    unsigned long ul = lValue < 0 ? 0UL - (unsigned long)lValue : (unsigned long)lValue;
-    do {
-        szDigits[n++] = (char)('0' + ul % 10);
-        ul /= 10;
-    } while (ul != 0);
-    int cch = 0;
-    if (lValue < 0) pch[cch++] = '-';
-    while (n > 0) pch[cch++] = szDigits[--n];
-    return cch;
-}
 
 static int PutText(char* pch, const char* psz) {
     int cch = (int)strlen(psz);
@@ -181,25 +168,9 @@ int DLGWORK::OneFontConv() {
     unsigned char byLastMask = (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
 
     // "STARTCHAR 0x%04x\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n"
-    static const char achHex[] = "0123456789abcdef";
-    char* pch = achRecord;
-    pch += PutText(pch, "STARTCHAR 0x");
-    for (int nShift = 12; nShift >= 0; nShift -= 4) *pch++ = achHex[(uCode >> nShift) & 0x0F];
-    pch += PutText(pch, "\nENCODING ");
-    pch += PutDecimal(pch, (long)uCode);
-    pch += PutText(pch, "\nSWIDTH ");
-    pch += PutDecimal(pch, ScalableWidth(nAdvance, pXlfd));
-    pch += PutText(pch, " 0\nDWIDTH ");
-    pch += PutDecimal(pch, nAdvance);
-    pch += PutText(pch, " 0\nBBX ");
-    pch += PutDecimal(pch, nBoxWidth);
-    *pch++ = ' ';
-    pch += PutDecimal(pch, nBoxHeight);
-    pch += PutText(pch, " 0 ");
-    pch += PutDecimal(pch, -nBoxDescent);
-    pch += PutText(pch, "\nBITMAP\n");
+    char* pch = BdfPutRecordHead(achRecord, "0x", FALSE, (long)uCode, ScalableWidth(nAdvance, pXlfd), nAdvance,
+                                 nBoxWidth, nBoxHeight, 0, -nBoxDescent);
 
-    FillHexPairs();
     char* pchEnd = achRecord + sizeof(achRecord) - 16;  // room for ENDCHAR
     const int cbBits = fcwork.lpbyPatBuf ? fcwork.bm.bmWidthBytes : 0;
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
@@ -216,18 +187,16 @@ int DLGWORK::OneFontConv() {
             for (; b < bStop; b++) {
                 unsigned char by = b < cbIn ? lpbyRow[b] : 0;
                 if (b == cbRow - 1) by &= byLastMask;
-                memcpy(pch, achHexPairs + 2 * by, 2);
-                pch += 2;
+                pch = BdfPutHexByte(pch, by);
             }
             if (b == cbRow && pch < pchEnd) break;
-            if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
+            if (!PutOut(this, achRecord, (size_t)(pch - achRecord))) return 0;
             pch = achRecord;
         }
         *pch++ = '\n';
     }
     pch += PutText(pch, "ENDCHAR\n");
-    if (fwrite(achRecord, 1, pch - achRecord, fp) != (size_t)(pch - achRecord)) return 0;
-    return 1;
+    return PutOut(this, achRecord, (size_t)(pch - achRecord));
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +213,16 @@ int DLGWORK::FontConvBegin() {
     bHankakuDone = 0;
     bZenkakuDone = 0;
     bConvFailed = 0;
+    ExportRunBegin();
     return 1;
 }
 
 // A stopped file is dropped: its name keeps the earlier complete file.
 int DLGWORK::FontConvStop() {
-    if (fp) DosFdiscard(fp);
+    if (fp) {
+        DosFdiscard(fp);
+        ExportRunFileDrop(nConvFile);  // what the run completed before stays the run's
+    }
     fp = 0;
     bConvert = 0;
     return 1;
@@ -262,6 +235,7 @@ int DLGWORK::FontConvFail() {
     char szFullPath[270];
     if (fp) DosFdiscard(fp);
     fp = 0;
+    ExportRunFileDrop(nConvFile);
     FullPath(this, szFullPath, sizeof(szFullPath));
     snprintf(szMessage, sizeof(szMessage), "Write error on FILE '%s'", szFullPath);
     MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
@@ -306,10 +280,14 @@ int DLGWORK::FontConvLoop() {
         }
         // The file is complete. What the stream holds back is written now,
         // so that a full disk is reported rather than taken for success.
-        if (fprintf(fp, "ENDFONT\n") < 0 || fflush(fp) != 0) return FontConvFail();
+        if (!PutOut(this, "ENDFONT\n", 8) || fflush(fp) != 0) return FontConvFail();
         FILE* fpDone = fp;
         fp = 0;
         if (fclose(fpDone) != 0) return FontConvFail();
+        // The name now holds the run's text: the export may take it as the file's.
+        char szNative[512];
+        if (DosNativePath(szPath, szNative, sizeof(szNative))) ExportRunFileDone(nConvFile, szNative);
+        else ExportRunFileDrop(nConvFile);
     }
 
     int nTaken = TakeUpNextFile();

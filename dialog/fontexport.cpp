@@ -6,6 +6,8 @@
 #include "export/export.h"
 #include "resources/resource.h"
 
+#include <errno.h>
+
 static const char szSection[] = "EXPORT";
 static const char szKeyUnicode[] = "UnicodeFiles";
 
@@ -34,8 +36,9 @@ void EXPORT_AppendMenu(HMENU hMenu) {
 }
 
 // The job for the files that dlgwork names; 0 with the reason in
-// pszReport when a path has no native form.
-static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport) {
+// pszReport when a path has no native form. bReadByName: the files that
+// the last run did not write are read by name.
+static int MakeJob(UINT fuWhat, BOOL bReadByName, EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     static char aszPath[3][300];
     const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
     memset(pJob, 0, sizeof(*pJob));
@@ -54,13 +57,46 @@ static int MakeJob(UINT fuWhat, EXPORT_JOB* pJob, char* pszReport, int cbReport)
     pJob->bBackQuote = dlgwork.bBackQuote;
     pJob->fuWhat = fuWhat;
     pJob->pszName = dlgwork.szFontName;
+    pJob->bReadByName = bReadByName;
     return 1;
+}
+
+// The export of the files the dialog names, those of an earlier session too.
+static int ExportNamedFiles(UINT fuWhat, char* pszReport, int cbReport) {
+    EXPORT_JOB job;
+    if (!MakeJob(fuWhat, TRUE, &job, pszReport, cbReport)) return 0;
+    return ExportFonts(&job, pszReport, cbReport);
 }
 
 int EXPORT_Run(UINT fuWhat, char* pszReport, int cbReport) {
     EXPORT_JOB job;
-    if (!MakeJob(fuWhat, &job, pszReport, cbReport)) return 0;
+    if (!MakeJob(fuWhat, FALSE, &job, pszReport, cbReport)) return 0;
     return ExportFonts(&job, pszReport, cbReport);
+}
+
+// 1 when every file the dialog names is there (the last run's, or a
+// regular file that can be read); else 0 with the name of the first that
+// is not.
+static int NamedFilesThere(char* pszReport, int cbReport) {
+    const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
+    for (int i = 0; i < 3; i++) {
+        char szDos[300], szNative[300];
+        if (anCharSet[i] == -1 || CodePageOf(anCharSet[i]) == 0) continue;
+        snprintf(szDos, sizeof(szDos), "%s%s", dlgwork.szOutDir, dlgwork.aszFileName[i]);
+        if (!DosNativePath(szDos, szNative, sizeof(szNative))) {
+            snprintf(pszReport, cbReport, "can't open '%s'", szDos);
+            return 0;
+        }
+        if (ExportRunFileKept(i, szNative)) continue;
+        const int nProblem = ExportFileProblem(szNative);
+        if (nProblem == 0) continue;
+        if (nProblem == ENOENT)
+            snprintf(pszReport, cbReport, "There is no file '%s' to install: convert the font first", szDos);
+        else if (nProblem == EINVAL) snprintf(pszReport, cbReport, "'%s' is no font file of the program", szDos);
+        else snprintf(pszReport, cbReport, "can't open '%s': %s", szDos, strerror(nProblem));
+        return 0;
+    }
+    return 1;
 }
 
 void EXPORT_SetAfterRun(UINT fuWhat) { fuAfterRun = fuWhat; }
@@ -81,7 +117,8 @@ void EXPORT_AfterRun(HWND hDlg) {
     if (dlgwork.bConvFailed) return;
     if (fuAfterRun != 0) {
         EXPORT_JOB job;
-        if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), &job, szAfterRunError, sizeof(szAfterRunError)))
+        if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), FALSE, &job, szAfterRunError,
+                    sizeof(szAfterRunError)))
             ExportBegin(&job);
         return;
     }
@@ -103,11 +140,15 @@ static void InstallFonts(HWND hDlg) {
         return;
     }
     if (!dlgwork.MakeFileName(1)) return;
+    if (!NamedFilesThere(szReport, sizeof(szReport))) {
+        MessageBox(hDlg, szReport, szAppName, MB_ICONSTOP | MB_OK);
+        return;
+    }
     snprintf(szQuestion, sizeof(szQuestion), "Install the fonts of '%s' for this user (PCF, OTB and Unicode files) ?",
              dlgwork.szFontName);
     if (MessageBox(hDlg, szQuestion, szAppName, MB_YESNO) != IDYES) return;
     SetCursor(hCursorWait);
-    int bOk = EXPORT_Run(EXPORT_INSTALL, szReport, sizeof(szReport));
+    int bOk = ExportNamedFiles(EXPORT_INSTALL, szReport, sizeof(szReport));
     MessageBox(hDlg, szReport, szAppName, bOk ? MB_OK : (MB_ICONSTOP | MB_OK));
 }
 

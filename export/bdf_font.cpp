@@ -8,10 +8,11 @@
 //   ENDFONT.
 #include "export/bdf_font.h"
 
-#include "export/processors.h"
+#include "export/bdf_record.h"
+
+#include "kernel/processors.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +37,6 @@ void BDF_GLYPH::SetInk(int x, int y, bool bInk) {
     unsigned char& by = aBits[(size_t)y * RowBytes() + x / 8];
     unsigned char bit = (unsigned char)(0x80 >> (x % 8));
     by = bInk ? (unsigned char)(by | bit) : (unsigned char)(by & ~bit);
-}
-
-bool BDF_GLYPH::HasInk() const {
-    for (unsigned char by : aBits)
-        if (by) return true;
-    return false;
 }
 
 std::string BDF_FONT::Property(const std::string& sName) const {
@@ -101,7 +96,7 @@ public:
         const char* p = pBegin;
         while (p < pLimit && *p != '\n') ++p;
         size_t nLen = (size_t)(p - pBegin);
-        m_nPos += nLen + 1;
+        m_nPos += nLen + (p < pLimit ? 1 : 0);  // a last line without LF ends at the end
         if (nLen > 0 && pBegin[nLen - 1] == '\r') --nLen;
         sLine = std::string_view(pBegin, nLen);
         ++m_nLine;
@@ -133,7 +128,9 @@ public:
         return true;
     }
     bool Fail(std::string& sError, const std::string& sWhat) const {
-        const long nBefore = m_bCountBefore ? std::count(m_sText.begin(), m_sText.begin() + (long)m_nStart, '\n') : 0;
+        long nBefore = m_bCountBefore ? std::count(m_sText.begin(), m_sText.begin() + (long)m_nStart, '\n') : 0;
+        // A last line without a newline is a line too.
+        if (m_bCountBefore && m_nStart == m_sText.size() && !m_sText.empty() && m_sText.back() != '\n') ++nBefore;
         sError = m_sPath + ": line " + std::to_string(nBefore + m_nLine) + ": " + sWhat;
         return false;
     }
@@ -155,7 +152,12 @@ bool StartsWith(std::string_view s, const char (&szKey)[N]) {
     return s.size() >= n && std::memcmp(s.data(), szKey, n) == 0 && (s.size() == n || s[n] == ' ');
 }
 
-// The integers after the keyword; false unless exactly nCount are there.
+// Beyond this no number of a font makes sense; within it no sum of two
+// overflows.
+constexpr long kMaxNumber = 1L << 24;
+
+// The integers after the keyword; false unless exactly nCount are there,
+// each within kMaxNumber.
 bool Ints(std::string_view sLine, int nCount, long* anOut) {
     const char* p = sLine.data();
     const char* pEnd = p + sLine.size();
@@ -164,7 +166,7 @@ bool Ints(std::string_view sLine, int nCount, long* anOut) {
         while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
         if (p < pEnd && *p == '+') ++p;
         auto [pNext, ec] = std::from_chars(p, pEnd, anOut[i]);
-        if (ec != std::errc() || pNext == p) return false;
+        if (ec != std::errc() || pNext == p || anOut[i] < -kMaxNumber || anOut[i] > kMaxNumber) return false;
         p = pNext;
     }
     while (p < pEnd && (*p == ' ' || *p == '\t')) ++p;
@@ -244,73 +246,15 @@ void ReadGlyphs(LINE_READER& reader, size_t iStretch, const BDF_GLYPH_SINK& sink
     }
 }
 
-// A file's text: its pages mapped (a file just written is in the page
-// cache: mapping it copies nothing), or read when it cannot be mapped.
-class FILE_TEXT {
-public:
-    FILE_TEXT() = default;
-    FILE_TEXT(const FILE_TEXT&) = delete;
-    FILE_TEXT& operator=(const FILE_TEXT&) = delete;
-    ~FILE_TEXT() {
-        if (m_pMap) munmap(m_pMap, m_cbMap);
-    }
-    // False with errno.
-    bool Open(const std::string& sPath) {
-        int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) {
-                m_pMap = p;
-                m_cbMap = (size_t)st.st_size;
-                close(fd);
-                return true;
-            }
-        }
-        bool bOk = ReadAll(fd);
-        int nErr = errno;
-        close(fd);
-        errno = nErr;
-        return bOk;
-    }
-    std::string_view Text() const {
-        return m_pMap ? std::string_view(static_cast<const char*>(m_pMap), m_cbMap) : std::string_view(m_sRead);
-    }
-
-private:
-    bool ReadAll(int fd) {
-        char ach[64 * 1024];
-        for (;;) {
-            ssize_t n = read(fd, ach, sizeof(ach));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
-            if (n == 0) return true;
-            m_sRead.append(ach, (size_t)n);
-        }
-    }
-    void* m_pMap = nullptr;
-    size_t m_cbMap = 0;
-    std::string m_sRead;
-};
-
 // Below this size the glyphs are read in one go; above it in stretches side
 // by side, so that the zenkaku file (some 2 MB) is not the slow step.
 constexpr size_t kStretchBytes = 256 * 1024;
 constexpr unsigned kMaxStretches = 8;
+// A file beyond this is no font of the program's (its largest, 8836 glyphs
+// of 4096 x 4096, is far below; its real ones are a few megabytes).
+constexpr unsigned long long kMaxFileBytes = 1ULL << 30;
 
 }  // namespace
-
-bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
-                   std::string& sError) {
-    nCounted = 0;
-    FILE_TEXT file;
-    if (!file.Open(sPath)) {
-        sError = sPath + ": " + std::strerror(errno);
-        return false;
-    }
-    return ParseBdfGlyphs(file.Text(), sPath, font, sink, nCounted, sError);
-}
 
 bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
                     size_t& nCounted, std::string& sError) {
@@ -319,6 +263,7 @@ bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& 
     LINE_READER reader(sText, sPath);
     std::string_view sLine;
     if (!reader.Next(sLine) || !StartsWith(sLine, "STARTFONT")) return reader.Fail(sError, "STARTFONT expected");
+    if (sLine.find('\r') != std::string_view::npos) return reader.Fail(sError, "LF or CR LF line ends expected");
     size_t nPos = reader.Pos();
     int nLine = reader.Line();
     while (reader.Next(sLine)) {
@@ -354,7 +299,7 @@ bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& 
     }
     // The glyphs: in stretches that each begin at a STARTCHAR line.
     const size_t nFirst = reader.Pos();
-    unsigned nStretches = (unsigned)std::min<size_t>(std::min(kMaxStretches, UsableProcessors()),
+    unsigned nStretches = (unsigned)std::min<size_t>(std::min(kMaxStretches, (unsigned)kernel::UsableProcessors()),
                                                      (sText.size() - nFirst) / kStretchBytes + 1);
     std::vector<size_t> aStart{nFirst};
     for (unsigned i = 1; i < nStretches; ++i) {
@@ -387,18 +332,13 @@ bool ParseBdfGlyphs(std::string_view sText, const std::string& sPath, BDF_FONT& 
     return last.Fail(sError, "ENDFONT expected (was the run stopped?)");
 }
 
-namespace {
-
-// The glyphs of a font read by read (ReadBdfGlyphs or ParseBdfGlyphs with
-// the sink given), in the file's order.
-template <typename READ>
-bool CollectGlyphs(BDF_FONT& font, const READ& read) {
+bool ParseBdf(std::string_view sText, const std::string& sPath, BDF_FONT& font, std::string& sError) {
     std::vector<std::vector<BDF_GLYPH>> aStretch;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t) { aStretch.resize(n); };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) { aStretch[i].push_back(std::move(g)); };
     size_t nCounted = 0;
-    if (!read(sink, nCounted)) return false;
+    if (!ParseBdfGlyphs(sText, sPath, font, sink, nCounted, sError)) return false;
     size_t nGlyphs = 0;
     for (size_t i = 0; i < nCounted; ++i) nGlyphs += aStretch[i].size();
     font.aGlyphs.reserve(nGlyphs);
@@ -407,61 +347,60 @@ bool CollectGlyphs(BDF_FONT& font, const READ& read) {
     return true;
 }
 
-}  // namespace
-
-bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
-    return CollectGlyphs(font, [&](const BDF_GLYPH_SINK& sink, size_t& nCounted) {
-        return ReadBdfGlyphs(sPath, font, sink, nCounted, sError);
-    });
+bool LoadBdfFile(const std::string& sPath, std::string& sText, std::string& sError) {
+    sText.clear();
+    // Not blocking on a FIFO's writer; a device or a FIFO is refused below.
+    const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        sError = sPath + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        sError = sPath + ": not a regular file";
+        close(fd);
+        return false;
+    }
+    if ((unsigned long long)st.st_size > kMaxFileBytes) {
+        sError = sPath + ": larger than a font of the program can be";
+        close(fd);
+        return false;
+    }
+    sText.reserve((size_t)st.st_size);
+    char ach[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, ach, sizeof(ach));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            sError = sPath + ": " + std::strerror(errno);
+            close(fd);
+            sText.clear();
+            return false;
+        }
+        if (n == 0) break;
+        if (sText.size() + (size_t)n > kMaxFileBytes) {
+            sError = sPath + ": larger than a font of the program can be";
+            close(fd);
+            sText.clear();
+            return false;
+        }
+        sText.append(ach, (size_t)n);
+    }
+    close(fd);
+    return true;
 }
 
-bool ParseBdf(std::string_view sText, const std::string& sName, BDF_FONT& font, std::string& sError) {
-    return CollectGlyphs(font, [&](const BDF_GLYPH_SINK& sink, size_t& nCounted) {
-        return ParseBdfGlyphs(sText, sName, font, sink, nCounted, sError);
-    });
+bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError) {
+    std::string sText;
+    return LoadBdfFile(sPath, sText, sError) && ParseBdf(sText, sPath, font, sError);
 }
 
 namespace {
-
-// Decimal, as %d and %ld write it.
-char* PutDecimal(char* p, long n) {
-    char ach[24];
-    int i = 0;
-    unsigned long u = n < 0 ? 0UL - (unsigned long)n : (unsigned long)n;
-    do ach[i++] = (char)('0' + u % 10);
-    while ((u /= 10) != 0);
-    if (n < 0) *p++ = '-';
-    while (i > 0) *p++ = ach[--i];
-    return p;
-}
-
-// Upper-case hexadecimal of at least four digits, as %04lX writes it.
-char* PutHex4(char* p, unsigned long u) {
-    char ach[24];
-    int i = 0;
-    do ach[i++] = "0123456789ABCDEF"[u & 15];
-    while ((u >>= 4) != 0);
-    while (i < 4) ach[i++] = '0';
-    while (i > 0) *p++ = ach[--i];
-    return p;
-}
 
 char* PutText(char* p, const char* psz) {
     while (*psz) *p++ = *psz++;
     return p;
 }
-
-// The two lower-case digits of every byte.
-struct HEX_PAIRS {
-    char ach[512];
-    constexpr HEX_PAIRS() : ach() {
-        for (int i = 0; i < 256; ++i) {
-            ach[i * 2] = "0123456789abcdef"[i >> 4];
-            ach[i * 2 + 1] = "0123456789abcdef"[i & 15];
-        }
-    }
-};
-constexpr HEX_PAIRS kHexPairs;
 
 }  // namespace
 
@@ -482,29 +421,17 @@ std::string FormatBdfHeader(const BDF_FONT& font, size_t nChars) {
 
 namespace {
 
-constexpr size_t kRecordText = 200;  // a record's lines but the bitmap's, at most
+constexpr size_t kRecordText = BDF_RECORD_HEAD_MAX + 16;  // a record's lines but the bitmap's, at most
 
 size_t RecordRoom(const BDF_GLYPH& g) { return kRecordText + (size_t)g.nH * (g.RowBytes() * 2 + 1); }
 
-// The record by hand: a formatted write per record or per byte costs more
-// than the rest of the export. p has RecordRoom(g) bytes; the end written.
+// p has RecordRoom(g) bytes; the end written.
 char* PutRecord(char* p, const BDF_GLYPH& g, long nCode) {
-    p = PutHex4(PutText(p, "STARTCHAR U+"), (unsigned long)nCode);
-    p = PutDecimal(PutText(p, "\nENCODING "), nCode);
-    p = PutDecimal(PutText(p, "\nSWIDTH "), g.nSWidth);
-    p = PutDecimal(PutText(p, " 0\nDWIDTH "), g.nDWidth);
-    p = PutDecimal(PutText(p, " 0\nBBX "), g.nW);
-    p = PutDecimal(PutText(p, " "), g.nH);
-    p = PutDecimal(PutText(p, " "), g.nX);
-    p = PutDecimal(PutText(p, " "), g.nY);
-    p = PutText(p, "\nBITMAP\n");
+    p = BdfPutRecordHead(p, "U+", 1, nCode, g.nSWidth, g.nDWidth, g.nW, g.nH, g.nX, g.nY);
     const int cb = g.RowBytes();
     const unsigned char* pby = g.aBits.data();
     for (int r = 0; r < g.nH; ++r) {
-        for (int b = 0; b < cb; ++b, ++pby) {
-            std::memcpy(p, kHexPairs.ach + *pby * 2, 2);
-            p += 2;
-        }
+        for (int b = 0; b < cb; ++b) p = BdfPutHexByte(p, *pby++);
         *p++ = '\n';
     }
     return PutText(p, "ENDCHAR\n");

@@ -1,5 +1,5 @@
-// bdf_font.h: a BDF 2.1 font as records, read from the files of a run and
-// written as new files. Only what the outputs beyond the three files need:
+// bdf_font.h: a BDF 2.1 font as records, read from the text of a run (or
+// of a file of an earlier one) and written as new files. Only what the outputs beyond the three files need:
 // the header lines, the properties, and each glyph's metrics and bitmap.
 #pragma once
 #include <functional>
@@ -18,7 +18,6 @@ struct BDF_GLYPH {
     int RowBytes() const { return (nW + 7) / 8; }
     bool Ink(int x, int y) const;
     void SetInk(int x, int y, bool bInk);
-    bool HasInk() const;
 };
 
 struct BDF_PROPERTY {
@@ -40,12 +39,21 @@ struct BDF_FONT {
     void SetProperty(const std::string& sName, const std::string& sValue);
 };
 
-// Reads a BDF file (LF or CR LF line ends). False with "FILE: line N: what
-// was expected" in sError for a file that is not complete BDF: a run that
-// was stopped leaves a file without ENDFONT, which is refused.
+// Reads the text of a BDF file (LF or CR LF line ends), sName standing
+// for the file in messages. False with "FILE: line N: what was expected"
+// in sError for a text that is not complete BDF: a run that was stopped
+// leaves a file without ENDFONT, which is refused; so is any number beyond
+// 2^24.
+bool ParseBdf(std::string_view sText, const std::string& sName, BDF_FONT& font, std::string& sError);
+
+// The text of the file at sPath, read once: false with "FILE: reason" for
+// a file that cannot be read, that is no regular file (a FIFO, a device:
+// never waited on) or that is larger than 1 GiB.
+bool LoadBdfFile(const std::string& sPath, std::string& sText, std::string& sError);
+// LoadBdfFile, then ParseBdf.
 bool ReadBdf(const std::string& sPath, BDF_FONT& font, std::string& sError);
 
-// Where ReadBdfGlyphs hands the glyphs: begin(n, cb) once, before any
+// Where ParseBdfGlyphs hands the glyphs: begin(n, cb) once, before any
 // glyph, with the number of stretches and the bytes of the file's glyph
 // records; glyph(i, g) for each glyph of stretch i, in
 // the file's order within it, on the thread that reads that stretch (the
@@ -55,18 +63,12 @@ struct BDF_GLYPH_SINK {
     std::function<void(size_t iStretch, BDF_GLYPH& glyph)> glyph;
 };
 
-// Reads a BDF file as ReadBdf does (the same checks and messages) into the
-// header of font, the glyphs to the sink; a large file is read in
+// Reads a BDF text as ParseBdf does (the same checks and messages) into
+// the header of font, the glyphs to the sink; a large text is read in
 // stretches side by side. nCounted: the stretches whose glyphs are the
 // font's (those after the one that holds ENDFONT are not).
-bool ReadBdfGlyphs(const std::string& sPath, BDF_FONT& font, const BDF_GLYPH_SINK& sink, size_t& nCounted,
-                   std::string& sError);
-
-// The same from a file's text in memory, sName standing for the file in
-// messages.
 bool ParseBdfGlyphs(std::string_view sText, const std::string& sName, BDF_FONT& font, const BDF_GLYPH_SINK& sink,
                     size_t& nCounted, std::string& sError);
-bool ParseBdf(std::string_view sText, const std::string& sName, BDF_FONT& font, std::string& sError);
 
 // The BDF text of a font, LF line ends, the glyphs in the order given.
 std::string FormatBdf(const BDF_FONT& font);

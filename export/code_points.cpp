@@ -1,55 +1,25 @@
-// code_points.cpp: code pages through iconv, and cell widths.
+// code_points.cpp: code points through the platform's code page, and cell
+// widths.
 #include "export/code_points.h"
 
-#include <iconv.h>
+#include "kernel/codepage.h"
 
-#include <cstdio>
-#include <string>
+#include <cstdint>
 
 namespace fontexport {
 
-CODE_PAGE_MAP::CODE_PAGE_MAP(int nCodePage) {
-    std::string sName = "CP" + std::to_string(nCodePage);
-    iconv_t cd = iconv_open("UTF-32LE", sName.c_str());
-    if (cd != (iconv_t)-1) m_cd = cd;
+long CodePointOfByte(int nCodePage, long nCode) {
+    uint32_t u = 0;
+    if (nCode < 0 || nCode > 0xFF || !kernel::CodePageByteToUnicode(nCodePage, (uint8_t)nCode, u)) return -1;
+    return (long)u;
 }
 
-CODE_PAGE_MAP::~CODE_PAGE_MAP() {
-    if (m_cd) iconv_close((iconv_t)m_cd);
-}
-
-long CODE_PAGE_MAP::Convert(const char* pch, int cb) const {
-    if (!m_cd) return -1;
-    iconv((iconv_t)m_cd, nullptr, nullptr, nullptr, nullptr);  // a fresh state for each code
-    char achIn[2] = {pch[0], cb > 1 ? pch[1] : '\0'};
-    unsigned char abyOut[8];
-    char* pIn = achIn;
-    char* pOut = reinterpret_cast<char*>(abyOut);
-    size_t nIn = (size_t)cb, nOut = sizeof(abyOut);
-    if (iconv((iconv_t)m_cd, &pIn, &nIn, &pOut, &nOut) == (size_t)-1 || nIn != 0 || nOut != 4)
-        return -1;  // unassigned, or more than one code point
-    return (long)abyOut[0] | (long)abyOut[1] << 8 | (long)abyOut[2] << 16 | (long)abyOut[3] << 24;
-}
-
-long CODE_PAGE_MAP::FromByte(unsigned int uByte) const {
-    if (uByte > 0xFF) return -1;
-    char ch = (char)uByte;
-    return Convert(&ch, 1);
-}
-
-long CODE_PAGE_MAP::FromJis(unsigned int uJis) const {
-    unsigned int uSjis = JisToShiftJis(uJis);
+long CodePointOfJis(long nJis) {
+    const uint16_t uSjis = nJis < 0 || nJis > 0xFFFF ? 0 : kernel::JisToShiftJis((uint16_t)nJis);
     if (uSjis == 0) return -1;
-    char ach[2] = {(char)(uSjis >> 8), (char)(uSjis & 0xFF)};
-    return Convert(ach, 2);
-}
-
-unsigned int JisToShiftJis(unsigned int uJis) {
-    unsigned int j1 = uJis >> 8, j2 = uJis & 0xFF;
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-    unsigned int s1 = (j1 + 1) / 2 + (j1 <= 0x5E ? 0x70 : 0xB0);
-    unsigned int s2 = (j1 & 1) ? j2 + (j2 <= 0x5F ? 0x1F : 0x20) : j2 + 0x7E;
-    return s1 << 8 | s2;
+    const char ach[2] = {(char)(uSjis >> 8), (char)(uSjis & 0xFF)};
+    uint32_t u = 0;
+    return kernel::Cp932CharToUnicode(ach, 2, u) ? (long)u : -1;
 }
 
 namespace {

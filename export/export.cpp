@@ -1,15 +1,27 @@
 // export.cpp: the steps of an export, in order: Unicode files, PCF, OTB,
-// install.
+// install. Every step works on the texts of the run (or of the files read
+// once by name); the tools get copies of them in a private folder.
 #include "export/export.h"
 
 #include "export/install.h"
+#include "export/run_files.h"
 #include "export/sfnt_writer.h"
 #include "export/tools.h"
 #include "export/unicode_fonts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +42,56 @@ std::string BaseName(const std::string& sPath) {
 
 namespace {
 
+// A folder of the export's own (mode 0700, an unpredictable name) where
+// the tools read their inputs, removed with what it holds.
+class PRIVATE_DIR {
+public:
+    PRIVATE_DIR() = default;
+    PRIVATE_DIR(const PRIVATE_DIR&) = delete;
+    PRIVATE_DIR& operator=(const PRIVATE_DIR&) = delete;
+    ~PRIVATE_DIR() {
+        std::error_code ec;
+        if (!m_sDir.empty()) std::filesystem::remove_all(m_sDir, ec);
+    }
+    // A new file of the folder holding sText: its path, or "" with the
+    // reason in sError.
+    std::string Put(const std::string& sText, std::string& sError) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_sDir.empty() && !Make(sError)) return "";
+        const std::string sPath = m_sDir + "/" + std::to_string(m_nFiles++) + ".bdf";
+        const int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        bool bOk = fd >= 0;
+        for (size_t nDone = 0; bOk && nDone < sText.size();) {
+            const ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
+            if (n < 0 && errno == EINTR) continue;
+            bOk = n > 0;
+            if (bOk) nDone += (size_t)n;
+        }
+        const int nErr = errno;
+        if (fd >= 0 && close(fd) != 0 && bOk) bOk = false;
+        if (!bOk) {
+            sError = "can't write a file in " + m_sDir + ": " + std::strerror(nErr ? nErr : errno);
+            return "";
+        }
+        return sPath;
+    }
+
+private:
+    bool Make(std::string& sError) {
+        const char* pszTmp = std::getenv("TMPDIR");
+        std::string sTemplate = std::string(pszTmp && pszTmp[0] == '/' ? pszTmp : "/tmp") + "/tobaxil-export.XXXXXX";
+        if (!mkdtemp(sTemplate.data())) {
+            sError = "can't make a folder in " + sTemplate.substr(0, sTemplate.rfind('/')) + ": " + std::strerror(errno);
+            return false;
+        }
+        m_sDir = sTemplate;
+        return true;
+    }
+    std::mutex m_mutex;
+    std::string m_sDir;
+    unsigned m_nFiles = 0;
+};
+
 // The export under way between ExportBegin and ExportEnd.
 struct EXPORT_STATE {
     unsigned int fu = 0;
@@ -38,6 +100,7 @@ struct EXPORT_STATE {
     std::vector<std::string> aUnicode;
     std::vector<std::string> aOtb;  // written
     std::string sOtbError;          // the first OTB that could not be made
+    PRIVATE_DIR inputs;             // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
     ~EXPORT_STATE() {
@@ -46,14 +109,26 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// The OTB beside a Unicode file, from its text; the first failure is kept
-// for the report.
-void MakeOtbFile(EXPORT_STATE& st, const std::string& sBdf, const std::string& sText) {
+// The PCF of one text, named after sName beside the file at sPath: the
+// tools read a copy of the text in the private folder.
+bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText,
+              bool bHeld, std::string& sError) {
     using namespace fontexport;
-    const std::string sOtb = sBdf.substr(0, sBdf.size() - 4) + ".otb";  // NAME.bdf -> NAME.otb
+    if (!(st.fu & EXPORT_PCF)) return true;
+    const std::string sInput = st.inputs.Put(sText, sError);
+    if (sInput.empty()) return false;
+    st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(sName))), bHeld);
+    return true;
+}
+
+// The OTB of a Unicode file named sName (NAME.bdf gives NAME.otb) beside
+// it at sPath, from its text; the first failure is kept for the report.
+void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText) {
+    using namespace fontexport;
+    const std::string sOtb = BesideAs(sPath, sName.substr(0, sName.size() - 4) + ".otb");
     BDF_FONT font;
     std::string sBytes, sError;
-    if (ParseBdf(sText, sBdf, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
+    if (ParseBdf(sText, sPath, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
         WriteFileAtomically(sOtb, sBytes, sError)) {
         st.aOtb.push_back(sOtb);
     } else if (st.sOtbError.empty()) {
@@ -65,19 +140,35 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sBdf, const std::string& s
 // its OTB.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
-    auto Made = [&](const std::string& sPath, const std::string& sText) {
-        const bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
+    auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
+        bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            if (st.fu & EXPORT_PCF) st.runner.Start(PcfJob(sPath));
+            bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
         }
         st.runner.Release();
-        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sPath, sText);
+        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
         st.sError = "the Unicode files could not be written";
     st.runner.Release();
+}
+
+// The text of file i of the job: the run's, else (when the job allows) the
+// file read once by name and checked; null with the reason in sError.
+std::shared_ptr<const std::string> SourceText(const EXPORT_JOB* pJob, int i, std::string& sError) {
+    using namespace fontexport;
+    const std::string sPath = pJob->apszBdf[i];
+    if (auto pText = RunFileText(i, sPath)) return pText;
+    if (!pJob->bReadByName) {
+        sError = sPath + ": not written by the run that ended";
+        return nullptr;
+    }
+    auto pText = std::make_shared<std::string>();
+    BDF_FONT font;
+    if (!LoadBdfFile(sPath, *pText, sError) || !ParseBdf(*pText, sPath, font, sError)) return nullptr;
+    return pText;
 }
 
 }  // namespace
@@ -93,13 +184,20 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     st.fu = fu;
     st.sName = pJob->pszName ? pJob->pszName : "";
     UNICODE_REQUEST request;
+    for (int i = 0; i < 3; ++i) {
+        if (!pJob->apszBdf[i]) continue;
+        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError)};
+        if (!request.aSource[i].pText) return;  // nothing is made
+    }
     // The tools start on the run's own files while the Unicode files are
     // made: the zenkaku file's at once, the small ones once the wide file
     // is made, so that they take no processor from the longest two.
     for (int i = 2; i >= 0; --i) {
-        if (!pJob->apszBdf[i]) continue;
-        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i]};
-        if (fu & EXPORT_PCF) st.runner.Start(PcfJob(pJob->apszBdf[i]), i < 2 && (fu & EXPORT_UNICODE));
+        if (!request.aSource[i].pText) continue;
+        const UNICODE_SOURCE& source = request.aSource[i];
+        if (!StartPcf(st, BaseName(source.sPath), source.sPath, *source.pText, i < 2 && (fu & EXPORT_UNICODE),
+                      st.sError))
+            return;
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
@@ -154,6 +252,13 @@ int ExportEnd(char* pszReport, int cbReport) {
 int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport) {
     ExportBegin(pJob);
     return ExportEnd(pszReport, cbReport);
+}
+
+int ExportFileProblem(const char* pszNative) {
+    struct stat st;
+    if (!pszNative || stat(pszNative, &st) != 0) return pszNative ? errno : EINVAL;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    return access(pszNative, R_OK) == 0 ? 0 : errno;
 }
 
 int UninstallFonts(const char* pszName, char* pszReport, int cbReport) {

@@ -2,12 +2,29 @@
 // ask for it: Unicode BDF files, PCF, OTB, and installing them for the user.
 // Plain types only, so that the program includes it beside win16.h.
 #pragma once
+#include <stddef.h>
 
 // What to make from the files of a run (EXPORT_JOB::fuWhat).
 #define EXPORT_UNICODE 0x0001  // NAME.uHH.bdf and NAME.wHH.bdf (ISO 10646-1)
 #define EXPORT_PCF 0x0002      // FILE.pcf.gz of every BDF file of the run
 #define EXPORT_OTB 0x0004      // NAME.uHH.otb and NAME.wHH.otb (implies Unicode)
 #define EXPORT_INSTALL 0x0008  // all of them, installed for the user
+
+// The run hands each file's text on as it writes it: the export makes its
+// files of these, never of the files read back by name. A run begins
+// (what the last one kept is dropped); iFile (0 alphabet, 1 hankaku, 2
+// zenkaku) gets bytes as written to its stream; it is complete and renamed
+// to the native path pszNative; it was dropped (stopped, failed).
+void ExportRunBegin(void);
+void ExportRunFileWrite(int iFile, const char* pch, size_t cb);
+void ExportRunFileDone(int iFile, const char* pszNative);
+void ExportRunFileDrop(int iFile);
+// 1 when the last run completed file iFile as pszNative.
+int ExportRunFileKept(int iFile, const char* pszNative);
+// 0 when pszNative is a regular file that can be read (nothing is opened,
+// so a FIFO is never waited on); else the errno that says why not: ENOENT
+// for none, EINVAL for an entry that is no regular file.
+int ExportFileProblem(const char* pszNative);
 
 struct EXPORT_JOB {
     const char* apszBdf[3];  // native paths of the alphabet, hankaku and zenkaku files; null: not written
@@ -16,9 +33,12 @@ struct EXPORT_JOB {
     int bBackQuote;          // U+0060 is the run's made back-quote
     unsigned int fuWhat;
     const char* pszName;  // the run's base name, under which EXPORT_INSTALL installs
+    int bReadByName;      // a file the last run did not complete is read by name (else refused)
 };
 
-// Makes what fuWhat asks for, in the folder of the run's files. 1 with a
+// Makes what fuWhat asks for, in the folder of the run's files, of the
+// texts the last run kept (ExportRunFile*); with bReadByName, a file it
+// did not keep is read once by name, checked, and used as read. 1 with a
 // report of what was made (and, after an install, the xset command) in
 // pszReport; 0 with the reason there. A missing tool is named with its
 // Debian package; the BDF files written before stay.

@@ -1,7 +1,7 @@
 // tools.cpp: running bdftopcf, gzip and the others.
 #include "export/tools.h"
 
-#include "export/processors.h"
+#include "kernel/processors.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -207,9 +207,11 @@ bool RunTool(const std::vector<std::string>& aArgv, const std::string& sStdin, c
     return sError.empty();
 }
 
-TOOL_JOB PcfJob(const std::string& sBdf) {
+std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.gz"; }
+
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
-    job.sOut = WithoutBdf(sBdf) + ".pcf.gz";
+    job.sOut = sOut;
     job.sTemp = TempBeside(job.sOut);
     // gzip -1: the files are read by every X server and fontconfig alike;
     // -9 costs ten times the time for 5 % of the size.
@@ -235,7 +237,7 @@ void TOOL_RUNNER::Start(TOOL_JOB job, bool bHeld) {
         Finish(r);
         return;
     }
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (bHeld || m_nBusy >= m_nMaxWorkers) {
         r.state = bHeld ? STATE::HELD : STATE::QUEUED;
         return;
@@ -267,7 +269,7 @@ TOOL_RUNNER::RUN* TOOL_RUNNER::NextRunnable() {
 }
 
 void TOOL_RUNNER::AddWorker() {
-    if (m_nMaxWorkers == 0) m_nMaxWorkers = UsableProcessors();
+    if (m_nMaxWorkers == 0) m_nMaxWorkers = (unsigned)kernel::UsableProcessors();
     if (m_nBusy >= m_nMaxWorkers || !NextRunnable()) return;
     ++m_nBusy;
     m_aWorkers.emplace_back(&TOOL_RUNNER::Work, this, nullptr, GROUP());

@@ -36,9 +36,12 @@ struct TOOL_JOB {
     std::string sTemp, sOut;          // renamed when every step succeeded
 };
 
-// PATH.pcf.gz from the BDF file PATH (a trailing ".bdf" dropped): bdftopcf,
-// then gzip, as distributions ship PCF files.
-TOOL_JOB PcfJob(const std::string& sBdf);
+// The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
+// PATH.pcf.gz.
+std::string PcfName(const std::string& sBdf);
+// sOut from the BDF file sBdf: bdftopcf, then gzip, as distributions ship
+// PCF files.
+TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable
 // processor at a time, in the order of Start: each Start queues a job at

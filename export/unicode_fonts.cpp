@@ -2,6 +2,7 @@
 #include "export/unicode_fonts.h"
 
 #include "export/code_points.h"
+#include "kernel/dospath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +18,19 @@ using GLYPH_LIST = std::vector<std::pair<long, const BDF_GLYPH*>>;
 
 // The code point a glyph of a file goes to, or -1 when it is left out
 // (no code point, a control character, or a wide one in a normal font).
-long CodePointOf(const BDF_GLYPH& g, const CODE_PAGE_MAP& map, bool bJis, bool bWide) {
+long CodePointOf(const BDF_GLYPH& g, int nCodePage, bool bJis, bool bWide) {
     if (g.nCode < 0) return -1;
-    long uCode = bJis ? (g.nCode >= 0x100 ? map.FromJis((unsigned)g.nCode) : -1)
-                      : (g.nCode < 0x100 ? map.FromByte((unsigned)g.nCode) : -1);
+    long uCode = bJis ? (g.nCode >= 0x100 ? CodePointOfJis(g.nCode) : -1) : CodePointOfByte(nCodePage, g.nCode);
     if (uCode < 0) return -1;
     int nCells = CellWidth(uCode);
     return nCells == 0 || (!bWide && nCells != 1) ? -1 : uCode;
 }
 
 // Adds the glyphs of one file at their code points.
-void AddGlyphs(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis, bool bWide, GLYPH_LIST& glyphs) {
+void AddGlyphs(const BDF_FONT& source, int nCodePage, GLYPH_LIST& glyphs) {
     glyphs.reserve(glyphs.size() + source.aGlyphs.size());
     for (const BDF_GLYPH& g : source.aGlyphs) {
-        long uCode = CodePointOf(g, map, bJis, bWide);
+        long uCode = CodePointOf(g, nCodePage, false, false);
         if (uCode >= 0) glyphs.emplace_back(uCode, &g);
     }
 }
@@ -160,25 +160,9 @@ void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_M
     }
 }
 
-// The font of the glyphs: its header, and a copy of each glyph at its code
-// point. No glyphs give an empty font (no name).
-void MakeFont(const BDF_FONT& source, long uDefault, const GLYPH_LIST& glyphs, BDF_FONT& font) {
-    font = BDF_FONT();
-    if (glyphs.empty()) return;
-    std::vector<GLYPH_METRICS> aMetrics;
-    aMetrics.reserve(glyphs.size());
-    for (const auto& [uCode, pGlyph] : glyphs) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
-    MakeHeader(source, uDefault, aMetrics, font);
-    font.aGlyphs.reserve(glyphs.size());
-    for (const auto& [uCode, pGlyph] : glyphs) {
-        font.aGlyphs.push_back(*pGlyph);
-        font.aGlyphs.back().nCode = uCode;
-    }
-}
-
-long DefaultOf(const BDF_FONT& source, const CODE_PAGE_MAP& map, bool bJis) {
+long DefaultOf(const BDF_FONT& source, int nCodePage, bool bJis) {
     long nCode = std::atol(source.Property("DEFAULT_CHAR").c_str());
-    long uCode = bJis ? map.FromJis((unsigned)nCode) : map.FromByte((unsigned)nCode);
+    long uCode = bJis ? CodePointOfJis(nCode) : CodePointOfByte(nCodePage, nCode);
     return uCode >= 0 ? uCode : 0x20;
 }
 
@@ -194,11 +178,10 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBac
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
         if (!apSource[i] || anCodePage[i] == 0) continue;
-        CODE_PAGE_MAP map(anCodePage[i]);
-        AddGlyphs(*apSource[i], map, false, false, single);
+        AddGlyphs(*apSource[i], anCodePage[i], single);
         if (!pHeader) {
             pHeader = apSource[i];
-            uDefault = DefaultOf(*apSource[i], map, false);
+            uDefault = DefaultOf(*apSource[i], anCodePage[i], false);
         }
     }
     Sort(single);
@@ -211,26 +194,25 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBac
         backQuote = MakeBackQuote(*pQuote);
         Put(single, 0x60, &backQuote);
     }
-    MakeFont(pHeader ? *pHeader : BDF_FONT(), uDefault, single, normal);
-}
-
-// The wide font, from the zenkaku file (null: none).
-void BuildWide(const BDF_FONT* pSource, BDF_FONT& wide) {
-    wide = BDF_FONT();
-    if (!pSource) return;
-    GLYPH_LIST doubled;
-    CODE_PAGE_MAP map(932);
-    AddGlyphs(*pSource, map, true, true, doubled);
-    Sort(doubled);
-    MakeFont(*pSource, DefaultOf(*pSource, map, true), doubled, wide);
+    normal = BDF_FONT();
+    if (single.empty()) return;
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(single.size());
+    for (const auto& [uCode, pGlyph] : single) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
+    MakeHeader(pHeader ? *pHeader : BDF_FONT(), uDefault, aMetrics, normal);
+    normal.aGlyphs.reserve(single.size());
+    for (const auto& [uCode, pGlyph] : single) {
+        normal.aGlyphs.push_back(*pGlyph);
+        normal.aGlyphs.back().nCode = uCode;
+    }
 }
 
 }  // namespace
 
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-                       BDF_FONT& normal, BDF_FONT& wide) {
-    BuildNormal(apSource, anCodePage, bBackSlash, bBackQuote, normal);
-    BuildWide(apSource[2] && anCodePage[2] != 0 ? apSource[2] : nullptr, wide);
+std::string BesideAs(const std::string& sPath, const std::string& sName) {
+    const size_t nSlash = sPath.rfind('/');
+    const std::string sDir = nSlash == std::string::npos ? std::string() : sPath.substr(0, nSlash + 1);
+    return sDir + DosNativeEntry(sDir.empty() ? "." : sDir, sName);
 }
 
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
@@ -244,16 +226,17 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
 
 namespace {
 
-// The path of a Unicode file beside its source file.
-std::string UnicodePath(const std::string& sSource, char chKind) {
-    size_t nSlash = sSource.rfind('/');
-    return (nSlash == std::string::npos ? std::string() : sSource.substr(0, nSlash + 1)) +
-           UnicodeFileName(sSource, chKind);
+// Hands a Unicode file of kind chKind, named after sSource, to onMade.
+bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char chKind, const std::string& sText) {
+    const std::string sName = UnicodeFileName(sSource, chKind);
+    return onMade(sName, BesideAs(sSource, sName), sText);
 }
 
-}  // namespace
-
-bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError) {
+// The wide file's text from the zenkaku file's (at sZenkakuPath): ""
+// when it holds no glyph. Its records are made side by side as the text
+// is read.
+bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, std::string& sText,
+                  std::string& sError) {
     // Each stretch's glyphs are put at their code points and formatted as
     // they are read, on the stretch's thread; only the order is left.
     struct RECORD {
@@ -261,7 +244,6 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
         size_t nOffset, nLength;  // in the stretch's text
     };
     struct STRETCH {
-        std::unique_ptr<CODE_PAGE_MAP> pMap;  // one a thread: a conversion has a state
         std::string sText;
         std::vector<RECORD> aRecords;
     };
@@ -275,8 +257,7 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
     };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) {
         STRETCH& st = aStretch[i];
-        if (!st.pMap) st.pMap = std::make_unique<CODE_PAGE_MAP>(932);
-        const long uCode = CodePointOf(g, *st.pMap, true, true);
+        const long uCode = CodePointOf(g, 932, true, true);
         if (uCode < 0) return;
         const size_t nOffset = st.sText.size();
         AppendBdfRecord(st.sText, g, uCode);
@@ -285,9 +266,9 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
     BDF_FONT source;
     size_t nCounted = 0;
     sText.clear();
-    if (!ReadBdfGlyphs(sZenkakuPath, source, sink, nCounted, sError)) return false;
+    if (!ParseBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
     // The records in the file's order, then in code point order, the first
-    // of one code point kept (as BuildWide does).
+    // of one code point kept.
     std::vector<std::pair<const RECORD*, const STRETCH*>> aOrder;
     for (size_t i = 0; i < nCounted; ++i)
         for (const RECORD& r : aStretch[i].aRecords) aOrder.emplace_back(&r, &aStretch[i]);
@@ -304,9 +285,8 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
         aMetrics.push_back(pRecord->metrics);
         cbRecords += pRecord->nLength;
     }
-    CODE_PAGE_MAP map(932);
     BDF_FONT header;
-    MakeHeader(source, DefaultOf(source, map, true), aMetrics, header);
+    MakeHeader(source, DefaultOf(source, 932, true), aMetrics, header);
     sText = FormatBdfHeader(header, aOrder.size());
     sText.reserve(sText.size() + cbRecords + 16);
     for (const auto& [pRecord, pStretch] : aOrder) sText.append(pStretch->sText, pRecord->nOffset, pRecord->nLength);
@@ -314,9 +294,12 @@ bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::stri
     return true;
 }
 
+}  // namespace
+
 bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade) {
     bool abUse[3];
-    for (int i = 0; i < 3; ++i) abUse[i] = request.aSource[i].nCodePage != 0 && !request.aSource[i].sPath.empty();
+    for (int i = 0; i < 3; ++i)
+        abUse[i] = request.aSource[i].nCodePage != 0 && !request.aSource[i].sPath.empty() && request.aSource[i].pText;
     if (!abUse[0] && !abUse[1] && !abUse[2]) {
         sError = "no BDF file of the run to make Unicode files from";
         return false;
@@ -328,11 +311,12 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     std::string sWide;
     for (int i = 0; i < 3; ++i) {
         if (!abUse[i]) continue;
-        const bool bRead = i < 2 ? ReadBdf(request.aSource[i].sPath, aFont[i], sError)
-                                 : MakeWideFile(request.aSource[i].sPath, sWide, sError);
+        const UNICODE_SOURCE& source = request.aSource[i];
+        const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
+                                 : MakeWideFile(*source.pText, source.sPath, sWide, sError);
         if (!bRead) return false;
     }
-    if (!sWide.empty() && !onMade(UnicodePath(request.aSource[2].sPath, 'w'), sWide)) return false;
+    if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
     sWide = std::string();
     if (!abUse[0] && !abUse[1]) return true;
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
@@ -341,7 +325,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     BDF_FONT normal;
     BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
     if (normal.aGlyphs.empty()) return true;
-    return onMade(UnicodePath(request.aSource[abUse[0] ? 0 : 1].sPath, 'u'), FormatBdf(normal));
+    return HandOn(onMade, request.aSource[abUse[0] ? 0 : 1].sPath, 'u', FormatBdf(normal));
 }
 
 }  // namespace fontexport

@@ -7,17 +7,19 @@
 #include "export/bdf_font.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fontexport {
 
-// One file of a run: its path, and the code page its codes are in (0 when
-// the run did not write it). The zenkaku file's codes are JIS X 0208 codes
-// and always go through code page 932.
+// One file of a run: its path, the code page its codes are in (0 when the
+// run did not write it) and its text as the run wrote it. The zenkaku
+// file's codes are JIS X 0208 codes and always go through code page 932.
 struct UNICODE_SOURCE {
     std::string sPath;
     int nCodePage = 0;
+    std::shared_ptr<const std::string> pText;
 };
 
 struct UNICODE_REQUEST {
@@ -26,38 +28,35 @@ struct UNICODE_REQUEST {
     bool bBackQuote = false;    // U+0060: the turned apostrophe
 };
 
-// Builds the two fonts from the files as read. Where the alphabet and the
-// hankaku files hold the same code point, the alphabet glyph wins; codes
-// without a code point and control characters are left out. Characters
-// of the zenkaku file go to the wide font whatever their cell width, so
-// that the ambiguous ones (Greek, Cyrillic, box drawing) are there for
-// xterm's -cjk_width. A font without glyphs (its files absent) has no
-// name. The XLFD names are the sources' with registry iso10646-1 and the
-// SPACING and AVERAGE_WIDTH of the glyphs they hold.
-void BuildUnicodeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-                       BDF_FONT& normal, BDF_FONT& wide);
-
 // The names of the two files beside the source files: the alphabet (or
 // hankaku, for the wide one the zenkaku) file's name with its kind letter
 // replaced by 'u' (normal) or 'w' (wide) and ".bdf" added: ipag.a18 gives
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
-// The text of the wide file made from the zenkaku file at sZenkakuPath
-// (the same as FormatBdf of BuildUnicodeFonts' wide font, "" when it holds
-// no glyph), its records made side by side as the file is read. False with
-// the reason, as ReadBdf gives it, when the file cannot be read.
-bool MakeWideFile(const std::string& sZenkakuPath, std::string& sText, std::string& sError);
+// The path of a file named sName beside the file at sPath: the entry
+// there that sName reaches in any case (kernel/dospath.h), so that one
+// name keeps one file.
+std::string BesideAs(const std::string& sPath, const std::string& sName);
 
-// Called with each Unicode file's path and text as soon as it is made: it
-// writes the file (and may start tools on it); false stops the making,
-// with the reason in sError.
-using UNICODE_FILE_MADE = std::function<bool(const std::string& sPath, const std::string& sText)>;
+// Called with each Unicode file's name (UnicodeFileName's), its path (the
+// entry of that name in any case beside its source, BesideAs) and its
+// text as soon as it is made: it writes the file (and may start tools on
+// it); false stops the making, with the reason in sError.
+using UNICODE_FILE_MADE =
+    std::function<bool(const std::string& sName, const std::string& sPath, const std::string& sText)>;
 
-// Reads the sources, builds the two fonts and hands their text (LF line
-// ends) to onMade, the wide one first. False with a message in sError when
-// a source cannot be read (then nothing is handed on), when there is no
-// source, or when onMade says so (what it wrote stays).
+// Reads the sources' texts and makes the two fonts: where the alphabet and
+// the hankaku files hold the same code point, the alphabet glyph wins;
+// codes without a code point and control characters are left out.
+// Characters of the zenkaku file go to the wide font whatever their cell
+// width, so that the ambiguous ones (Greek, Cyrillic, box drawing) are
+// there for xterm's -cjk_width. The XLFD names are the sources' with
+// registry iso10646-1 and the SPACING and AVERAGE_WIDTH of the glyphs they
+// hold. Hands their text (LF line ends) to onMade, the wide one first; a
+// font without glyphs is not handed on. False with a message in sError
+// when a source cannot be read (then nothing is handed on), when there is
+// no source, or when onMade says so (what it wrote stays).
 bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade);
 
 }  // namespace fontexport

@@ -206,15 +206,7 @@ void FONTCONVWORK::MakeBackQuote(HDC hDC, int x, int nFixedPitch, int nHeight) {
         for (int bx = 0; bx < nFixedPitch; bx++) SwapPixels(hDC, x + bx, by, x + bx, by1 + by2 - by);
 }
 
-unsigned short FONTCONVWORK::JisToSjis(unsigned short wJIS) {
-    unsigned int j1 = HIBYTE(wJIS), j2 = LOBYTE(wJIS);
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-    unsigned int s1 = (j1 + 1) / 2 + (j1 <= 0x5E ? 0x70 : 0xB0);
-    unsigned int s2;
-    if (j1 % 2 == 0) s2 = j2 + 0x7E;
-    else s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
-    return (unsigned short)((s1 << 8) | s2);
-}
+unsigned short FONTCONVWORK::JisToSjis(unsigned short wJIS) { return JisToShiftJis(wJIS); }
 
 void FONTCONVWORK::DrawChar(unsigned short wJIS, int nFixedPitch) {
     signed char aby[3];

@@ -52,8 +52,9 @@ public:
         return lpbyPatBuf[(long)y * bm.bmWidthBytes + x];
     }
 
-    // The JIS X 0208 to Shift_JIS rule; 0 when either byte is outside 0x21
-    // to 0x7E. The result holds the first byte in its high byte.
+    // The JIS X 0208 to Shift_JIS rule (the platform's); 0 when either byte
+    // is outside 0x21 to 0x7E. The result holds the first byte in its high
+    // byte.
     static unsigned short JisToSjis(unsigned short wJIS);
 
     // Turn the ink of the cell at column x (nFixedPitch wide, rows 0 to

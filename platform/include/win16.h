@@ -215,6 +215,10 @@ int lstrlen(LPCSTR lpsz);
 // a lead byte (0x81-0x9F, 0xE0-0xFC) with a valid trail byte (0x40-0x7E,
 // 0x80-0xFC), else one; lpsz itself at the terminating NUL (and for null).
 LPSTR AnsiNext(LPCSTR lpsz);
+// The Shift-JIS pair (lead byte high, trail byte low) of a JIS X 0208 code
+// (row high, column low, each 0x21 to 0x7E); 0 outside that square. The
+// platform's one rule between the two, which its code page uses too.
+WORD JisToShiftJis(WORD wJis);
 
 // The DOS form of the executable's path, copied up to cbFileName - 1 bytes.
 // Never cut inside the directory: when the path would not fit (or its

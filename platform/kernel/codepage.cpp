@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -185,6 +186,47 @@ bool Cp932CharToUnicode(const char* p, size_t cb, uint32_t& u) {
         return true;
     }
     return OneToUnicode(p, cb, u);
+}
+
+namespace {
+
+struct ByteTable {
+    std::array<uint32_t, 256> aUnicode{};
+    std::array<bool, 256> aAssigned{};
+};
+
+ByteTable MakeByteTable(const char* pszCodePage) {
+    ByteTable t;
+    Converter cv("UCS-4LE", pszCodePage);
+    for (int b = 0; b < 256; ++b) {
+        char c = (char)b;
+        std::string s;
+        if (!cv.Run(std::string_view(&c, 1), s) || s.size() != 4) continue;
+        t.aUnicode[b] = Ucs4At(s, 0);
+        t.aAssigned[b] = true;
+    }
+    return t;
+}
+
+ByteTable MakeCp932ByteTable() {
+    ByteTable t;
+    for (int b = 0; b < 256; ++b) {
+        char c = (char)b;
+        t.aAssigned[b] = Cp932CharToUnicode(&c, 1, t.aUnicode[b]);
+    }
+    return t;
+}
+
+}  // namespace
+
+bool CodePageByteToUnicode(int nCodePage, uint8_t b, uint32_t& u) {
+    static const ByteTable t1252 = MakeByteTable("CP1252");
+    static const ByteTable t932 = MakeCp932ByteTable();
+    static const ByteTable t437 = MakeByteTable("CP437");
+    const ByteTable* pt = nCodePage == 1252 ? &t1252 : nCodePage == 932 ? &t932 : nCodePage == 437 ? &t437 : nullptr;
+    if (!pt || !pt->aAssigned[b]) return false;
+    u = pt->aUnicode[b];
+    return true;
 }
 
 }  // namespace kernel

@@ -50,6 +50,17 @@ constexpr uint16_t ShiftJisToJis(unsigned char lead, unsigned char trail) {
     return (uint16_t)(row << 8 | col);
 }
 
+// The Shift-JIS pair (lead << 8 | trail) of a JIS X 0208 code (row << 8 |
+// column, each 0x21 to 0x7E) by the same rule, the other way; 0 for a code
+// outside that square.
+constexpr uint16_t JisToShiftJis(uint16_t uJis) {
+    const unsigned row = uJis >> 8, col = uJis & 0xFF;
+    if (row < 0x21 || row > 0x7E || col < 0x21 || col > 0x7E) return 0;
+    const unsigned lead = (row + 1) / 2 + (row <= 0x5E ? 0x70 : 0xB0);
+    const unsigned trail = (row & 1) ? col + (col <= 0x5F ? 0x1F : 0x20) : col + 0x7E;
+    return (uint16_t)(lead << 8 | trail);
+}
+
 // ASCII upper case folded to lower case; other bytes unchanged.
 constexpr unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
 
@@ -84,5 +95,10 @@ bool Utf8ToCp932(std::string_view sUtf8, std::string& sCp932);
 // a lead and a valid trail byte); false when the code page leaves it
 // unassigned.
 bool Cp932CharToUnicode(const char* p, size_t cb, uint32_t& u);
+
+// The Unicode character of one byte in code page 1252, 932 or 437 (glibc's
+// tables, built once); false when the code page leaves the byte unassigned
+// (a lone Shift-JIS lead byte among them) or is none of the three.
+bool CodePageByteToUnicode(int nCodePage, uint8_t b, uint32_t& u);
 
 }  // namespace kernel

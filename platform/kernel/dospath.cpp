@@ -179,6 +179,10 @@ std::string DosUserConfigDir() {
     return DosHomeDir() + "/.config/tobaxil";
 }
 
+std::string DosNativeEntry(const std::string& sNativeDir, const std::string& sName) {
+    return MatchEntry(sNativeDir.empty() ? "." : sNativeDir, sName, false);
+}
+
 bool DosToNative(const char* pszDos, std::string& sNative) {
     if (!pszDos) return false;
     DriveTable drives = CurrentDrives();

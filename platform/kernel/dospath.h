@@ -33,6 +33,14 @@
 // component with a '/' or NUL is impossible, so only the drive can fail).
 bool DosToNative(const char* pszDos, std::string& sNative);
 
+// The entry of the native directory sNativeDir that the name sName reaches
+// as the last component of a DOS path does: sName itself when it exists,
+// else the entry equal to it without regard to ASCII case (the first in
+// byte order), else sName. Files named after another file are given their
+// names through it, so that one name has one file whatever the case of
+// the entries already there.
+std::string DosNativeEntry(const std::string& sNativeDir, const std::string& sName);
+
 // The DOS form of a native path (absolute or relative to the working
 // directory): the drive whose root holds it most closely, then the rest with
 // back-slashes, e.g. "c:\fonts\out". The drive letter is lower case. False

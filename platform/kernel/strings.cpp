@@ -42,6 +42,8 @@ int lstrcmpi(LPCSTR lpsz1, LPCSTR lpsz2) {
 
 int lstrlen(LPCSTR lpsz) { return lpsz ? (int)std::strlen(lpsz) : 0; }
 
+WORD JisToShiftJis(WORD wJis) { return kernel::JisToShiftJis(wJis); }
+
 LPSTR AnsiNext(LPCSTR lpsz) {
     if (!lpsz || !*lpsz) return const_cast<LPSTR>(lpsz);
     return const_cast<LPSTR>(lpsz + (kernel::IsPair(lpsz) ? 2 : 1));

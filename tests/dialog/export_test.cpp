@@ -7,6 +7,7 @@
 #include "user/input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -113,4 +114,63 @@ DIALOG_TEST(SystemMenuExport, InstallFontsAsksInstallsAndReports) {
         },
     });
     EXPECT_EQ(0, nExit);
+}
+
+// Install fonts... on files that are not there, that are FIFOs, or that
+// an earlier session left cut (a header without a final newline in each
+// name): the first two are named before anything is asked (a FIFO never
+// waited on); a cut one after the question, with the reader's reason, and
+// the dialog goes on.
+DIALOG_TEST(SystemMenuExport, InstallFontsNamesAMissingOrCutFile) {
+    const struct {
+        const char* pszText;  // null: no files; "": FIFOs
+        const char* pszFirst;
+        const char* pszLast;
+    } aCase[] = {
+        {nullptr, "", "There is no file 'out\\"},
+        {"", "", "' is no font file of the program"},
+        {"STARTFONT 2.1", "Install the fonts of 'inst'", "ENDFONT expected"},
+    };
+    std::string sHome = dlgtest::TestDir() + "home";
+    ASSERT_EQ(0, mkdir(sHome.c_str(), 0755));
+    ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
+    setenv("HOME", sHome.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_CONFIG_HOME", (sHome + "/.config").c_str(), 1);
+    dlgtest::WriteSettings("[MAIN]\nOutDir=out\nFontName=inst\n");
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    std::vector<std::function<void()>> aSteps = {[] { headless::AdvanceClock(600); }};
+    for (const auto& c : aCase) {
+        aSteps.push_back([c] {
+            headless::ClearMessageBoxes();
+            if (c.pszText) {
+                ASSERT_TRUE(dlgwork.MakeFileName(1));
+                for (int i = 0; i < 3; i++) {
+                    char szDos[300], szNative[300];
+                    snprintf(szDos, sizeof(szDos), "%s%s", dlgwork.szOutDir, dlgwork.aszFileName[i]);
+                    ASSERT_TRUE(DosNativePath(szDos, szNative, sizeof(szNative)));
+                    unlink(szNative);
+                    if (!c.pszText[0]) {
+                        ASSERT_EQ(0, mkfifo(szNative, 0600));
+                        continue;
+                    }
+                    FILE* pf = ::fopen(szNative, "wb");
+                    ASSERT_NE(nullptr, pf);
+                    fputs(c.pszText, pf);
+                    ::fclose(pf);
+                }
+            }
+            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
+        });
+        aSteps.push_back([] { ASSERT_TRUE(headless::Key('I')); });
+        aSteps.push_back([c] {
+            Texts aBoxes = BoxTexts();
+            ASSERT_EQ(c.pszFirst[0] ? 2u : 1u, aBoxes.size());
+            EXPECT_EQ(0u, aBoxes.front().find(c.pszFirst)) << aBoxes.front();
+            EXPECT_NE(std::string::npos, aBoxes.back().find(c.pszLast)) << aBoxes.back();
+            EXPECT_EQ(MB_ICONSTOP, headless::MessageBoxes().back().fuStyle & MB_ICONSTOP);
+        });
+    }
+    aSteps.push_back([] { headless::Key(VK_ESCAPE); });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }

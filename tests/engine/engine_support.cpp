@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,20 @@ bool ParseBdf(const std::string& sText, BDF_FILE& bdf) {
         bdf.aGlyphs.push_back(g);
     }
     return true;  // no ENDFONT: a cut file
+}
+
+void WriteWhole(const std::string& sPath, const std::string& sText) {
+    FILE* pf = ::fopen(sPath.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    fwrite(sText.data(), 1, sText.size(), pf);
+    ::fclose(pf);
+}
+
+std::vector<std::string> Entries(const std::string& sDir) {
+    std::vector<std::string> a;
+    for (const auto& e : std::filesystem::directory_iterator(sDir)) a.push_back(e.path().filename().string());
+    std::sort(a.begin(), a.end());
+    return a;
 }
 
 }  // namespace engine_test

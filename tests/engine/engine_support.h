@@ -34,6 +34,10 @@ struct BDF_FILE {
 };
 
 std::string ReadWhole(const std::string& sPath);
+// Writes sText as the file sPath (a failure fails the test).
+void WriteWhole(const std::string& sPath, const std::string& sText);
+// The names in a directory, sorted: no temporary file may be among them.
+std::vector<std::string> Entries(const std::string& sDir);
 bool ParseBdf(const std::string& sText, BDF_FILE& bdf);
 
 }  // namespace engine_test

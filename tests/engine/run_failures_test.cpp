@@ -20,21 +20,6 @@ bool bExists(const std::string& sPath) {
     return stat(sPath.c_str(), &st) == 0;
 }
 
-void WriteWhole(const std::string& sPath, const std::string& sText) {
-    FILE* pf = ::fopen(sPath.c_str(), "wb");
-    ASSERT_NE(pf, nullptr);
-    fwrite(sText.data(), 1, sText.size(), pf);
-    ::fclose(pf);
-}
-
-// The names in the output directory: no temporary file may be among them.
-std::vector<std::string> Entries(const std::string& sDir) {
-    std::vector<std::string> a;
-    for (const auto& e : std::filesystem::directory_iterator(sDir)) a.push_back(e.path().filename().string());
-    std::sort(a.begin(), a.end());
-    return a;
-}
-
 class RunFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {

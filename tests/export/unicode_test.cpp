@@ -6,6 +6,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <iconv.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "export/bdf_font.h"
@@ -42,6 +46,65 @@ const BDF_GLYPH* Find(const BDF_FONT& font, long nCode) {
     for (const BDF_GLYPH& g : font.aGlyphs)
         if (g.nCode == nCode) return &g;
     return nullptr;
+}
+
+std::string ReadWhole(const std::string& sPath) {
+    std::ifstream in(sPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The two fonts the export makes of the sources' texts (null: no such
+// file), through its one path; the texts it hands on are kept in
+// psNormal and psWide when given.
+void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
+               BDF_FONT& normal, BDF_FONT& wide, std::string* psWide = nullptr) {
+    UNICODE_REQUEST request;
+    const char* apszName[3] = {"/nowhere/f.a4", "/nowhere/f.r4", "/nowhere/f.k4"};
+    for (int i = 0; i < 3; ++i)
+        if (apSource[i])
+            request.aSource[i] = {apszName[i], anCodePage[i], std::make_shared<std::string>(FormatBdf(*apSource[i]))};
+    request.bBackSlash = bBackSlash;
+    request.bBackQuote = bBackQuote;
+    normal = BDF_FONT();
+    wide = BDF_FONT();
+    std::string sError;
+    bool bOk = MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::string& sText) {
+        const bool bWide = sPath.find(".w") != std::string::npos;
+        if (bWide && psWide) *psWide = sText;
+        std::string sReadError;
+        EXPECT_TRUE(ParseBdf(sText, sPath, bWide ? wide : normal, sReadError)) << sReadError;
+        return true;
+    });
+    EXPECT_TRUE(bOk) << sError;
+}
+
+// The code point of bytes in a code page, by iconv in the test itself; -1
+// for none.
+long IconvCodePoint(const char* pszCodePage, const std::string& sBytes) {
+    iconv_t cd = iconv_open("UTF-32LE", pszCodePage);
+    if (cd == (iconv_t)-1) return -1;
+    std::string sIn = sBytes;
+    unsigned char aby[8];
+    char* pIn = sIn.data();
+    char* pOut = reinterpret_cast<char*>(aby);
+    size_t nIn = sIn.size(), nOut = sizeof(aby);
+    const bool bOk = iconv(cd, &pIn, &nIn, &pOut, &nOut) != (size_t)-1 && nIn == 0 && nOut == 4;
+    iconv_close(cd);
+    return bOk ? (long)aby[0] | (long)aby[1] << 8 | (long)aby[2] << 16 | (long)aby[3] << 24 : -1;
+}
+
+// The code point of a JIS X 0208 code as the tables give it: JIS X 0208
+// through EUC-JP-MS (the table code page 932 follows) for rows up to 0x74;
+// beyond them, where only code page 932 assigns (the NEC-selected IBM
+// rows), its Shift-JIS pair, counted row by row.
+long OracleOfJis(unsigned nJis) {
+    const unsigned row = nJis >> 8, col = nJis & 0xFF;
+    if (row <= 0x74) return IconvCodePoint("EUC-JP-MS", std::string{(char)(row | 0x80), (char)(col | 0x80)});
+    const unsigned nPair = (row - 0x21) / 2;  // two rows a lead byte
+    const unsigned lead = 0x81 + nPair + (0x81 + nPair >= 0xA0 ? 0x40 : 0);
+    const unsigned k = (row - 0x21) % 2 * 94 + (col - 0x21);  // 188 trail bytes, 0x7F skipped
+    const unsigned trail = 0x40 + k + (0x40 + k >= 0x7F ? 1 : 0);
+    return IconvCodePoint("CP932", std::string{(char)lead, (char)trail});
 }
 
 class UnicodeRun : public ::testing::Test {
@@ -161,6 +224,42 @@ TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
     EXPECT_NE(nullptr, Find(s_aFont[3], 0x2026));
 }
 
+// Every code of the three files against code points that iconv gives in
+// the test itself, never the export's own mapping: the whole 94 x 94
+// table to the wide font, and every byte of the alphabet (1252) and
+// hankaku (932) files to the normal font; of two codes of one code point
+// the first stays, and nothing else is there.
+TEST_F(UnicodeRun, EveryCodeIsWhereIconvPutsIt) {
+    const struct {
+        int iSource, iUnicode;
+    } aFile[] = {{2, 4}, {0, 3}, {1, 3}};
+    std::map<long, const BDF_GLYPH*> aWant[2];  // normal, wide: code point to source glyph
+    for (const auto& f : aFile) {
+        for (const BDF_GLYPH& g : s_aFont[f.iSource].aGlyphs) {
+            long u = f.iSource == 2 ? OracleOfJis((unsigned)g.nCode)
+                                    : IconvCodePoint(f.iSource == 0 ? "CP1252" : "CP932", std::string(1, (char)g.nCode));
+            if (u < 0 || CellWidth(u) == 0 || (f.iSource != 2 && CellWidth(u) != 1)) continue;
+            if (f.iSource != 2 && (u == 0x5C || u == 0x60)) continue;  // the run's made glyphs
+            aWant[f.iSource == 2].emplace(u, &g);  // the first stays
+        }
+    }
+    EXPECT_EQ(8836u, s_aFont[2].aGlyphs.size());
+    EXPECT_GT(aWant[1].size(), 7000u);
+    for (int iWide = 0; iWide < 2; ++iWide) {
+        const BDF_FONT& made = s_aFont[3 + iWide];
+        size_t nMade = 0;
+        for (const BDF_GLYPH& g : made.aGlyphs) {
+            if (!iWide && (g.nCode == 0x5C || g.nCode == 0x60)) continue;
+            ++nMade;
+            auto it = aWant[iWide].find(g.nCode);
+            ASSERT_NE(aWant[iWide].end(), it) << "U+" << std::hex << g.nCode << " has no code in its source";
+            EXPECT_EQ(it->second->aBits, g.aBits) << "U+" << std::hex << g.nCode;
+            EXPECT_EQ(it->second->nDWidth, g.nDWidth) << "U+" << std::hex << g.nCode;
+        }
+        EXPECT_EQ(aWant[iWide].size(), nMade) << (iWide ? "wide" : "normal");
+    }
+}
+
 // The zenkaku file (read in stretches side by side) whole and in order.
 TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
     const BDF_FONT& zenkaku = s_aFont[2];
@@ -169,20 +268,17 @@ TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
         ASSERT_EQ((long)((0x21 + i / 94) * 256 + 0x21 + i % 94), zenkaku.aGlyphs[i].nCode) << i;
 }
 
-// The wide file is made straight from the zenkaku file, its records
-// formatted in stretches side by side: the same text as the font built
-// from the records, and the file the run wrote.
+// The wide file is made straight from the zenkaku file's text, its
+// records formatted in stretches side by side: the text of the font made
+// of the records read, and the file the run wrote.
 TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
     const BDF_FONT* apSource[3] = {nullptr, nullptr, &s_aFont[2]};
     const int anCodePage[3] = {0, 0, 932};
     BDF_FONT normal, wide;
-    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
-    std::string sText, sError;
-    ASSERT_TRUE(MakeWideFile(s_sDir + "/ipag.k18", sText, sError)) << sError;
+    std::string sText;
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText);
     EXPECT_EQ(FormatBdf(wide), sText);
-    std::ifstream in(s_sDir + "/ipag.w18.bdf", std::ios::binary);
-    std::string sFile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(sFile == sText) << "ipag.w18.bdf differs from the text made";
+    EXPECT_TRUE(ReadWhole(s_sDir + "/ipag.w18.bdf") == sText) << "ipag.w18.bdf differs from the text made";
 }
 
 TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
@@ -266,7 +362,7 @@ TEST(UnicodeFonts, AlphabetWinsAndProportionalGlyphsGiveSpacingP) {
     const BDF_FONT* apSource[3] = {&alphabet, &hankaku, nullptr};
     const int anCodePage[3] = {1252, 932, 0};
     BDF_FONT normal, wide;
-    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    MakeFonts(apSource, anCodePage, false, false, normal, wide);
     ASSERT_EQ(3u, normal.aGlyphs.size());  // U+0041, U+005C, U+FF71; not 0x81 or the line feed
     EXPECT_EQ(0x80, Find(normal, 0x41)->aBits[0]);
     EXPECT_EQ(0x20, Find(normal, 0xFF71)->aBits[0]);
@@ -284,11 +380,11 @@ TEST(UnicodeFonts, BackQuoteIsTheApostropheTurnedByHalfATurn) {
     const BDF_FONT* apSource[3] = {&alphabet, nullptr, nullptr};
     const int anCodePage[3] = {1252, 0, 0};
     BDF_FONT normal, wide;
-    BuildUnicodeFonts(apSource, anCodePage, false, true, normal, wide);
+    MakeFonts(apSource, anCodePage, false, true, normal, wide);
     ASSERT_NE(nullptr, Find(normal, 0x60));
     // Cell mirror: (2,0), (2,1), (3,2); row flip: (3,0), (2,1), (2,2).
     EXPECT_EQ((std::vector<unsigned char>{0x10, 0x20, 0x20, 0x00}), Find(normal, 0x60)->aBits);
-    BuildUnicodeFonts(apSource, anCodePage, false, false, normal, wide);
+    MakeFonts(apSource, anCodePage, false, false, normal, wide);
     EXPECT_EQ(0x04, Find(normal, 0x60)->aBits[0]);  // off: the font's own glyph
 }
 

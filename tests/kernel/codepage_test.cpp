@@ -50,6 +50,22 @@ TEST(CodePage, ShiftJisPairsToJisRowAndColumn) {
         EXPECT_EQ(kernel::ShiftJisToJis(c.lead, c.trail), c.jis) << std::hex << (int)c.lead << " " << (int)c.trail;
 }
 
+// JisToShiftJis, the Win16 call, is the other way of ShiftJisToJis over
+// the whole 94 x 94 square: every code a valid pair, each its own; codes
+// outside the square have none.
+TEST(CodePage, JisToShiftJisIsTheInverseOverTheWholeSquare) {
+    for (unsigned row = 0x21; row <= 0x7E; ++row) {
+        for (unsigned col = 0x21; col <= 0x7E; ++col) {
+            const WORD wJis = (WORD)(row << 8 | col);
+            const WORD wSjis = JisToShiftJis(wJis);
+            const char ach[3] = {(char)(wSjis >> 8), (char)(wSjis & 0xFF), 0};
+            ASSERT_TRUE(kernel::IsPair(ach)) << std::hex << wJis;
+            ASSERT_EQ(wJis, kernel::ShiftJisToJis((unsigned char)(wSjis >> 8), (unsigned char)wSjis)) << std::hex << wJis;
+        }
+    }
+    for (WORD wJis : {0x0000, 0x2120, 0x217F, 0x2021, 0x7F21, 0x7E7F, 0xFFFF}) EXPECT_EQ(0, JisToShiftJis(wJis)) << wJis;
+}
+
 TEST(CodePage, ConversionsRefuseWholeAndLeaveTheOutputEmpty) {
     std::string s = "old";
     EXPECT_FALSE(

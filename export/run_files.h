@@ -1,0 +1,14 @@
+// run_files.h: the three files of the last run as the run wrote them, kept
+// in memory, so that what is made of them describes that run whatever
+// else writes the folder meanwhile.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace fontexport {
+
+// The text file iFile (0 alphabet, 1 hankaku, 2 zenkaku) of the last run
+// when the run completed it under the native path sPath; null otherwise.
+std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPath);
+
+}  // namespace fontexport
