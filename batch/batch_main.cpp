@@ -128,6 +128,8 @@ int Run(batch::BATCH_OPTIONS& options, batch::DialogScript*& pScript) {
     batch::DialogScript& script = *pScript;
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
+    // The script is spent and the program still waits: the run ends, failed.
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     batch::StartProgress(!options.bQuiet && !bQuery,
                          [&script](const std::string& sDos) { return script.NativeFile(sDos); });
 

@@ -173,6 +173,4 @@ void RemovePrivateSettings() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-std::string PrivateSettingsDir() { return s_nState.load() == kActive ? std::string(s_szDir) : std::string(); }
-
 }  // namespace headless
