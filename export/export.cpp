@@ -4,6 +4,7 @@
 #include "export/export.h"
 
 #include "export/install.h"
+#include "export/made_outputs.h"
 #include "export/run_files.h"
 #include "export/sfnt_writer.h"
 #include "export/tools.h"
@@ -126,6 +127,7 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& 
     std::string sBytes, sError;
     if (ParseBdf(sText, sPath, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
         WriteFileAtomically(sOtb, sBytes, sError)) {
+        NoteMadeOutput(sOtb, sBytes);
         st.aOtb.push_back(sOtb);
     } else if (st.sOtbError.empty()) {
         st.sOtbError = BaseName(sOtb) + ": " + sError;
@@ -179,6 +181,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
     st.fu = fu;
     st.sName = pJob->pszName ? pJob->pszName : "";
+    KeepMadeOutputs((fu & EXPORT_INSTALL) != 0);
     UNICODE_REQUEST request;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
@@ -242,6 +245,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     }
     delete s_pExport;
     s_pExport = nullptr;
+    KeepMadeOutputs(false);
     return nResult;
 }
 

@@ -4,6 +4,7 @@
 // (hidden folders) and their removal; the rule's link; staging a new set
 // and switching to it; InstallFonts and UninstallFonts.
 #include "export/install.h"
+#include "export/made_outputs.h"
 
 #include "export/bdf_font.h"
 #include "export/install_manifest.h"
@@ -572,7 +573,13 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
                 return false;
             }
             aNew.push_back({(pList == &aOtb ? "otb/" : "") + sFile, ""});
-            if (!ReadWhole(s, aNew.back().sText, sError)) return false;
+            // The bytes this run wrote, not the file of that name now.
+            const auto pMade = MadeOutput(s);
+            if (!pMade) {
+                sError = s + " was not made by this run";
+                return false;
+            }
+            aNew.back().sText = *pMade;
         }
     if (RuleState(p) == RULE::FOREIGN) {
         sError = p.sRule +
