@@ -2,6 +2,7 @@
 #include "export/install.h"
 
 #include "export/bdf_font.h"
+#include "export/font_facts.h"
 #include "export/tools.h"
 
 #include <dirent.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +170,51 @@ bool Index(const XDG_DIRS& dirs, const std::string& sFontDir, MANIFEST& m, std::
     return true;
 }
 
+// A family or style as fontconfig compares them: case and spaces aside.
+std::string Folded(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ') r += (char)std::tolower((unsigned char)c);
+    return r;
+}
+
+bool ReadIdentity(const std::string& sPath, SFNT_IDENTITY& id) {
+    std::ifstream in(sPath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return in && SfntIdentity(bytes.str(), id);
+}
+
+// False with sError when an OTB of another name installed in the folder
+// has the family, style and a size of one of aOtb: fontconfig would take
+// either for the other.
+bool NoneTaken(const std::string& sFontDir, const std::string& sName, const std::vector<std::string>& aOtb,
+               std::string& sError) {
+    std::vector<std::pair<std::string, SFNT_IDENTITY>> aOther;
+    for (const std::string& s : InstalledFiles(sFontDir, "")) {
+        SFNT_IDENTITY id;
+        if (!IsFontOf(BaseName(s), sName) && s.size() > 4 && s.compare(s.size() - 4, 4, ".otb") == 0 &&
+            ReadIdentity(s, id))
+            aOther.emplace_back(s, id);
+    }
+    for (const std::string& sNew : aOtb) {
+        SFNT_IDENTITY id;
+        if (!ReadIdentity(sNew, id)) continue;
+        for (const auto& [sOld, old] : aOther) {
+            if (Folded(old.sFamily) != Folded(id.sFamily) || Folded(old.sStyle) != Folded(id.sStyle)) continue;
+            for (int nPpem : id.anPpem) {
+                if (std::find(old.anPpem.begin(), old.anPpem.end(), nPpem) == old.anPpem.end()) continue;
+                const std::string sOldName = BaseName(sOld).substr(0, BaseName(sOld).find('.'));
+                sError = BaseName(sNew) + " (" + id.sFamily + " " + id.sStyle + ", " + std::to_string(nPpem) +
+                         " pixels) would be taken for " + BaseName(sOld) + ", installed as " + sOldName +
+                         ": uninstall " + sOldName + " first, or give the fonts a family of their own";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool ValidName(const std::string& sName, std::string& sError) {
     if (sName.empty() || sName[0] == '.' || sName.find('/') != std::string::npos) {
         sError = "'" + sName + "' is no font name (the run's base name, e.g. ipag)";
@@ -197,6 +244,7 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
             sError = s + " is not a font of " + sName;
             return false;
         }
+    if (!NoneTaken(sFontDir, sName, aOtb, sError)) return false;
     MANIFEST m = ReadManifest(sFontDir);
     std::vector<std::string> aMade;
     if (!MakeDirs(sFontDir + "/otb", aMade, sError) ||
