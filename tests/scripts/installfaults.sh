@@ -211,19 +211,23 @@ echo "ok: $case"
 # --- fc-cache missing or crashing: a warning, the install complete.
 home=$work/home-cache
 mkdir -p "$home"
+# Without --quiet, so that the warning and the summary are printed.
+quiet_batch=("${batch[@]}") batch=("$build/tobaxil-batch" --font='IPA Gothic' -x 9 -y 18)
 case="fc-cache missing"
 PATH="$work/bin-nocache" run "$home" ipag
 expect_status 0
-expect_text "$work/out.txt" "Warning: fc-cache was not found"
-expect_text "$work/out.txt" "The fonts are installed"
+expect_text "$work/err.txt" "tobaxil-batch: warning: fc-cache was not found"
+expect_text "$work/err.txt" "The fonts are installed"
+expect_text "$work/out.txt" "installed the PCF and OTB files in"
 whole "$home" ipag
 case="fc-cache crashing"
 echo "fc-cache crash" >"$work/mode"
 run "$home" ipag
 rm "$work/mode"
 expect_status 0
-expect_text "$work/out.txt" "Warning: fc-cache failed"
+expect_text "$work/err.txt" "tobaxil-batch: warning: fc-cache failed"
 whole "$home" ipag
+batch=("${quiet_batch[@]}")
 case="a file name to --uninstall"
 run "$home" --uninstall ipag.a18
 expect_status 1
@@ -275,7 +279,7 @@ for what in install uninstall; do
     rm "$rule" && cp "$work/mine.conf" "$rule"
     run "$home" --uninstall ipag
     expect_status 0
-    expect_text "$work/out.txt" "Left $rule"
+    expect_text "$work/err.txt" "tobaxil-batch: warning: Left $rule"
   fi
   cmp -s "$rule" "$work/mine.conf" || fail "$case: the rule was changed"
   [ ! -e "$home/.local/share/fonts/tobaxil" ] || fail "$case: fonts are installed"
@@ -326,9 +330,9 @@ EOF
 run "$home" --uninstall ipag
 expect_status 0
 [ "$(cat "$home/important.txt" 2>/dev/null)" = mine ] || fail "$case: the user's file was removed"
-expect_text "$work/out.txt" "Removed 5 files of ipag"
-expect_text "$work/out.txt" "ipag.a18.pcf.gz: it was changed after it was installed"
-expect_text "$work/out.txt" "ipag.u18.otb: it was changed after it was installed"
+expect_text "$work/out.txt" "removed 5 files of ipag"
+expect_text "$work/err.txt" "ipag.a18.pcf.gz: it was changed after it was installed"
+expect_text "$work/err.txt" "ipag.u18.otb: it was changed after it was installed"
 [ -n "$(find "$home/.local/share/fonts" -name ipag.a18.pcf.gz)" ] || fail "$case: a file of another content was removed"
 [ ! -e "$dir" ] && [ ! -e "$home/.config/fontconfig" ] || fail "$case: the install was not removed"
 # The set's otb/ replaced by a link to a folder of the user's, whose file
