@@ -134,7 +134,8 @@ FONT_FACTS FontFactsFromTables(int nAscent, std::string_view sName, std::string_
     if (sOs2.size() >= 62) {
         std::string s;
         for (char c : sOs2.substr(58, 4))
-            if (std::isalnum((unsigned char)c) || c == '_' || c == '.' || c == '&') s += (char)std::tolower((unsigned char)c);
+            if (std::isalnum((unsigned char)c) || c == '_' || c == '.' || c == '&')
+                s += (char)std::tolower((unsigned char)c);
         facts.sVendor = s;
     }
     return facts;

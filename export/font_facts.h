@@ -10,10 +10,10 @@
 namespace fontexport {
 
 struct FONT_FACTS {
-    bool bKnown = false;   // false: the file's own header is all there is
-    int nAscent = 0;       // rows of the file's cell above the baseline
-    std::string sFamily;   // typographic family (name 16, else 1), UTF-8
-    std::string sVendor;   // OS/2 achVendID, lower case, trimmed; "" without one
+    bool bKnown = false;      // false: the file's own header is all there is
+    int nAscent = 0;          // rows of the file's cell above the baseline
+    std::string sFamily;      // typographic family (name 16, else 1), UTF-8
+    std::string sVendor;      // OS/2 achVendID, lower case, trimmed; "" without one
     std::string sCopyright;   // name 0
     std::string sLicense;     // name 13
     std::string sLicenseUrl;  // name 14

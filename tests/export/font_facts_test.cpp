@@ -38,8 +38,8 @@ std::string NameTable(const std::vector<RECORD>& aRecords) {
     Put16(s, (unsigned)aRecords.size());
     Put16(s, (unsigned)(6 + 12 * aRecords.size()));
     for (const RECORD& r : aRecords) {
-        for (unsigned n : {r.nPlatform, r.nEncoding, r.nLanguage, r.nId, (unsigned)r.sBytes.size(),
-                           (unsigned)sStorage.size()})
+        for (unsigned n :
+             {r.nPlatform, r.nEncoding, r.nLanguage, r.nId, (unsigned)r.sBytes.size(), (unsigned)sStorage.size()})
             Put16(s, n);
         sStorage += r.sBytes;
     }
@@ -67,8 +67,10 @@ TEST(FontFacts, NamesAreTakenInOrderOfPreferenceAndDecoded) {
         {"the typographic family over the family",
          {{3, 1, 0x409, 1, Utf16(u"Short")}, {3, 1, 0x409, 16, Utf16(u"Typographic")}},
          "Typographic"},
-        {"a pair of surrogates, and an unpaired one", {{3, 10, 0x409, 1, Utf16(u"a\U0001F600b\xD800")}},
-         "a\xF0\x9F\x98\x80" "b\xEF\xBF\xBD"},
+        {"a pair of surrogates, and an unpaired one",
+         {{3, 10, 0x409, 1, Utf16(u"a\U0001F600b\xD800")}},
+         "a\xF0\x9F\x98\x80"
+         "b\xEF\xBF\xBD"},
         {"line breaks become spaces, the ends trimmed", {{3, 1, 0x409, 1, Utf16(u" one\r\ntwo\n")}}, "one  two"},
         {"a record beyond the table is passed over",
          {{3, 1, 0x409, 1, Utf16(u"Fine")}, {3, 1, 0x409, 16, std::string()}},
@@ -84,9 +86,7 @@ TEST(FontFacts, NamesAreTakenInOrderOfPreferenceAndDecoded) {
     for (size_t cb = 0; cb <= sTable.size(); ++cb) {
         const FONT_FACTS facts = FontFactsFromTables(0, std::string_view(sTable).substr(0, cb), "");
         EXPECT_TRUE(facts.sFamily.empty() || facts.sFamily == "Fam") << cb;
-        if (cb == sTable.size()) {
-            EXPECT_EQ("(c) Maker", facts.sCopyright);
-        }
+        if (cb == sTable.size()) { EXPECT_EQ("(c) Maker", facts.sCopyright); }
     }
 }
 
@@ -104,7 +104,9 @@ BDF_FONT SmallFont(const std::string& sXlfd) {
     BDF_FONT font;
     font.sFontName = sXlfd;
     font.nBoxW = 4, font.nBoxH = 4, font.nBoxY = 0;
-    font.aProperties = {{"FONT_ASCENT", "4"}, {"FONT_DESCENT", "0"}, {"FAMILY_NAME", "\"b\""},
+    font.aProperties = {{"FONT_ASCENT", "4"},
+                        {"FONT_DESCENT", "0"},
+                        {"FAMILY_NAME", "\"b\""},
                         {"COPYRIGHT", "\"depends on the original font\""}};
     BDF_GLYPH g;
     g.nCode = 0x41, g.nDWidth = 4, g.nW = 4, g.nH = 4;
@@ -119,17 +121,18 @@ BDF_FONT NormalOf(const BDF_FONT& source, const FONT_FACTS& facts) {
     request.sRunName = "run";
     BDF_FONT normal;
     std::string sError;
-    EXPECT_TRUE(MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath,
-                                                      const std::string& sText) {
-        return ParseBdf(sText, sPath, normal, sError);
-    })) << sError;
+    EXPECT_TRUE(MakeUnicodeFiles(request, sError,
+                                 [&](const std::string&, const std::string& sPath, const std::string& sText) {
+                                     return ParseBdf(sText, sPath, normal, sError);
+                                 }))
+        << sError;
     return normal;
 }
 
 TEST(FontFacts, UnicodeFilesTakeThemUnlessTheNameWasTyped) {
-    FONT_FACTS facts = FontFactsFromTables(3, NameTable({{3, 1, 0x409, 1, Utf16(u"My Font-1")},
-                                                         {3, 1, 0x409, 0, Utf16(u"(c) \"M\"")}}),
-                                           Os2WithVendor("MKR "));
+    FONT_FACTS facts = FontFactsFromTables(
+        3, NameTable({{3, 1, 0x409, 1, Utf16(u"My Font-1")}, {3, 1, 0x409, 0, Utf16(u"(c) \"M\"")}}),
+        Os2WithVendor("MKR "));
     const struct {
         const char* pszXlfd;
         const FONT_FACTS* pFacts;
