@@ -185,7 +185,8 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     UNICODE_REQUEST request;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
-        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError)};
+        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError),
+                              RunFileFacts(i, pJob->apszBdf[i])};
         if (!request.aSource[i].pText) return;  // nothing is made
     }
     // The tools start on the run's own files while the Unicode files are
@@ -200,6 +201,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
+    request.sRunName = st.sName;
     // The Unicode files are made on a thread of their own, so that the
     // caller goes on meanwhile (ExportEnd waits for them).
     if (fu & EXPORT_UNICODE) st.unicode = std::thread(MakeUnicode, std::ref(st), request);

@@ -13,6 +13,7 @@ struct RUN_FILE {
     std::string sText;                          // as written so far
     std::shared_ptr<const std::string> pDone;  // complete, renamed to sPath
     std::string sPath;
+    FONT_FACTS facts;
 };
 
 std::mutex s_mutex;
@@ -26,6 +27,12 @@ std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPa
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
     return p && p->pDone && p->sPath == sPath ? p->pDone : nullptr;
+}
+
+FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_FILE* p = FileOf(iFile);
+    return p && p->pDone && p->sPath == sPath ? p->facts : FONT_FACTS();
 }
 
 }  // namespace fontexport
@@ -58,4 +65,12 @@ void ExportRunFileDrop(int iFile) {
 
 int ExportRunFileKept(int iFile, const char* pszNative) {
     return pszNative && fontexport::RunFileText(iFile, pszNative) ? 1 : 0;
+}
+
+void ExportRunFileFont(int iFile, int nAscent, const void* pName, size_t cbName, const void* pOs2, size_t cbOs2) {
+    const std::string_view sName(pName ? (const char*)pName : "", pName ? cbName : 0);
+    const std::string_view sOs2(pOs2 ? (const char*)pOs2 : "", pOs2 ? cbOs2 : 0);
+    fontexport::FONT_FACTS facts = fontexport::FontFactsFromTables(nAscent, sName, sOs2);
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    if (fontexport::RUN_FILE* p = FileOf(iFile)) p->facts = std::move(facts);
 }

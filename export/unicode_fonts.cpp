@@ -5,7 +5,9 @@
 #include "kernel/dospath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -100,6 +102,42 @@ BDF_GLYPH MakeBackQuote(const BDF_GLYPH& quote) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// A BDF string of any text: quotes doubled, and cut (at a character's
+// start) so that its line stays within what BDF readers such as bdftopcf
+// take (1024 bytes a line).
+std::string BdfString(const std::string& s) {
+    constexpr size_t kMax = 900;
+    std::string sOut = "\"";
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool bStart = ((unsigned char)s[i] & 0xC0) != 0x80;
+        if (bStart && sOut.size() + 4 > kMax) break;
+        sOut += s[i];
+        if (s[i] == '"') sOut += '"';
+    }
+    return sOut + "\"";
+}
+
+// The fields of an XLFD name, split at its hyphens.
+std::vector<std::string> XlfdFields(const std::string& sName) {
+    std::vector<std::string> aFields;
+    size_t nStart = 0;
+    for (size_t n; (n = sName.find('-', nStart)) != std::string::npos; nStart = n + 1)
+        aFields.push_back(sName.substr(nStart, n - nStart));
+    aFields.push_back(sName.substr(nStart));
+    return aFields;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+
+// How far the glyphs' boxes move for the font's own baseline: 0 without it.
+int BaselineShift(const BDF_FONT& source, const FONT_FACTS& facts) {
+    if (!facts.bKnown || facts.nAscent < 0 || facts.nAscent > source.nBoxH) return 0;
+    return -(source.nBoxH - facts.nAscent) - source.nBoxY;
+}
+
 // What the header of a font says of its glyphs.
 struct GLYPH_METRICS {
     long uCode;
@@ -109,7 +147,8 @@ struct GLYPH_METRICS {
 // The font around the glyphs (aMetrics, in code point order, not empty):
 // the source's header with registry, spacing, average width, default
 // character and bounding box of what it holds; no glyphs.
-void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
+void MakeHeader(const BDF_FONT& source, const FONT_FACTS& facts, const std::string& sRunName, long uDefault,
+                const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
     font = BDF_FONT();
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
@@ -138,16 +177,36 @@ void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_M
     font.SetProperty("CHARSET_REGISTRY", Quoted("iso10646"));
     font.SetProperty("CHARSET_ENCODING", Quoted("1"));
     font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : aMetrics.front().uCode));
+    // The names: a name the user typed stays (its foundry is not the
+    // program's "ms"); else the foundry is the font's vendor and the family
+    // the font's own, so that two fonts never share one.
+    std::vector<std::string> aFields = XlfdFields(source.sFontName);
+    const bool bDefaultName = aFields.size() == 15 && Lower(aFields[1]) == "ms";
+    std::string sFoundry, sFamily;
+    if (facts.bKnown && bDefaultName) {
+        sFoundry = facts.sVendor.empty() ? "misc" : facts.sVendor;
+        for (char c : facts.sFamily)
+            if ((unsigned char)c > ' ' && !std::strchr("-*?,\"", c)) sFamily += c;
+    }
+    if (!sFoundry.empty()) font.SetProperty("FOUNDRY", Quoted(sFoundry));
+    if (!sFamily.empty())
+        font.SetProperty("FAMILY_NAME", BdfString(facts.sFamily + (sRunName.empty() ? "" : " " + sRunName)));
+    if (facts.bKnown) {
+        const int nShift = BaselineShift(source, facts);
+        font.nBoxY = source.nBoxY + nShift;
+        font.SetProperty("FONT_ASCENT", std::to_string(font.nBoxH + font.nBoxY));
+        font.SetProperty("FONT_DESCENT", std::to_string(-font.nBoxY));
+        if (!facts.sCopyright.empty()) font.SetProperty("COPYRIGHT", BdfString(facts.sCopyright));
+        if (!facts.sLicense.empty()) font.SetProperty("NOTICE", BdfString(facts.sLicense));
+        if (!facts.sLicenseUrl.empty()) font.SetProperty("LICENSE_URL", BdfString(facts.sLicenseUrl));
+    }
 
     // The XLFD name: fields 11 to 14 (spacing, average width, registry,
     // encoding) follow the glyphs; a name that is no 14-field XLFD stays.
-    std::vector<std::string> aFields;
-    size_t nStart = 0;
     const std::string& sName = source.sFontName;
-    for (size_t n; (n = sName.find('-', nStart)) != std::string::npos; nStart = n + 1)
-        aFields.push_back(sName.substr(nStart, n - nStart));
-    aFields.push_back(sName.substr(nStart));
     if (aFields.size() == 15 && aFields[0].empty()) {
+        if (!sFoundry.empty()) aFields[1] = sFoundry;
+        if (!sFamily.empty()) aFields[2] = sFamily;
         aFields[11] = std::string(1, (char)(chSpacing - 'A' + 'a'));
         aFields[12] = std::to_string(nAverage);
         aFields[13] = "iso10646";
@@ -171,16 +230,19 @@ long DefaultOf(const BDF_FONT& source, int nCodePage, bool bJis) {
 namespace {
 
 // The normal font, from the alphabet and hankaku files (either may be null).
-void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBackSlash, bool bBackQuote,
-                 BDF_FONT& normal) {
+void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], const FONT_FACTS* apFacts[2],
+                 const UNICODE_REQUEST& request, BDF_FONT& normal) {
+    const bool bBackSlash = request.bBackSlash, bBackQuote = request.bBackQuote;
     GLYPH_LIST single;
     const BDF_FONT* pHeader = nullptr;
+    const FONT_FACTS* pFacts = nullptr;
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
         if (!apSource[i] || anCodePage[i] == 0) continue;
         AddGlyphs(*apSource[i], anCodePage[i], single);
         if (!pHeader) {
             pHeader = apSource[i];
+            pFacts = apFacts[i];
             uDefault = DefaultOf(*apSource[i], anCodePage[i], false);
         }
     }
@@ -199,11 +261,17 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBac
     std::vector<GLYPH_METRICS> aMetrics;
     aMetrics.reserve(single.size());
     for (const auto& [uCode, pGlyph] : single) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
-    MakeHeader(pHeader ? *pHeader : BDF_FONT(), uDefault, aMetrics, normal);
+    static const BDF_FONT kNoHeader;
+    static const FONT_FACTS kNoFacts;
+    const BDF_FONT& header = pHeader ? *pHeader : kNoHeader;
+    const FONT_FACTS& facts = pFacts ? *pFacts : kNoFacts;
+    MakeHeader(header, facts, request.sRunName, uDefault, aMetrics, normal);
+    const int nShift = BaselineShift(header, facts);
     normal.aGlyphs.reserve(single.size());
     for (const auto& [uCode, pGlyph] : single) {
         normal.aGlyphs.push_back(*pGlyph);
         normal.aGlyphs.back().nCode = uCode;
+        normal.aGlyphs.back().nY += nShift;
     }
 }
 
@@ -235,8 +303,8 @@ bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char ch
 // The wide file's text from the zenkaku file's (at sZenkakuPath): ""
 // when it holds no glyph. Its records are made side by side as the text
 // is read.
-bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, std::string& sText,
-                  std::string& sError) {
+bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, const FONT_FACTS& facts,
+                  const std::string& sRunName, std::string& sText, std::string& sError) {
     // Each stretch's glyphs are put at their code points and formatted as
     // they are read, on the stretch's thread; only the order is left.
     struct RECORD {
@@ -248,8 +316,11 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, st
         std::vector<RECORD> aRecords;
     };
     std::vector<STRETCH> aStretch;
+    BDF_FONT source;
+    int nShift = 0;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t cbGlyphs) {
+        nShift = BaselineShift(source, facts);
         aStretch.resize(n);
         // A record of the wide file is about as long as its source record
         // (LF against CR LF line ends): room made once, not grown.
@@ -259,11 +330,11 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, st
         STRETCH& st = aStretch[i];
         const long uCode = CodePointOf(g, 932, true, true);
         if (uCode < 0) return;
+        g.nY += nShift;
         const size_t nOffset = st.sText.size();
         AppendBdfRecord(st.sText, g, uCode);
         st.aRecords.push_back({{uCode, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
     };
-    BDF_FONT source;
     size_t nCounted = 0;
     sText.clear();
     if (!ParseBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
@@ -286,7 +357,7 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, st
         cbRecords += pRecord->nLength;
     }
     BDF_FONT header;
-    MakeHeader(source, DefaultOf(source, 932, true), aMetrics, header);
+    MakeHeader(source, facts, sRunName, DefaultOf(source, 932, true), aMetrics, header);
     sText = FormatBdfHeader(header, aOrder.size());
     sText.reserve(sText.size() + cbRecords + 16);
     for (const auto& [pRecord, pStretch] : aOrder) sText.append(pStretch->sText, pRecord->nOffset, pRecord->nLength);
@@ -313,7 +384,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         if (!abUse[i]) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
         const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
-                                 : MakeWideFile(*source.pText, source.sPath, sWide, sError);
+                                 : MakeWideFile(*source.pText, source.sPath, source.facts, request.sRunName, sWide, sError);
         if (!bRead) return false;
     }
     if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
@@ -322,8 +393,9 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
     const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
                                abUse[1] ? request.aSource[1].nCodePage : 0};
+    const FONT_FACTS* apFacts[2] = {&request.aSource[0].facts, &request.aSource[1].facts};
     BDF_FONT normal;
-    BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, normal);
+    BuildNormal(apSource, anCodePage, apFacts, request, normal);
     if (normal.aGlyphs.empty()) return true;
     return HandOn(onMade, request.aSource[abUse[0] ? 0 : 1].sPath, 'u', FormatBdf(normal));
 }

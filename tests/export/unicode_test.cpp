@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <iconv.h>
 #include <sys/stat.h>
@@ -56,13 +57,17 @@ std::string ReadWhole(const std::string& sPath) {
 // The two fonts the export makes of the sources' texts (null: no such
 // file), through its one path; the texts it hands on are kept in
 // psNormal and psWide when given.
+// With pFacts (and sRunName), every source is of that realised font.
 void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-               BDF_FONT& normal, BDF_FONT& wide, std::string* psWide = nullptr) {
+               BDF_FONT& normal, BDF_FONT& wide, std::string* psWide = nullptr, const FONT_FACTS* pFacts = nullptr,
+               const std::string& sRunName = "") {
     UNICODE_REQUEST request;
     const char* apszName[3] = {"/nowhere/f.a4", "/nowhere/f.r4", "/nowhere/f.k4"};
     for (int i = 0; i < 3; ++i)
         if (apSource[i])
-            request.aSource[i] = {apszName[i], anCodePage[i], std::make_shared<std::string>(FormatBdf(*apSource[i]))};
+            request.aSource[i] = {apszName[i], anCodePage[i], std::make_shared<std::string>(FormatBdf(*apSource[i])),
+                                  pFacts ? *pFacts : FONT_FACTS()};
+    request.sRunName = sRunName;
     request.bBackSlash = bBackSlash;
     request.bBackQuote = bBackQuote;
     normal = BDF_FONT();
@@ -105,6 +110,26 @@ long OracleOfJis(unsigned nJis) {
     const unsigned k = (row - 0x21) % 2 * 94 + (col - 0x21);  // 188 trail bytes, 0x7F skipped
     const unsigned trail = 0x40 + k + (0x40 + k >= 0x7F ? 1 : 0);
     return IconvCodePoint("CP932", std::string{(char)lead, (char)trail});
+}
+
+// A table of the test copy of IPA Gothic, as FreeType reads it.
+std::string IpaGothicTable(FT_ULong tag) {
+    const char* pszBin = std::getenv("TOBAXIL_BINARY_DIR");
+    const std::string sPath = std::string(pszBin ? pszBin : ".") + "/tests/fonts/ipag.ttf";
+    FT_Library library;
+    FT_Face face;
+    std::string s;
+    if (FT_Init_FreeType(&library) != 0) return s;
+    FT_ULong cb = 0;
+    if (FT_New_Face(library, sPath.c_str(), 0, &face) == 0) {
+        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &cb) == 0) {
+            s.resize(cb);
+            FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte*>(s.data()), &cb);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return s;
 }
 
 class UnicodeRun : public ::testing::Test {
@@ -276,7 +301,9 @@ TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
     const int anCodePage[3] = {0, 0, 932};
     BDF_FONT normal, wide;
     std::string sText;
-    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText);
+    const FONT_FACTS facts = FontFactsFromTables(15, IpaGothicTable(FT_MAKE_TAG('n', 'a', 'm', 'e')),
+                                                 IpaGothicTable(FT_MAKE_TAG('O', 'S', '/', '2')));
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText, &facts, "ipag");
     EXPECT_EQ(FormatBdf(wide), sText);
     EXPECT_TRUE(ReadWhole(s_sDir + "/ipag.w18.bdf") == sText) << "ipag.w18.bdf differs from the text made";
 }
@@ -284,8 +311,8 @@ TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
 TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     const BDF_FONT& normal = s_aFont[3];
     const BDF_FONT& wide = s_aFont[4];
-    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso10646-1", normal.sFontName);
-    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-180-iso10646-1", wide.sFontName);
+    EXPECT_EQ("-ipa-IPAGothic-medium-r-normal--18-180-75-75-c-90-iso10646-1", normal.sFontName);
+    EXPECT_EQ("-ipa-IPAGothic-medium-r-normal--18-180-75-75-c-180-iso10646-1", wide.sFontName);
     EXPECT_EQ("\"iso10646\"", normal.Property("CHARSET_REGISTRY"));
     EXPECT_EQ("\"1\"", wide.Property("CHARSET_ENCODING"));
     EXPECT_EQ("\"C\"", normal.Property("SPACING"));
@@ -296,6 +323,40 @@ TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(1, CellWidth(g.nCode)) << g.nCode;
     for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(9, g.nDWidth) << g.nCode;
     for (const BDF_GLYPH& g : wide.aGlyphs) ASSERT_EQ(18, g.nDWidth) << g.nCode;
+}
+
+// IPA Gothic at 9 x 18 has 15 rows above its baseline and 3 below: the
+// Unicode files say so and move the glyphs' boxes to match, each glyph's
+// rows as the three files hold them (which keep the cell on its bottom
+// row); the names and the notice are the font's own.
+TEST_F(UnicodeRun, BaselineNamesAndNoticeAreTheFontsOwn) {
+    const BDF_FONT* apSource[2] = {&s_aFont[0], &s_aFont[2]};
+    const BDF_FONT* apMade[2] = {&s_aFont[3], &s_aFont[4]};
+    for (int i = 0; i < 2; ++i) {
+        const BDF_FONT& source = *apSource[i];
+        const BDF_FONT& made = *apMade[i];
+        SCOPED_TRACE(made.sFontName);
+        EXPECT_EQ("18", source.Property("FONT_ASCENT"));
+        EXPECT_EQ("0", source.Property("FONT_DESCENT"));
+        EXPECT_EQ("15", made.Property("FONT_ASCENT"));
+        EXPECT_EQ("3", made.Property("FONT_DESCENT"));
+        EXPECT_EQ(18, made.nBoxH);
+        EXPECT_EQ(-3, made.nBoxY);
+        EXPECT_EQ("\"ipa\"", made.Property("FOUNDRY"));
+        EXPECT_EQ("\"IPAGothic ipag\"", made.Property("FAMILY_NAME"));
+        EXPECT_EQ("\"Copyright(c) Information-technology Promotion Agency, Japan (IPA), 2003-2011. You must accept "
+                  "\"\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"\" to use this product.\"",
+                  made.Property("COPYRIGHT"));
+        EXPECT_EQ("\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"", made.Property("NOTICE"));
+        EXPECT_EQ("\"depends on the original font\"", source.Property("COPYRIGHT"));
+        const BDF_GLYPH* pFrom = Find(source, i == 0 ? 0x41 : 0x467C);  // A, 日
+        const BDF_GLYPH* pTo = Find(made, i == 0 ? 0x41 : 0x65E5);
+        ASSERT_TRUE(pFrom && pTo);
+        EXPECT_EQ(0, pFrom->nY);
+        EXPECT_EQ(-3, pTo->nY);
+        EXPECT_EQ(pFrom->nH, pTo->nH);
+        EXPECT_EQ(pFrom->aBits, pTo->aBits);
+    }
 }
 
 // Mirror of the slash within its ink box, as the run makes 0x5C.
