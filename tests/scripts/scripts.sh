@@ -28,8 +28,8 @@ for dir in "$src"/tests/*/; do
   case $(basename "$dir") in support|scripts) continue ;; esac
   ls "$dir"*.cpp >/dev/null 2>&1 && suite=$((suite + 1))
 done
-# and the tests of the build itself (tests/CMakeLists.txt).
-suite=$((suite + $(grep -c '^add_test(NAME' "$src/tests/CMakeLists.txt")))
+# and the tests of the build itself (tests/CMakeLists.txt), a probe a test.
+suite=$((suite + $(grep -cE '^(add_test\(NAME|tobaxil_header_probe\()' "$src/tests/CMakeLists.txt")))
 
 mkdir "$work/shims"
 cat >"$work/shims/cmake" <<EOF
