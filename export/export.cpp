@@ -81,7 +81,8 @@ private:
         const char* pszTmp = std::getenv("TMPDIR");
         std::string sTemplate = std::string(pszTmp && pszTmp[0] == '/' ? pszTmp : "/tmp") + "/tobaxil-export.XXXXXX";
         if (!mkdtemp(sTemplate.data())) {
-            sError = "can't make a folder in " + sTemplate.substr(0, sTemplate.rfind('/')) + ": " + std::strerror(errno);
+            sError =
+                "can't make a folder in " + sTemplate.substr(0, sTemplate.rfind('/')) + ": " + std::strerror(errno);
             return false;
         }
         m_sDir = sTemplate;
@@ -184,11 +185,15 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     st.fu = fu;
     st.sName = pJob->pszName ? pJob->pszName : "";
     UNICODE_REQUEST request;
+    bool bAllRun = true;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError)};
         if (!request.aSource[i].pText) return;  // nothing is made
+        bAllRun = bAllRun && RunFileText(i, pJob->apszBdf[i]) == request.aSource[i].pText;
     }
+    // What the run rendered beyond its files belongs to its files alone.
+    if (bAllRun) request.run = RunCodePoints();
     // The tools start on the run's own files while the Unicode files are
     // made: the zenkaku file's at once, the small ones once the wide file
     // is made, so that they take no processor from the longest two.

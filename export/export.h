@@ -19,6 +19,22 @@ void ExportRunBegin(void);
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb);
 void ExportRunFileDone(int iFile, const char* pszNative);
 void ExportRunFileDrop(int iFile);
+// Beyond its three files, a run renders through the same realised font
+// the characters the Unicode files would otherwise lack. It tells the
+// export which code points the font maps (nRanges ascending ranges, a
+// first and a last each: ExportRunCodePoints), asks what one code point
+// needs (ExportCodePointNeeds, with the code pages of its three files as
+// EXPORT_JOB has them), and hands the glyph records (STARTCHAR to ENDCHAR,
+// ENCODING the code point, one cell or two wide) to ExportRunFileWrite as
+// file EXPORT_RUN_NARROW or EXPORT_RUN_WIDE. They serve only a job whose
+// files are all the run's own.
+#define EXPORT_RUN_NARROW 3
+#define EXPORT_RUN_WIDE 4
+#define EXPORT_NEEDS_NARROW 0x1  // the normal file has no glyph of it from the three files
+#define EXPORT_NEEDS_WIDE 0x2    // the wide file has none
+#define EXPORT_NEEDS_UNCUT 0x4   // the normal file takes the alphabet's: a narrow rendering replaces one that is cut
+void ExportRunCodePoints(const unsigned long* pRanges, int nRanges);
+unsigned int ExportCodePointNeeds(unsigned long uCodePoint, const int anCodePage[3]);
 // 1 when the last run completed file iFile as pszNative.
 int ExportRunFileKept(int iFile, const char* pszNative);
 // 0 when pszNative is a regular file that can be read (nothing is opened,

@@ -10,15 +10,16 @@ namespace fontexport {
 namespace {
 
 struct RUN_FILE {
-    std::string sText;                          // as written so far
+    std::string sText;                         // as written so far
     std::shared_ptr<const std::string> pDone;  // complete, renamed to sPath
     std::string sPath;
 };
 
 std::mutex s_mutex;
-RUN_FILE s_aFile[3];
+RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
+std::vector<std::pair<char32_t, char32_t>> s_aMapped;
 
-RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 3 ? &s_aFile[iFile] : nullptr; }
+RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 5 ? &s_aFile[iFile] : nullptr; }
 
 }  // namespace
 
@@ -28,13 +29,32 @@ std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPa
     return p && p->pDone && p->sPath == sPath ? p->pDone : nullptr;
 }
 
+RUN_CODE_POINTS RunCodePoints() {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_CODE_POINTS run;
+    run.aMapped = s_aMapped;
+    for (int i = 0; i < 2; ++i)
+        if (!s_aFile[EXPORT_RUN_NARROW + i].sText.empty())
+            run.apRecords[i] = std::make_shared<const std::string>(s_aFile[EXPORT_RUN_NARROW + i].sText);
+    return run;
+}
+
 }  // namespace fontexport
 
 using fontexport::FileOf;
 
+void ExportRunCodePoints(const unsigned long* pRanges, int nRanges) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    fontexport::s_aMapped.clear();
+    for (int i = 0; pRanges && i < nRanges; ++i)
+        if (pRanges[2 * i] <= pRanges[2 * i + 1] && pRanges[2 * i + 1] <= 0x10FFFF)
+            fontexport::s_aMapped.emplace_back((char32_t)pRanges[2 * i], (char32_t)pRanges[2 * i + 1]);
+}
+
 void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
+    fontexport::s_aMapped.clear();
 }
 
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb) {

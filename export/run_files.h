@@ -4,11 +4,22 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fontexport {
 
 // The text file iFile (0 alphabet, 1 hankaku, 2 zenkaku) of the last run
 // when the run completed it under the native path sPath; null otherwise.
 std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPath);
+
+// What the last run rendered beyond its files (export.h): the code points
+// its font maps (empty: not told) and the records of the narrow and the
+// wide renderings.
+struct RUN_CODE_POINTS {
+    std::vector<std::pair<char32_t, char32_t>> aMapped;
+    std::shared_ptr<const std::string> apRecords[2];  // narrow, wide
+};
+RUN_CODE_POINTS RunCodePoints();
 
 }  // namespace fontexport

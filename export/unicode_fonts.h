@@ -5,6 +5,7 @@
 // width), both of the same height and ascent, each glyph at its code point.
 #pragma once
 #include "export/bdf_font.h"
+#include "export/run_files.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ struct UNICODE_REQUEST {
     UNICODE_SOURCE aSource[3];  // alphabet, hankaku, zenkaku
     bool bBackSlash = false;    // U+005C: the mirrored slash of the run
     bool bBackQuote = false;    // U+0060: the turned apostrophe
+    // What the run rendered beyond the files: the code points its font
+    // maps (empty: not known, every glyph of the files is kept) and the
+    // glyphs at code points the files lack.
+    RUN_CODE_POINTS run;
 };
 
 // The names of the two files beside the source files: the alphabet (or
@@ -46,12 +51,19 @@ std::string BesideAs(const std::string& sPath, const std::string& sName);
 using UNICODE_FILE_MADE =
     std::function<bool(const std::string& sName, const std::string& sPath, const std::string& sText)>;
 
-// Reads the sources' texts and makes the two fonts: where the alphabet and
-// the hankaku files hold the same code point, the alphabet glyph wins;
-// codes without a code point and control characters are left out.
-// Characters of the zenkaku file go to the wide font whatever their cell
-// width, so that the ambiguous ones (Greek, Cyrillic, box drawing) are
-// there for xterm's -cjk_width. The XLFD names are the sources' with
+// Reads the sources' texts and makes the two fonts. The normal font holds
+// the narrow and the ambiguous characters (char_width.h), the wide one the
+// wide and the ambiguous ones and every character of the zenkaku file
+// whatever its width, and, where JIS X 0208 and code page 932 name
+// different characters for a code, the glyph at both. Box drawing and
+// block elements are drawn for the cell (box_drawing.h) in both. Of the
+// glyphs at one code point: in the normal font the made back-slash and
+// back-quote, then the run's narrow renderings (which replace the
+// alphabet's where those are cut), then the alphabet's, then the
+// hankaku's; in the wide font the zenkaku file's, then the run's wide
+// renderings, then the other JIS form. A code point the font does not map
+// (when the run told which it maps), a code without a code point and a
+// character of no width are left out. The XLFD names are the sources' with
 // registry iso10646-1 and the SPACING and AVERAGE_WIDTH of the glyphs they
 // hold. Hands their text (LF line ends) to onMade, the wide one first; a
 // font without glyphs is not handed on. False with a message in sError

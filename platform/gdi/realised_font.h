@@ -40,6 +40,13 @@ public:
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
     const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
+    // The glyph of a Unicode code point, rendered anew into aBits (not
+    // cached: a run asks for each once); false, g blank, for a code point
+    // the font does not map or a font whose cmap is not Unicode.
+    bool CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits);
+    // The code points the font maps (Unicode cmaps only), as ascending
+    // ranges of first and last.
+    std::vector<std::pair<char32_t, char32_t>> MappedRanges() const;
     // The width of bytes as drawn: advances plus the overhang. A lone lead
     // byte (also the last one) advances as a missing glyph, as TextOut does.
     int Extent(const uint8_t* p, int cb);
