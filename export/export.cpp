@@ -141,14 +141,16 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& 
 // its OTB.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
+    // The one-file font is for readers of BDF alone: no PCF, no OTB.
     auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
+        const bool bCompiled = !IsOneFileFontName(sName);
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
+            if (bCompiled) bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
         }
         st.runner.Release();
-        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
+        if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())

@@ -151,8 +151,11 @@ struct GLYPH_METRICS {
 
 // The font around the glyphs (aMetrics, in code point order, not empty):
 // the source's header with registry, spacing, average width, default
-// character and bounding box of what it holds; no glyphs.
-void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
+// character and bounding box of what it holds; no glyphs. bCellsOfTwo:
+// glyphs one and two cells wide are character cells too (the one-file
+// font), as in the dual-width fonts terminals read.
+void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font,
+                bool bCellsOfTwo = false) {
     font = BDF_FONT();
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
@@ -162,11 +165,13 @@ void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_M
     int nMaxW = 0;
     long nSumAdvance = 0;
     bool bSameAdvance = true, bCells = true, bDefault = false;
-    const int nAdvance0 = aMetrics.front().nDWidth;
+    int nAdvance0 = aMetrics.front().nDWidth;
+    if (bCellsOfTwo)
+        for (const GLYPH_METRICS& g : aMetrics) nAdvance0 = std::min(nAdvance0, g.nDWidth);
     for (const GLYPH_METRICS& g : aMetrics) {
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
-        bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;
+        bSameAdvance = bSameAdvance && (g.nDWidth == nAdvance0 || (bCellsOfTwo && g.nDWidth == 2 * nAdvance0));
         bCells = bCells && g.nX == 0 && g.nW == g.nDWidth;
         bDefault = bDefault || g.uCode == uDefault;
     }
@@ -265,6 +270,38 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBac
 }
 
 }  // namespace
+
+namespace {
+
+// The one-file font: the normal font's glyphs, then the wide font's at the
+// code points the normal one lacks, each with its own advance.
+BDF_FONT MergeFonts(const BDF_FONT& normal, const BDF_FONT& wide) {
+    std::vector<const BDF_GLYPH*> aGlyphs;
+    aGlyphs.reserve(normal.aGlyphs.size() + wide.aGlyphs.size());
+    for (const BDF_GLYPH& g : normal.aGlyphs) aGlyphs.push_back(&g);
+    for (const BDF_GLYPH& g : wide.aGlyphs) aGlyphs.push_back(&g);
+    std::stable_sort(aGlyphs.begin(), aGlyphs.end(), [](const auto* a, const auto* b) { return a->nCode < b->nCode; });
+    aGlyphs.erase(
+        std::unique(aGlyphs.begin(), aGlyphs.end(), [](const auto* a, const auto* b) { return a->nCode == b->nCode; }),
+        aGlyphs.end());
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(aGlyphs.size());
+    for (const BDF_GLYPH* p : aGlyphs) aMetrics.push_back({p->nCode, p->nX, p->nW, p->nDWidth});
+    BDF_FONT merged;
+    MakeHeader(normal, std::atol(normal.Property("DEFAULT_CHAR").c_str()), aMetrics, merged, true);
+    merged.nBoxY = std::min(normal.nBoxY, wide.nBoxY);
+    merged.nBoxH = std::max(normal.nBoxY + normal.nBoxH, wide.nBoxY + wide.nBoxH) - merged.nBoxY;
+    merged.aGlyphs.reserve(aGlyphs.size());
+    for (const BDF_GLYPH* p : aGlyphs) merged.aGlyphs.push_back(*p);
+    return merged;
+}
+
+}  // namespace
+
+bool IsOneFileFontName(const std::string& sName) {
+    const size_t nDot = sName.size() > 4 ? sName.rfind('.', sName.size() - 5) : std::string::npos;
+    return nDot != std::string::npos && nDot + 1 < sName.size() && sName[nDot + 1] == 'm';
+}
 
 std::string BesideAs(const std::string& sPath, const std::string& sName) {
     const size_t nSlash = sPath.rfind('/');
@@ -405,7 +442,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         if (!bRead) return false;
     }
     if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
-    sWide = std::string();
+    std::string sWideText = std::move(sWide);
     if (!abUse[0] && !abUse[1]) return true;
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
     const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
@@ -414,7 +451,13 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     if (!ReadRunRecords(request.run.apRecords[0], narrow, sError)) return false;
     BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, request.run.aMapped, narrow, normal);
     if (normal.aGlyphs.empty()) return true;
-    return HandOn(onMade, request.aSource[abUse[0] ? 0 : 1].sPath, 'u', FormatBdf(normal));
+    const std::string& sNormalSource = request.aSource[abUse[0] ? 0 : 1].sPath;
+    if (!HandOn(onMade, sNormalSource, 'u', FormatBdf(normal))) return false;
+    if (sWideText.empty()) return true;
+    BDF_FONT wide;
+    if (!ParseBdf(sWideText, UnicodeFileName(request.aSource[2].sPath, 'w'), wide, sError)) return false;
+    sWideText = std::string();
+    return HandOn(onMade, sNormalSource, 'm', FormatBdf(MergeFonts(normal, wide)));
 }
 
 }  // namespace fontexport

@@ -39,6 +39,9 @@ struct UNICODE_REQUEST {
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
+// True for the name UnicodeFileName gives the one-file font (kind 'm').
+bool IsOneFileFontName(const std::string& sName);
+
 // The path of a file named sName beside the file at sPath: the entry
 // there that sName reaches in any case (kernel/dospath.h), so that one
 // name keeps one file.
@@ -63,10 +66,14 @@ using UNICODE_FILE_MADE =
 // hankaku's; in the wide font the zenkaku file's, then the run's wide
 // renderings, then the other JIS form. A code point the font does not map
 // (when the run told which it maps), a code without a code point and a
-// character of no width are left out. The XLFD names are the sources' with
+// character of no width are left out. When both are made, a third font
+// holds them in one file (NAME.mHH.bdf, kind 'm'), for readers that draw a
+// string with one font: the normal font's glyphs (the narrow forms of the
+// ambiguous characters) and the wide font's beyond them, each with its own
+// advance, SPACING "C". The XLFD names are the sources' with
 // registry iso10646-1 and the SPACING and AVERAGE_WIDTH of the glyphs they
-// hold. Hands their text (LF line ends) to onMade, the wide one first; a
-// font without glyphs is not handed on. False with a message in sError
+// hold. Hands their text (LF line ends) to onMade, the wide one first and
+// the one-file font last; a font without glyphs is not handed on. False with a message in sError
 // when a source cannot be read (then nothing is handed on), when there is
 // no source, or when onMade says so (what it wrote stays).
 bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const UNICODE_FILE_MADE& onMade);

@@ -406,6 +406,45 @@ TEST_F(UnicodeRun, BothUnicodeFormsOfJisX0208) {
     EXPECT_EQ(nullptr, Find(s_aFont[2], 0x301C));  // the kanji file keeps its JIS codes
 }
 
+// The one-file font: the normal font's glyphs and the wide font's beyond
+// them, each with its advance, a character-cell font that FreeType reads
+// (u8g2's bdfconv, which Debian lacks, reads the same BDF).
+TEST_F(UnicodeRun, TheOneFileFontHoldsBothWidthsAndFreeTypeReadsIt) {
+    BDF_FONT merged;
+    std::string sError;
+    ASSERT_TRUE(ReadBdf(s_sDir + "/ipag.m18.bdf", merged, sError)) << sError;
+    EXPECT_EQ("\"C\"", merged.Property("SPACING"));
+    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-" + merged.Property("AVERAGE_WIDTH") + "-iso10646-1",
+              merged.sFontName);
+    std::set<long> aCodes;
+    for (int iWide = 0; iWide < 2; ++iWide)
+        for (const BDF_GLYPH& g : s_aFont[3 + iWide].aGlyphs) {
+            if (!aCodes.insert(g.nCode).second) continue;  // the normal font's stays
+            const BDF_GLYPH* p = Find(merged, g.nCode);
+            ASSERT_NE(nullptr, p) << "U+" << std::hex << g.nCode;
+            EXPECT_EQ(g.aBits, p->aBits) << "U+" << std::hex << g.nCode;
+            EXPECT_EQ(g.nDWidth, p->nDWidth) << "U+" << std::hex << g.nCode;
+        }
+    EXPECT_EQ(aCodes.size(), merged.aGlyphs.size());
+
+    FT_Library library;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    FT_Face face;
+    ASSERT_EQ(0, FT_New_Face(library, (s_sDir + "/ipag.m18.bdf").c_str(), 0, &face));
+    const struct {
+        unsigned long u;
+        long nAdvance;
+    } aCase[] = {{0x41, 9}, {0x03B1, 9}, {0x2500, 9}, {0x65E5, 18}, {0x3042, 18}, {0xFF71, 9}};
+    for (const auto& c : aCase) {
+        FT_UInt iGlyph = FT_Get_Char_Index(face, c.u);
+        ASSERT_NE(0u, iGlyph) << std::hex << c.u;
+        ASSERT_EQ(0, FT_Load_Glyph(face, iGlyph, FT_LOAD_DEFAULT));
+        EXPECT_EQ(c.nAdvance, face->glyph->advance.x >> 6) << std::hex << c.u;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
 // Box drawing and blocks are the drawn ones, one cell in the normal font
 // and two in the wide one, of the files' height.
 TEST_F(UnicodeRun, BoxDrawingIsDrawnForTheCells) {
