@@ -109,6 +109,8 @@ int EndExport(const EXPORT_OPTIONS& o, int nRunExit) {
         return 1;
     }
     std::fputs(szReport, stdout);
+    // Never silently: the Unicode files' glyphs that the cell cuts.
+    if (ExportInkLostReport(szReport, sizeof(szReport)) > 0) std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
     return 0;
 }
 

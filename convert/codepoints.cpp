@@ -37,6 +37,21 @@ static void FreeRanges(UNICODERANGE* pRanges) {
     GlobalFree(hMem);
 }
 
+int DLGWORK::InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k) {
+    RECT rc;
+    if (!GetCodePointInkBox(work.hDC, dwCodePoint, &rc)) return 0;
+    const TEXTMETRIC& tm = work.tm;
+    const int w = LOWORD(GetCodePointExtent(work.hDC, dwCodePoint));
+    const int x0 = bFixedPitch ? (nWidth * k - w) / 2 : 0;
+    const int nCellWidth = bFixedPitch ? nFixedPitch * k + tm.tmOverhang : w;
+    int nTop = bMyHeight ? nMyTop : 0;
+    int nBottom = nTop + (bMyHeight ? nMyHeight : tm.tmHeight);
+    // The pattern buffer holds the rows of the cell alone.
+    if (nTop < 0) nTop = 0;
+    if (nBottom > tm.tmHeight) nBottom = tm.tmHeight;
+    return x0 + rc.left < 0 || x0 + rc.right > nCellWidth || rc.top < nTop || rc.bottom > nBottom;
+}
+
 int DLGWORK::CodePointConv(const int anCodePage[3]) {
     // The kanji file's font, else the alphabet's, else the hankaku's.
     const short anCharSet[3] = {nAlphaCharSet, nHankakuCharSet, nZenkakuCharSet};
@@ -64,14 +79,19 @@ int DLGWORK::CodePointConv(const int anCodePage[3]) {
     for (int i = 0; bOk && i < nRanges; i++) {
         for (DWORD u = pRanges[i].dwFirst; bOk && u <= pRanges[i].dwLast && u <= 0x10FFFF; u++) {
             const unsigned int fu = ExportCodePointNeeds(u, anCodePage);
+            FONTCONVWORK* pNarrowWork = &fcwork;  // what the normal file's glyph is drawn with
             if (fu & (EXPORT_NEEDS_NARROW | EXPORT_NEEDS_UNCUT)) {
                 const int bCut = bNarrow && fcwork.InkOutsideCell(u, nFixedPitch);
-                FONTCONVWORK& work = bCut && bNarrow ? narrow : fcwork;
-                if (((fu & EXPORT_NEEDS_NARROW) || (bCut && bNarrow)) && work.DrawCodePoint(u, nCell, 1))
-                    bOk = PutGlyphRecord(work, (long)u, 1, EXPORT_RUN_NARROW);
+                if (bCut) pNarrowWork = &narrow;
+                if (((fu & EXPORT_NEEDS_NARROW) || bCut) && pNarrowWork->DrawCodePoint(u, nCell, 1))
+                    bOk = PutGlyphRecord(*pNarrowWork, (long)u, 1, EXPORT_RUN_NARROW);
             }
             if ((fu & EXPORT_NEEDS_WIDE) && fcwork.DrawCodePoint(u, nCell, 2))
                 bOk = PutGlyphRecord(fcwork, (long)u, 2, EXPORT_RUN_WIDE);
+            // What the Unicode files hold of it, told when it loses ink.
+            if (((fu & EXPORT_HELD_NARROW) && InkLost(*pNarrowWork, u, 1)) ||
+                ((fu & EXPORT_HELD_WIDE) && InkLost(fcwork, u, 2)))
+                ExportRunInkLost(u);
         }
     }
     FreeRanges(pRanges);

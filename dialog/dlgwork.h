@@ -150,7 +150,8 @@ public:
     // (EXPORT_JOB's) lack, by the run's cell rules, and hands them to the
     // export (export.h). A character whose ink is wider than its narrow
     // cell is drawn from the font realised at half the width instead. 0 when the
-    // rasterizer cannot be set up.
+    // rasterizer cannot be set up. A glyph the Unicode files hold whose
+    // ink reaches outside its cell is told to the export (ExportRunInkLost).
     int CodePointConv(const int anCodePage[3]);
 
 private:
@@ -161,6 +162,9 @@ private:
     // nEncoding, to file iOut (nConvFile, or an EXPORT_RUN_* of the export);
     // 0 on the first failed write.
     int PutGlyphRecord(const FONTCONVWORK& work, long nEncoding, int k, int iOut);
+    // 1 when a code point drawn with work in k cells, as a record of the
+    // run keeps it, has ink outside the cell's columns or rows.
+    int InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k);
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/

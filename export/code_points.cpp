@@ -84,6 +84,8 @@ unsigned int CodePointNeeds(char32_t u, const int anCodePage[3]) {
     if (width == CELL_WIDTH::NONE || IsDrawnBoxChar(u)) return 0;
     const HELD& held = HeldBy(anCodePage);
     unsigned int fu = 0;
+    if (width != CELL_WIDTH::WIDE) fu |= EXPORT_HELD_NARROW;
+    if (width != CELL_WIDTH::NARROW || Holds(held.aWide, u)) fu |= EXPORT_HELD_WIDE;
     if (width != CELL_WIDTH::WIDE) {
         if (!Holds(held.aNormal, u)) fu |= EXPORT_NEEDS_NARROW;
         else if (Holds(held.aAlphabet, u)) fu |= EXPORT_NEEDS_UNCUT;

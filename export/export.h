@@ -33,8 +33,15 @@ void ExportRunFileDrop(int iFile);
 #define EXPORT_NEEDS_NARROW 0x1  // the normal file has no glyph of it from the three files
 #define EXPORT_NEEDS_WIDE 0x2    // the wide file has none
 #define EXPORT_NEEDS_UNCUT 0x4   // the normal file takes the alphabet's: a narrow rendering replaces one that is cut
+#define EXPORT_HELD_NARROW 0x8   // the normal file holds a glyph of it (from the files or rendered)
+#define EXPORT_HELD_WIDE 0x10    // the wide file holds one
 void ExportRunCodePoints(const unsigned long* pRanges, int nRanges);
 unsigned int ExportCodePointNeeds(unsigned long uCodePoint, const int anCodePage[3]);
+// A glyph of the Unicode files whose ink reaches outside its cell (and is
+// lost there), as the run finds them; the report of the last run's: their
+// count, and in pszReport (when there are any) a line naming them.
+void ExportRunInkLost(unsigned long uCodePoint);
+int ExportInkLostReport(char* pszReport, int cbReport);
 // 1 when the last run completed file iFile as pszNative.
 int ExportRunFileKept(int iFile, const char* pszNative);
 // 0 when pszNative is a regular file that can be read (nothing is opened,

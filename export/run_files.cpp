@@ -3,6 +3,7 @@
 
 #include "export/export.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace fontexport {
@@ -18,6 +19,7 @@ struct RUN_FILE {
 std::mutex s_mutex;
 RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
 std::vector<std::pair<char32_t, char32_t>> s_aMapped;
+std::vector<unsigned long> s_aInkLost;  // in the order found, each once
 
 RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 5 ? &s_aFile[iFile] : nullptr; }
 
@@ -55,6 +57,7 @@ void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
     fontexport::s_aMapped.clear();
+    fontexport::s_aInkLost.clear();
 }
 
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb) {
@@ -78,4 +81,27 @@ void ExportRunFileDrop(int iFile) {
 
 int ExportRunFileKept(int iFile, const char* pszNative) {
     return pszNative && fontexport::RunFileText(iFile, pszNative) ? 1 : 0;
+}
+
+void ExportRunInkLost(unsigned long uCodePoint) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    std::vector<unsigned long>& a = fontexport::s_aInkLost;
+    if (a.empty() || a.back() != uCodePoint) a.push_back(uCodePoint);
+}
+
+int ExportInkLostReport(char* pszReport, int cbReport) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    const std::vector<unsigned long>& a = fontexport::s_aInkLost;
+    std::string s;
+    if (!a.empty()) {
+        s = std::to_string(a.size()) + (a.size() == 1 ? " glyph" : " glyphs") +
+            " of the Unicode files reach outside the cell and lose ink there:";
+        char sz[16];
+        for (unsigned long u : a) {
+            std::snprintf(sz, sizeof(sz), " U+%04lX", u);
+            s += sz;
+        }
+    }
+    if (pszReport && cbReport > 0) std::snprintf(pszReport, (size_t)cbReport, "%s", s.c_str());
+    return (int)a.size();
 }

@@ -186,6 +186,25 @@ DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint) {
     return (DWORD)MAKELONG(std::clamp(g.nAdvance + f->Metrics().tmOverhang, 0, 0xFFFF), f->Metrics().tmHeight);
 }
 
+BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk) {
+    RealisedFont* f = DcFont(hdc);
+    Glyph g;
+    std::vector<uint8_t> aBits;
+    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const int nPitch = (g.nWidth + 7) / 8;
+    int x1 = g.nWidth, x2 = -1, y1 = g.nRows, y2 = -1;
+    for (int r = 0; r < g.nRows; ++r)
+        for (int c = 0; c < g.nWidth; ++c)
+            if (aBits[(size_t)(r * nPitch + (c >> 3))] & (0x80 >> (c & 7))) {
+                x1 = std::min(x1, c), x2 = std::max(x2, c);
+                y1 = std::min(y1, r), y2 = std::max(y2, r);
+            }
+    if (x2 < 0) return FALSE;
+    const int nTop = f->Metrics().tmAscent - g.nTop;
+    *lprcInk = {(short)(g.nLeft + x1), (short)(nTop + y1), (short)(g.nLeft + x2 + 1), (short)(nTop + y2 + 1)};
+    return TRUE;
+}
+
 BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint) {
     DcObj* dc = GetDc(hdc);
     RealisedFont* f = DcFont(hdc);

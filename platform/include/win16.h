@@ -370,6 +370,10 @@ typedef struct tagUNICODERANGE {
 } UNICODERANGE;
 int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges);
 DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint);
+// The box of a code point's ink as CodePointOut draws it at (0, 0): from
+// the pen's left and the cell's top, right and bottom exclusive; FALSE for
+// a code point the font does not map or a glyph without ink.
+BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk);
 BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);

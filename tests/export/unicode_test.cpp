@@ -445,6 +445,25 @@ TEST_F(UnicodeRun, TheOneFileFontHoldsBothWidthsAndFreeTypeReadsIt) {
     FT_Done_FreeType(library);
 }
 
+// A glyph the font has that reaches outside the cell is named after the
+// run: FULLWIDTH MACRON's one row lies above IPA Gothic's realised ascent
+// at 9 x 18. The run still succeeds, and its files stay as they are.
+TEST(UnicodeRunReport, GlyphsThatLoseInkAreNamedOnStandardError) {
+    const std::string sDir = MakeTempDir();
+    const std::string sCmd = std::string("'") + std::getenv("TOBAXIL_BINARY_DIR") +
+                             "/tobaxil-batch' --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir='" +
+                             sDir + "' --unicode >/dev/null 2>'" + sDir + "/err.txt'";
+    const int n = std::system(sCmd.c_str());
+    ASSERT_TRUE(n != -1 && WIFEXITED(n) && WEXITSTATUS(n) == 0);
+    const std::string sErr = ReadWhole(sDir + "/err.txt");
+    EXPECT_NE(std::string::npos, sErr.find("glyphs of the Unicode files reach outside the cell and lose ink there:"))
+        << sErr;
+    EXPECT_NE(std::string::npos, sErr.find(" U+FFE3")) << sErr;
+    EXPECT_EQ(std::string::npos, sErr.find(" U+65E5")) << sErr;
+    std::error_code ec;
+    fs::remove_all(sDir, ec);
+}
+
 // Box drawing and blocks are the drawn ones, one cell in the normal font
 // and two in the wide one, of the files' height.
 TEST_F(UnicodeRun, BoxDrawingIsDrawnForTheCells) {
