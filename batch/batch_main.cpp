@@ -1,17 +1,20 @@
 // tobaxil-batch: the dialog's conversion from the command line. It runs the
 // real dialog (WinMain, the dialog procedure, its refresh and MakeFont) on
 // the headless host and plays the options into its controls as a user's
-// clicks, keys and typing.
+// clicks, keys and pasted text.
 #include "app/winmain.h"
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
 #include "batch/export_options.h"
+#include "batch/native_path.h"
 #include "batch/progress.h"
 #include "host/headless/frontend.h"
 #include "host/headless/headless.h"
 #include "win16.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -70,15 +73,48 @@ bool MakeDirectories(const std::string& sDir, std::string& sError) {
     return true;
 }
 
-int Run(batch::BATCH_OPTIONS& options) {
+// A font file must be readable before fontconfig is asked about it, which
+// would give no reason of its own.
+bool ReadableFile(const std::string& sPath, std::string& sError) {
+    const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        sError = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+// --version, in the form GNU programs give it; the version is the
+// program's own (its name "tobaxil Ver. 0.2").
+std::string VersionText() {
+    const char* pszVer = std::strstr(szAppName, "Ver. ");
+    const std::string sVersion = pszVer ? pszVer + 5 : szAppName;
+    return "tobaxil-batch (tobaxil) " + sVersion +
+           "\n"
+           "Copyright (C) 2027 The tobaxil authors\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+// The run; the script it played in pScript, for the summary.
+int Run(batch::BATCH_OPTIONS& options, batch::DialogScript*& pScript) {
     std::string sError;
     const bool bQuery = batch::IsQuery(options);
     if (!options.sFont && !bQuery)
         return BadCommandLine("no font given: --font=NAME (see --list-fonts) or --font=FILE", true, true);
     if (!batch::CheckValues(options, sError)) return BadCommandLine(sError, false, false);
     if (options.sFont && batch::IsFontFile(*options.sFont) &&
-        !headless::AddFontFile(*options.sFont, options.aFontFileFamilies, sError))
+        (!ReadableFile(*options.sFont, sError) ||
+         !headless::AddFontFile(*options.sFont, options.aFontFileFamilies, sError)))
         return BadCommandLine("--font: cannot use the font file '" + *options.sFont + "': " + sError, false, false);
+    if (options.sOutputDir && !options.sOutputDir->empty()) {
+        std::string sNative;
+        if (!batch::ResolveOutputDir(*options.sOutputDir, sNative, sError))
+            return BadCommandLine("--output-dir: " + sError, false, false);
+        options.sOutputDir = sNative;
+    }
     if (!bQuery && options.sOutputDir && !options.sOutputDir->empty() && !MakeDirectories(*options.sOutputDir, sError))
         return Failure("--output-dir: " + sError);
 
@@ -87,7 +123,9 @@ int Run(batch::BATCH_OPTIONS& options) {
 
     headless::Install();
     headless::SetFastForward(true);
-    batch::DialogScript script(options);
+    // Kept to the process's end, as the program's own tables are (main).
+    pScript = new batch::DialogScript(options);
+    batch::DialogScript& script = *pScript;
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
     batch::StartProgress(!options.bQuiet && !bQuery,
@@ -103,11 +141,20 @@ int Run(batch::BATCH_OPTIONS& options) {
     if (script.Failed() || nResult != 0 || headless::IdleEnded()) return kExitFailed;
     if (bQuery) return 0;
     if (!script.RunCompleted()) return Failure("the conversion did not run to its end");
-    if (!options.bQuiet) {
-        std::printf("%s\n", script.Summary().c_str());
-        if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            return Failure(std::string("cannot write to standard output: ") + std::strerror(errno));
-    }
+    return 0;
+}
+
+// One line for the run: its files and the folder; after an install, where
+// the fonts went, and the xset command on a line of its own. Warnings of
+// the export go to standard error.
+int PrintSummary(const batch::DialogScript& script, const batch::EXPORT_RESULT& result) {
+    std::string sLine = script.Summary(result.aFiles);
+    if (!result.sInstallDir.empty()) sLine += "; installed the PCF and OTB files in " + result.sInstallDir;
+    if (!result.sXset.empty()) sLine += "; for X:\n  " + result.sXset;
+    for (const std::string& sNote : result.aNotes) std::fprintf(stderr, "tobaxil-batch: warning: %s\n", sNote.c_str());
+    std::printf("%s\n", sLine.c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Failure(std::string("cannot write to standard output: ") + std::strerror(errno));
     return 0;
 }
 
@@ -122,11 +169,14 @@ int main(int argc, char** argv) {
         int nHelp = Print(batch::HelpText());
         return nHelp ? nHelp : Print(batch::ExportHelpText());
     }
-    if (options.bVersion) return Print("tobaxil-batch (tobaxil Ver. 0.2)\n");
-    if (!batch::CheckExportOptions(argc, sError)) return BadCommandLine(sError, false, true);
-    if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions);
+    if (options.bVersion) return Print(VersionText().c_str());
+    if (!batch::CheckExportOptions(argc - (options.bQuiet ? 1 : 0), sError)) return BadCommandLine(sError, false, true);
+    if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions, options.bQuiet);
     batch::BeginExport(exportOptions);
-    int nExit = batch::EndExport(exportOptions, Run(options));
+    batch::DialogScript* pScript = nullptr;
+    batch::EXPORT_RESULT result;
+    int nExit = batch::EndExport(exportOptions, Run(options, pScript), result);
+    if (nExit == 0 && pScript && !batch::IsQuery(options) && !options.bQuiet) nExit = PrintSummary(*pScript, result);
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -1,6 +1,8 @@
 // The command line of tobaxil-batch (getopt_long).
 #include "batch/batch_options.h"
 
+#include "batch/text.h"
+
 #include <getopt.h>
 
 #include <cstdlib>
@@ -130,17 +132,19 @@ bool ParseMyHeight(const std::string& s, MY_HEIGHT& myHeight) {
 
 const char* HelpText() {
     return "Usage: tobaxil-batch [OPTION]... --font=FONT\n"
+           "  or:  tobaxil-batch [OPTION]... FONTFILE\n"
            "Converts a font into X11 BDF files without a display: runs the tobaxil\n"
            "dialog on the headless host, sets its controls from the options by clicks,\n"
-           "keys and typing, presses CONVERT START/STOP and answers \"Begin conversion ?\"\n"
-           "with yes.\n"
+           "keys and pasted text, presses CONVERT START/STOP and answers \"Begin\n"
+           "conversion ?\" with yes.\n"
            "The files are byte for byte what the dialog writes with the same settings.\n"
            "The dialog's settings file is neither read nor written.\n"
            "\n"
            "Font (controls in the dialog's order):\n"
-           "      --font=NAME            font box entry: display name or its beginning, or\n"
-           "                             any name fontconfig knows for the family\n"
-           "      --font=FILE            a font file (a value with a '/', or an existing\n"
+           "      --font=NAME            font box entry: its name, any name fontconfig knows\n"
+           "                             for the family in full, or a beginning that only\n"
+           "                             one entry has\n"
+           "      --font=FILE, FILE      a font file (a value with a '/', or an existing\n"
            "                             file), taken for the run as an installed font\n"
            "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
            "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
@@ -168,7 +172,8 @@ const char* HelpText() {
            "      --resolution-x=DPI, --resolution-y=DPI   (1-32767)\n"
            "      --name=BASE            output base name, 1-8 of a-z 0-9 $&#%'-@_^(){}~!\n"
            "      --output-dir=DIR       output directory, made when missing (default: the\n"
-           "                             current one)\n"
+           "                             current one); ~ and the dialog's DOS paths\n"
+           "                             (c:\\fonts\\bdf) are understood\n"
            "      --xlfd-alpha=XLFD, --xlfd-hankaku=XLFD, --xlfd-zenkaku=XLFD\n"
            "                             replace the dialog's default XLFD names\n"
            "\n"
@@ -181,15 +186,17 @@ const char* HelpText() {
            "      --control-rect=ID      print X Y W H of control ID in the window (for tests)\n"
            "      --startup-only         end once the dialog has painted (start-up timing)\n"
            "\n"
-           "      --quiet                no progress display and no summary\n"
+           "      --quiet                print nothing but errors\n"
            "  -h, --help                 this text\n"
-           "      --version              the program's version\n"
+           "      --version              the program's version and licence\n"
            "\n"
-           "On success a summary line goes to standard output (\"wrote ipag.a18, ipag.r18,\n"
-           "ipag.k18 in DIR\"); progress on a terminal, warnings and failures (one line\n"
-           "each, files named as typed) go to standard error. Exit status: 0 when the\n"
-           "conversion (or the query) completed, 1 when it failed, 2 for a bad command\n"
-           "line.\n"
+           "Values are pasted into the controls as text; a control character in one is\n"
+           "refused. On success one summary line goes to standard output (\"wrote\n"
+           "ipag.a18, ipag.r18, ipag.k18 in DIR\", every file made; after --install the\n"
+           "xset command follows); progress on a terminal, warnings and failures (one\n"
+           "line each, files named as typed, with the system's reason) go to standard\n"
+           "error. Exit status: 0 when the conversion (or the query) completed, 1 when\n"
+           "it failed, 2 for a bad command line.\n"
            "\n"
            "Examples:\n"
            "  tobaxil-batch --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir=fonts\n"
@@ -254,15 +261,25 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& o, std::string& sError) 
                 sError = "option '--" + std::string(aRows[0]->pszName) + "' takes no argument";
                 return false;
             }
-            sError = "unknown option '" + sThis.substr(0, sThis.find('=')) + "'";
+            const std::string sTyped = sThis.substr(0, sThis.find('='));
+            std::vector<std::string> aNames;
+            for (const OPTION_SPEC* p : AllRows()) aNames.push_back(std::string("--") + p->pszName);
+            const std::vector<std::string> aNear = NearestNames(sTyped, aNames);
+            sError = "unknown option '" + sTyped + "'";
+            if (!aNear.empty()) sError += "; did you mean " + QuotedList(aNear) + "?";
             return false;
         }
         sError = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
         return false;
     }
-    if (optind < argc) {
-        const std::string sOperand = argv[optind];
-        sError = "unexpected argument '" + sOperand + "' (options only)";
+    // One operand, a font file, as otf2bdf and fc-query take it.
+    int iOperand = optind;
+    if (iOperand < argc && !o.sFont && IsFontFile(argv[iOperand])) o.sFont = argv[iOperand++];
+    if (iOperand < argc) {
+        const std::string sOperand = argv[iOperand];
+        sError = "unexpected argument '" + sOperand + "'";
+        if (IsFontFile(sOperand)) sError += " (the font is given already: --font=" + *o.sFont + ")";
+        else sError += " (options only; a font file must exist)";
         // "--fixed-pitch 9": an optional argument must be joined with '='.
         for (size_t i = 1; i + 1 < aTyped.size(); ++i) {
             if (aTyped[i + 1] != sOperand || aTyped[i].compare(0, 2, "--") != 0) continue;

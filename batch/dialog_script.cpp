@@ -15,6 +15,9 @@
 #include "host/headless/frontend.h"
 #include "resources/resource.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -74,6 +77,32 @@ int MatchOptionRow(const std::vector<std::string>& aRows, const std::string& sVa
         }
     }
     return sValue.empty() ? -1 : iFound;
+}
+
+// ": REASON" of an errno, or "" for none.
+std::string Reason(int nErr) { return nErr ? std::string(": ") + std::strerror(nErr) : std::string(); }
+
+// Why a file could not be made, as the system judges it now: the name is
+// a folder or a file that may not be written, or its folder is missing or
+// closed to writing.
+std::string OpenFailure(const std::string& sNative) {
+    struct stat st;
+    if (lstat(sNative.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        return access(sNative.c_str(), W_OK) != 0 ? std::strerror(errno) : std::string();
+    }
+    const size_t iSlash = sNative.rfind('/');
+    const std::string sDir = iSlash == std::string::npos ? "." : iSlash == 0 ? "/" : sNative.substr(0, iSlash);
+    if (stat(sDir.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    return access(sDir.c_str(), W_OK | X_OK) != 0 ? std::strerror(errno) : std::string();
+}
+
+// A write's failure as the writer left errno, when it is one that a write
+// gives (anything else may be from a later call).
+std::string WriteFailure(int nErr) {
+    const bool bWriteError = nErr == ENOSPC || nErr == EIO || nErr == EDQUOT || nErr == EFBIG || nErr == EROFS;
+    return bWriteError ? std::strerror(nErr) : std::string();
 }
 
 std::string JoinChoices(const std::vector<std::string>& aRows) {
@@ -222,6 +251,7 @@ bool DialogScript::Close() {
 }
 
 int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
+    const int nErr = errno;  // of the failure the box reports, if nothing since has set it
     if (box.sText == "Begin conversion ?") {
         if (dlgwork.nAlphaCharSet < 0 && dlgwork.nHankakuCharSet < 0 && dlgwork.nZenkakuCharSet < 0) {
             m_bNothingToDo = true;
@@ -242,7 +272,7 @@ int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     EndProgress(false);
     // One failure, one line: what the dialog says next (a write error after
     // "can't open", the end of the run) follows from it.
-    if (!m_bFailed) std::fprintf(stderr, "tobaxil-batch: %s\n", NativeMessage(ToUtf8(box.sText)).c_str());
+    if (!m_bFailed) std::fprintf(stderr, "tobaxil-batch: %s\n", NativeMessage(ToUtf8(box.sText), nErr).c_str());
     UINT fuIcon = box.fuStyle & MB_ICONMASK;
     if (fuIcon == MB_ICONSTOP || fuIcon == MB_ICONEXCLAMATION || fuIcon == 0) m_bFailed = true;
     UINT fuType = box.fuStyle & MB_TYPEMASK;
@@ -265,7 +295,7 @@ std::string DialogScript::NativeFile(const std::string& sDos) const {
     return headless::DosToNativePath(sDos.c_str(), sNative) ? sNative : sDos;
 }
 
-std::string DialogScript::NativeMessage(const std::string& sText) const {
+std::string DialogScript::NativeMessage(const std::string& sText, int nErr) const {
     // "can't open 'c:\\fonts\\ipag.a18'", "Write error on FILE '...'".
     size_t iOpen = sText.find(" '"), iClose = sText.rfind('\'');
     if (iOpen == std::string::npos || iClose <= iOpen + 2) return sText;
@@ -274,29 +304,27 @@ std::string DialogScript::NativeMessage(const std::string& sText) const {
     const std::string sNative = NativeFile(sDos);
     std::string sOut = sText.substr(0, iOpen + 1) + sNative + sText.substr(iClose);
     if (sNative != sDos) sOut += " (" + sDos + ")";
-    return sOut;
+    std::string sNativePath;
+    if (!headless::DosToNativePath(sDos.c_str(), sNativePath)) return sOut;
+    const std::string sReason = sText.compare(0, 10, "can't open") == 0    ? OpenFailure(sNativePath)
+                                : sText.compare(0, 11, "Write error") == 0 ? WriteFailure(nErr)
+                                                                           : std::string();
+    return sReason.empty() ? sOut : sOut + ": " + sReason;
 }
 
-// The character set the font is realised in for a file of that choice, as
-// the run sets the font up for the file (the dialog's font, the file's set).
+// The character set the font is realised in for a file of that choice, by
+// the rasterizer's own rule, as the run sets the font up for the file (the
+// dialog's font, the file's set).
 static int RealisedCharSet(short nCharSet) {
     LOGFONT lf = dlgwork.lf;
-    lf.lfCharSet = LOBYTE(nCharSet);
-    HFONT hFont = CreateFontIndirect(&lf);
     HDC hdc = GetDC(0);
-    TEXTMETRIC tm;
-    tm.tmCharSet = ANSI_CHARSET;
-    if (hFont && hdc) {
-        HGDIOBJ hOld = SelectObject(hdc, hFont);
-        if (!GetTextMetrics(hdc, &tm)) tm.tmCharSet = ANSI_CHARSET;
-        SelectObject(hdc, hOld);
-    }
+    int nRealised = hdc ? FONTCONVWORK::RealisedCharSet(hdc, &lf, nCharSet) : -1;
     if (hdc) ReleaseDC(0, hdc);
-    if (hFont) DeleteObject(hFont);
-    return tm.tmCharSet;
+    return nRealised < 0 ? ANSI_CHARSET : nRealised;
 }
 
 void DialogScript::WarnOfCharSets() const {
+    if (m_options.bQuiet) return;
     struct FILE_CHOICE {
         short nCharSet;
         int iFile;
@@ -327,7 +355,7 @@ std::string DialogScript::CharSetName(int nCharSet) {
     }
 }
 
-std::string DialogScript::Summary() const {
+std::string DialogScript::Summary(const std::vector<std::string>& aMore) const {
     std::string sFiles;
     const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
     for (int i = 0; i < 3; ++i) {
@@ -335,6 +363,7 @@ std::string DialogScript::Summary() const {
         if (!sFiles.empty()) sFiles += ", ";
         sFiles += ToUtf8(dlgwork.aszFileName[i]);
     }
+    for (const std::string& sFile : aMore) sFiles += ", " + sFile;
     const std::string sDir = m_options.sOutputDir && !m_options.sOutputDir->empty() ? *m_options.sOutputDir : ".";
     return "wrote " + sFiles + " in " + sDir;
 }
@@ -370,13 +399,14 @@ bool DialogScript::SetEdit(int idCtrl, const std::string& sUtf8, const char* psz
     if (cchLimit && sCp932.size() > cchLimit)
         return UsageFail(std::string(pszOption) + ": at most " + std::to_string(cchLimit) + " characters, not '" +
                          sUtf8 + "'");
-    // Typed over the edit's text, as a user replaces it; a text that is
-    // already there is left alone, as a user would leave it.
+    // Pasted over the edit's text, as a user replaces it with a copied
+    // text; a text that is already there is left alone, as a user would
+    // leave it.
     char szNow[512] = "";
     GetDlgItemText(hWndRoot, idCtrl, szNow, sizeof szNow);
     if (sCp932 == szNow) return true;
-    if (!headless::Retype(hWndRoot, idCtrl, sUtf8.c_str()))
-        return Fail(std::string(pszOption) + ": cannot type into the dialog's edit");
+    if (!headless::Paste(hWndRoot, idCtrl, sUtf8.c_str()))
+        return Fail(std::string(pszOption) + ": cannot paste into the dialog's edit");
     return true;
 }
 
@@ -405,8 +435,9 @@ bool DialogScript::SelectFont(const std::string& sName) {
         m_iFontRow = FindFamilyRow(aRows, m_options.aFontFileFamilies);
         if (m_iFontRow < 0) return UsageFail("--font: the font box does not list the font of '" + sName + "'");
     } else {
-        m_iFontRow = FindFontRow(aRows, sName);
-        if (m_iFontRow < 0) return UsageFail("--font: no installed font matches '" + sName + "' (see --list-fonts)");
+        std::string sError;
+        m_iFontRow = FindFontRow(aRows, sName, sError);
+        if (m_iFontRow < 0) return UsageFail(sError);
     }
     if (m_iFontRow == m_iStartRow) return true;
     if (!headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow)) return Fail("cannot choose the font");
@@ -425,7 +456,7 @@ bool DialogScript::FollowFont() {
 }
 
 bool DialogScript::ListFonts() {
-    for (const std::string& sRow : ComboRows(hWndRoot, IDC_FONT)) std::printf("%s\n", ToUtf8(sRow).c_str());
+    for (const std::string& sRow : ComboRows(hWndRoot, IDC_FONT)) std::printf("%s\n", ListedName(sRow).c_str());
     Flushed("the font list");
     return false;  // nothing more to do: close
 }
@@ -436,18 +467,22 @@ bool DialogScript::PrintInfo() {
     std::string s(static_cast<size_t>(cch > 0 ? cch : 0) + 1, '\0');
     GetWindowText(hInfo, s.data(), static_cast<int>(s.size()));
     s.resize(std::strlen(s.c_str()));
+    // The field's lines end in CR LF; any other control character (of a
+    // face name) is shown escaped, so that a line stays one line.
     std::string sOut;
-    for (char c : s)
-        if (c != '\r') sOut += c;
-    sOut = ToUtf8(sOut);
-    if (!sOut.empty() && sOut.back() != '\n') sOut += '\n';
+    for (size_t iLine = 0; iLine < s.size();) {
+        size_t iEnd = s.find("\r\n", iLine);
+        if (iEnd == std::string::npos) iEnd = s.size();
+        sOut += Escaped(ToUtf8(s.substr(iLine, iEnd - iLine))) + "\n";
+        iLine = iEnd + 2;
+    }
     std::fputs(sOut.c_str(), stdout);
     return Flushed("the font information");
 }
 
 // One line per control in the template's order: its id, the label that
 // names it, and what it holds (an edit's text, a list's chosen row, a
-// check box's mark).
+// check box's mark), control characters escaped as --list-fonts does.
 bool DialogScript::PrintSettings() {
     enum KIND { kEdit, kList, kCheck };
     struct CONTROL {
@@ -502,7 +537,7 @@ bool DialogScript::PrintSettings() {
             GetDlgItemText(hWndRoot, control.id, szText, sizeof szText);
             sValue = ToUtf8(szText);
         }
-        std::printf("%d %s=%s\n", control.id, control.pszName, sValue.c_str());
+        std::printf("%d %s=%s\n", control.id, control.pszName, Escaped(sValue).c_str());
     }
     return Flushed("the settings");
 }
@@ -522,12 +557,14 @@ bool DialogScript::SavePreview(const std::string& sPath) {
     RECT rc = dlgwork.rcInvalid;
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return Fail("the dialog shows no preview (are the settings valid?)");
-    if (!headless::SavePngRect(hWndRoot, rc, sPath)) return Fail("cannot write '" + sPath + "'");
+    errno = 0;
+    if (!headless::SavePngRect(hWndRoot, rc, sPath)) return Fail("cannot write '" + sPath + "'" + Reason(errno));
     return true;
 }
 
 bool DialogScript::SaveScreenshot(const std::string& sPath) {
-    if (!headless::SavePng(hWndRoot, sPath)) return Fail("cannot write '" + sPath + "'");
+    errno = 0;
+    if (!headless::SavePng(hWndRoot, sPath)) return Fail("cannot write '" + sPath + "'" + Reason(errno));
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     bool NothingToDo() const { return m_bNothingToDo; }
     // A file of the dialog (its DOS path) named as the user typed its directory.
     std::string NativeFile(const std::string& sDos) const;
-    // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run.
-    std::string Summary() const;
+    // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run, then aMore
+    // (files made from them in the same directory).
+    std::string Summary(const std::vector<std::string>& aMore) const;
 
 private:
     using STEP = std::function<bool()>;  // false: stop and close the dialog
@@ -50,8 +51,9 @@ private:
     bool FollowFont();
     void WarnOfCharSets() const;
     static std::string CharSetName(int nCharSet);
-    // A dialog's message with its file named as the user typed it.
-    std::string NativeMessage(const std::string& sText) const;
+    // A dialog's message with its file named as the user typed it, and
+    // the system's reason (nErr: errno when the box opened) where there is one.
+    std::string NativeMessage(const std::string& sText, int nErr) const;
     // False (and a failure) when standard output could not take what was printed.
     bool Flushed(const char* pszWhat);
     bool ListFonts();

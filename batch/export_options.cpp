@@ -24,6 +24,45 @@ void RestoreConfigHome(const EXPORT_OPTIONS& o) {
 
 EXPORT_OPTIONS s_options;
 
+std::vector<std::string> Lines(const std::string& s) {
+    std::vector<std::string> aLines;
+    for (size_t i = 0; i < s.size();) {
+        size_t iEnd = s.find('\n', i);
+        if (iEnd == std::string::npos) iEnd = s.size();
+        if (iEnd > i) aLines.push_back(s.substr(i, iEnd - i));
+        i = iEnd + 1;
+    }
+    return aLines;
+}
+
+bool Begins(const std::string& s, const char* pszStart) { return s.compare(0, std::strlen(pszStart), pszStart) == 0; }
+
+// The export's report, line by line: "Wrote FILE" for each file it made,
+// after an install "Installed ..." and the xset command; anything else is
+// a note (or, after a failure, the reason).
+void ReadReport(const std::string& sReport, EXPORT_RESULT& result) {
+    for (const std::string& sLine : Lines(sReport)) {
+        if (Begins(sLine, "Wrote ") || Begins(sLine, "wrote ")) {
+            result.aFiles.push_back(sLine.substr(6));
+        } else if (Begins(sLine, "  xset +fp ")) {
+            result.sXset = sLine.substr(2);
+            const size_t iEnd = sLine.find(" && ");
+            result.sInstallDir = sLine.substr(11, iEnd == std::string::npos ? std::string::npos : iEnd - 11);
+        } else if (!Begins(sLine, "Installed ") && !Begins(sLine, "To add the folder")) {
+            result.aNotes.push_back(sLine);
+        }
+    }
+}
+
+// A failure's report as one line: the files made before it are left out.
+std::string FailureLine(const std::string& sReport) {
+    EXPORT_RESULT result;
+    ReadReport(sReport, result);
+    std::string sLine;
+    for (const std::string& sNote : result.aNotes) sLine += (sLine.empty() ? "" : "; ") + sNote;
+    return sLine.empty() ? "the export failed" : sLine;
+}
+
 #define EXPORT_OPT(body)                                                  \
     [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool { \
         (void)pszArg;                                                     \
@@ -83,14 +122,22 @@ const char* ExportHelpText() {
            "      --uninstall NAME       remove what --install put there for NAME\n";
 }
 
-int RunUninstall(const EXPORT_OPTIONS& o) {
+int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
     RestoreConfigHome(o);
     static char szReport[4096];
     if (!UninstallFonts(o.sUninstall.c_str(), szReport, sizeof(szReport))) {
-        std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
+        std::fprintf(stderr, "tobaxil-batch: %s\n", FailureLine(szReport).c_str());
         return 1;
     }
-    std::fputs(szReport, stdout);
+    if (bQuiet) return 0;
+    // One line, in the summary's terms ("removed 7 files of ipag from
+    // DIR"); what else the report says is a warning.
+    const std::vector<std::string> aLines = Lines(szReport);
+    for (size_t i = 1; i < aLines.size(); ++i) std::fprintf(stderr, "tobaxil-batch: warning: %s\n", aLines[i].c_str());
+    std::string sLine = aLines.empty() ? std::string() : aLines[0];
+    if (!sLine.empty() && sLine[0] >= 'A' && sLine[0] <= 'Z') sLine[0] = static_cast<char>(sLine[0] - 'A' + 'a');
+    if (!sLine.empty() && sLine.back() == '.') sLine.pop_back();
+    std::printf("%s\n", sLine.c_str());
     return 0;
 }
 
@@ -98,19 +145,19 @@ void BeginExport(const EXPORT_OPTIONS& o) {
     if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
 }
 
-int EndExport(const EXPORT_OPTIONS& o, int nRunExit) {
+int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {
     if (o.fuWhat == 0) return nRunExit;
     RestoreConfigHome(o);
     static char szReport[8192];
     int bOk = EXPORT_Finish(szReport, sizeof(szReport));
     if (nRunExit != 0) return nRunExit;  // what a failed run began was only waited for
     if (!bOk) {
-        std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
+        std::fprintf(stderr, "tobaxil-batch: %s\n", FailureLine(szReport).c_str());
         return 1;
     }
-    std::fputs(szReport, stdout);
+    ReadReport(szReport, result);
     // Never silently: the Unicode files' glyphs that the cell cuts.
-    if (ExportInkLostReport(szReport, sizeof(szReport)) > 0) std::fprintf(stderr, "tobaxil-batch: %s\n", szReport);
+    if (ExportInkLostReport(szReport, sizeof(szReport)) > 0) result.aNotes.push_back(szReport);
     return 0;
 }
 

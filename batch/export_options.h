@@ -4,6 +4,7 @@
 // completes (or, for --uninstall, instead of a run).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace batch {
 
@@ -27,15 +28,23 @@ bool CheckExportOptions(int argc, std::string& sError);
 const char* ExportHelpText();
 
 // --uninstall: removes the installed fonts of the name; the exit status.
-int RunUninstall(const EXPORT_OPTIONS& options);
+// bQuiet: the report is not printed.
+int RunUninstall(const EXPORT_OPTIONS& options, bool bQuiet);
 
 // Before the run: the dialog makes what the options ask for when the run
 // completes (the Unicode files at once, the tools while it closes).
 void BeginExport(const EXPORT_OPTIONS& options);
-// After the run, with its exit status: waits for the tools, installs,
-// prints the report on standard output (a failure on standard error).
-// Returns the run's status when it is not 0, else 0 or 1 for a failure of
-// the export.
-int EndExport(const EXPORT_OPTIONS& options, int nRunExit);
+// What the export made, for the run's summary.
+struct EXPORT_RESULT {
+    std::vector<std::string> aFiles;  // base names, in the output directory
+    std::string sXset;                // after an install: the command that adds its folder to X
+    std::string sInstallDir;
+    std::vector<std::string> aNotes;  // warnings (fc-cache failed, ...)
+};
+
+// After the run, with its exit status: waits for the tools and installs.
+// Returns the run's status when it is not 0, else 0 with what was made in
+// result, or 1 after printing the export's failure (one line).
+int EndExport(const EXPORT_OPTIONS& options, int nRunExit, EXPORT_RESULT& result);
 
 }  // namespace batch

@@ -4,6 +4,12 @@
 
 namespace batch {
 
+// The native directory that --output-dir names: "~" and "~user" as a shell
+// expands them, a DOS path of the dialog ("c:\fonts\bdf", lower case as
+// the dialog's entry makes it) through its drive mapping, anything else as
+// it is. False with a reason for an unknown user or an unmapped drive.
+bool ResolveOutputDir(const std::string& sTyped, std::string& sNative, std::string& sError);
+
 // The DOS form of a native directory through the platform's drive mapping
 // (c: the home directory, z: the root, drives.ini). When that form holds a
 // character the dialog's directory entry refuses (a blank, a capital or

@@ -5,6 +5,7 @@
 #include "batch/batch_options.h"
 
 #include "batch/text.h"
+#include "dialog/dlgwork.h"
 
 #include <sys/stat.h>
 
@@ -15,8 +16,6 @@ namespace batch {
 
 namespace {
 
-// What a file's base name may hold: the dialog's base-name characters.
-constexpr const char kNameChars[] = "abcdefghijklmnopqrstuvwxyz0123456789$&#%'-@_^(){}~!";
 constexpr size_t kMaxName = 8;
 constexpr size_t kMaxXlfd = 255;
 
@@ -51,21 +50,64 @@ bool CheckName(const std::string& sName, std::string& sError) {
     }
     for (char c : sName) {
         if (c >= 'A' && c <= 'Z') {
-            std::string sLower = sName;
-            for (char& ch : sLower)
-                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            const std::string sLower = AsciiLower(sName);
             sError = "--name: '" + sName +
                      "' has capitals, which the file name would not keep (the dialog "
                      "makes them lower case): write '" +
                      sLower + "'";
             return false;
         }
-        if (!std::strchr(kNameChars, c) || c == '\0') {
+        if (!std::strchr(szFontNameChars, c) || c == '\0') {
             const std::string sWhat = c == ' ' ? std::string("a blank") : "'" + std::string(1, c) + "'";
             sError = "--name: '" + sName + "' has " + sWhat +
-                     ", which a file name here cannot hold (use a-z, 0-9 and " + "$&#%'-@_^(){}~!)";
+                     ", which a file name here cannot hold (use a-z, 0-9 and " +
+                     std::string(szFontNameChars).substr(36) + ")";  // after a-z and 0-9
             return false;
         }
+    }
+    return true;
+}
+
+// Every option's value is text for a field or a file name: a control
+// character in one would be dropped, or act as a key, or end a line.
+bool CheckText(const BATCH_OPTIONS& o, std::string& sError) {
+    const struct {
+        const char* pszOption;
+        std::optional<std::string> sValue;
+    } aTexts[] = {
+        {"--font", o.sFont},
+        {"--width", o.sWidth},
+        {"--height", o.sHeight},
+        {"--weight", o.sWeight},
+        {"--pitch", o.sPitch},
+        {"--family", o.sFamily},
+        {"--out-precision", o.sOutPrec},
+        {"--quality", o.sQuality},
+        {"--charset", o.sCharSet},
+        {"--alpha-charset", o.sAlphaCharSet},
+        {"--hankaku-charset", o.sHankakuCharSet},
+        {"--zenkaku-charset", o.sZenkakuCharSet},
+        {"--fixed-pitch", o.sFixedPitchWidth},
+        {"--resolution-x", o.sResX},
+        {"--resolution-y", o.sResY},
+        {"--name", o.sName},
+        {"--output-dir", o.sOutputDir},
+        {"--xlfd-alpha", o.sXlfd[0]},
+        {"--xlfd-hankaku", o.sXlfd[1]},
+        {"--xlfd-zenkaku", o.sXlfd[2]},
+        {"--preview", o.sPreviewPng},
+        {"--screenshot", o.sScreenshotPng},
+        {"--my-height", o.myHeight ? std::optional<std::string>(o.myHeight->sTop + "," + o.myHeight->sAscent + "," +
+                                                                o.myHeight->sDescent)
+                                   : std::nullopt},
+    };
+    for (const auto& text : aTexts) {
+        if (!text.sValue) continue;
+        const std::string sControl = FirstControl(*text.sValue);
+        if (sControl.empty()) continue;
+        sError = std::string(text.pszOption) + ": '" + Escaped(*text.sValue) + "' holds " + sControl +
+                 ", which a text field cannot take";
+        return false;
     }
     return true;
 }
@@ -73,6 +115,7 @@ bool CheckName(const std::string& sName, std::string& sError) {
 }  // namespace
 
 bool CheckValues(const BATCH_OPTIONS& o, std::string& sError) {
+    if (!CheckText(o, sError)) return false;
     if (!CheckRange(o.sWidth, "--width", 1, 255, sError)) return false;
     if (!CheckRange(o.sHeight, "--height", 1, 255, sError)) return false;
     if (!CheckRange(o.sFixedPitchWidth, "--fixed-pitch", 1, 255, sError)) return false;

@@ -32,6 +32,11 @@ extern const VAL_STR aOutPrecList[8];
 extern const VAL_STR aQualityList[3];
 extern const VAL_STR aSampleList[26];
 
+// What the output base name and directory may hold (dialog/outnames.cpp);
+// their validators lower-case A to Z first.
+extern const char szFontNameChars[];
+extern const char szOutDirChars[];
+
 class DLGWORK {
 public:
     HWND hDlg;

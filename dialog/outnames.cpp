@@ -6,8 +6,8 @@
 #include "app/winmain.h"
 #include "resources/resource.h"
 
-static const char szFontNameChars[] = "abcdefghijklmnopqrstuvwxyz0123456789$&#%'-@_^(){}~!";
-static const char szOutDirChars[] = "abcdefghijklmnopqrstuvwxyz0123456789$&#%'-@_^(){}~!:.\\";
+const char szFontNameChars[] = "abcdefghijklmnopqrstuvwxyz0123456789$&#%'-@_^(){}~!";
+const char szOutDirChars[] = "abcdefghijklmnopqrstuvwxyz0123456789$&#%'-@_^(){}~!:.\\";
 
 // The control of each file's XLFD name and of its file name, by XLFD_CHARSET.
 static const int aidXlfd[3] = {IDC_XLFD_ALPHA, IDC_XLFD_HANKAKU, IDC_XLFD_ZENKAKU};

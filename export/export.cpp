@@ -147,7 +147,7 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            if (bCompiled) bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
+            if (bCompiled) bWritten = StartPcf(st, sName, sPath, WithinBasicPlane(sText), false, st.sError);
         }
         st.runner.Release();
         if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);

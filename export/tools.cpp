@@ -1,7 +1,10 @@
-// tools.cpp: running bdftopcf, gzip and the others.
+// tools.cpp: running bdftopcf and the others.
 #include "export/tools.h"
 
+#include "export/bdf_font.h"
 #include "kernel/processors.h"
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,14 +23,6 @@ extern char** environ;
 namespace fontexport {
 
 namespace {
-
-// A temporary name beside sPath, for output renamed when complete.
-std::string TempBeside(const std::string& sPath) {
-    size_t nSlash = sPath.rfind('/');
-    std::string sDir = nSlash == std::string::npos ? std::string() : sPath.substr(0, nSlash + 1);
-    std::string sName = nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
-    return sDir + "." + sName + "." + std::to_string(getpid()) + ".tmp";
-}
 
 std::string WithoutBdf(const std::string& sBdf) {
     if (sBdf.size() > 4 && sBdf.compare(sBdf.size() - 4, 4, ".bdf") == 0) return sBdf.substr(0, sBdf.size() - 4);
@@ -102,6 +97,42 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     return nErr == 0 ? pid : -1;
 }
 
+// Everything from fd until end of file, which is closed, gzipped as it is
+// read into sGzipped: one gzip member as `gzip -1 -n` makes it, no name,
+// no time stamp (-1: the files are read by every X server and fontconfig
+// alike; -9 costs ten times the time for 5 % of the size). Only the
+// compressed bytes are held. False on a read error (errno) or when zlib
+// fails (errno 0); fd is read to its end either way, so that its writer
+// ends.
+bool ReadGzipped(int fd, std::string& sGzipped) {
+    z_stream z{};
+    bool bZlib = deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    int nReadErr = 0;
+    char achIn[65536];
+    char achOut[65536];
+    for (bool bEnd = false; !bEnd;) {
+        ssize_t n = read(fd, achIn, sizeof achIn);
+        if (n < 0 && errno == EINTR) continue;
+        bEnd = n <= 0;
+        if (n < 0) nReadErr = errno;
+        if (!bZlib) continue;
+        z.next_in = reinterpret_cast<Bytef*>(achIn);
+        z.avail_in = n > 0 ? (uInt)n : 0;
+        int nRet = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(achOut);
+            z.avail_out = sizeof achOut;
+            nRet = deflate(&z, bEnd ? Z_FINISH : Z_NO_FLUSH);
+            sGzipped.append(achOut, sizeof achOut - z.avail_out);
+        } while (nRet == Z_OK && (z.avail_out == 0 || bEnd));
+        if (nRet != Z_OK && nRet != Z_BUF_ERROR && !(bEnd && nRet == Z_STREAM_END)) bZlib = false;
+    }
+    close(fd);
+    deflateEnd(&z);
+    errno = nReadErr;
+    return nReadErr == 0 && bZlib;
+}
+
 int WaitFor(pid_t pid) {
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
@@ -128,6 +159,7 @@ struct TOOL_RUNNER::GROUP {
     size_t iStep = 0, iLast = 0;
     std::vector<pid_t> aPids;
     std::string sError;
+    int fdOutput = -1;  // the read end of the job's last step's stdout (bGzipOut)
 };
 
 namespace {
@@ -147,16 +179,26 @@ TOOL_RUNNER::GROUP Launch(const TOOL_JOB& job, size_t iStep, const std::vector<s
         aPipeFds.push_back(afd[0]);
         aPipeFds.push_back(afd[1]);
     }
+    int fdLastOut = -1;
+    if (job.bGzipOut && group.iLast + 1 == job.aSteps.size() && group.sError.empty()) {
+        int afd[2];
+        if (pipe2(afd, O_CLOEXEC) != 0) group.sError = std::string("can't make a pipe: ") + std::strerror(errno);
+        else {
+            group.fdOutput = afd[0];
+            fdLastOut = afd[1];
+        }
+    }
     for (size_t i = iStep; i <= group.iLast && group.sError.empty(); ++i) {
         size_t k = i - iStep;
         int fdIn = k > 0 ? aPipeFds[(k - 1) * 2] : -1;
-        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : -1;
+        int fdOut = i < group.iLast ? aPipeFds[k * 2 + 1] : fdLastOut;
         pid_t pid = Spawn(job.aSteps[i], fdIn, fdOut, aEnv, group.sError);
         if (pid >= 0) group.aPids.push_back(pid);
     }
     // The others of a group whose start failed see their pipes closed and
     // end.
     for (int fd : aPipeFds) close(fd);
+    if (fdLastOut >= 0) close(fdLastOut);
     return group;
 }
 
@@ -183,10 +225,23 @@ std::string Judge(const TOOL_JOB& job, const TOOL_RUNNER::GROUP& group) {
 // failure.
 std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::vector<std::string>& aEnv) {
     for (TOOL_RUNNER::GROUP group = std::move(first);;) {
+        // The output is read before the steps are waited for: they end
+        // only once it is read.
+        std::string sGzipped;
+        const bool bRead = group.fdOutput < 0 || ReadGzipped(group.fdOutput, sGzipped);
+        const int nErr = errno;
         std::string sError = Judge(job, group);
         if (!sError.empty()) return sError;
-        if (group.iLast + 1 >= job.aSteps.size()) return "";
-        group = Launch(job, group.iLast + 1, aEnv);
+        const std::string& sTool = job.aSteps[group.iLast].aArgv[0];
+        if (!bRead)
+            return nErr ? "can't read the output of " + sTool + ": " + std::strerror(nErr)
+                        : "can't compress the output of " + sTool;
+        if (group.iLast + 1 < job.aSteps.size()) {
+            group = Launch(job, group.iLast + 1, aEnv);
+            continue;
+        }
+        if (!job.bGzipOut) return "";
+        return WriteFileAtomically(job.sOut, sGzipped, sError) ? "" : sError;
     }
 }
 
@@ -194,7 +249,6 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
 
 const char* PackageOf(const std::string& sTool) {
     if (sTool == "fc-cache") return "fontconfig";
-    if (sTool == "gzip") return "gzip";
     return "xfonts-utils";  // bdftopcf, mkfontdir
 }
 
@@ -212,11 +266,8 @@ std::string PcfName(const std::string& sBdf) { return WithoutBdf(sBdf) + ".pcf.g
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut) {
     TOOL_JOB job;
     job.sOut = sOut;
-    job.sTemp = TempBeside(job.sOut);
-    // gzip -1: the files are read by every X server and fontconfig alike;
-    // -9 costs ten times the time for 5 % of the size.
-    job.aSteps = {{{"bdftopcf", sBdf}, "", "", true}, {{"gzip", "-1", "-n", "-c"}, "", job.sTemp}};
-    job.aTemps = {job.sTemp};
+    job.aSteps = {{{"bdftopcf", sBdf}, "", ""}};
+    job.bGzipOut = true;
     return job;
 }
 
@@ -292,7 +343,7 @@ void TOOL_RUNNER::Work(RUN* pStarted, GROUP first) {
 }
 
 void TOOL_RUNNER::Finish(RUN& r) {
-    if (r.sError.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
+    if (r.sError.empty() && !r.job.sTemp.empty() && rename(r.job.sTemp.c_str(), r.job.sOut.c_str()) != 0)
         r.sError = "can't write " + r.job.sOut + ": " + std::strerror(errno);
     for (const std::string& s : r.job.aTemps) unlink(s.c_str());
     r.state = STATE::DONE;

@@ -1,5 +1,6 @@
-// tools.h: the field's tools, run as programs: bdftopcf and gzip for PCF,
-// mkfontdir and fc-cache for an installed font directory. A tool that is
+// tools.h: the field's tools, run as programs: bdftopcf for PCF (its
+// output gzipped in the process), mkfontdir and fc-cache for an installed
+// font directory. A tool that is
 // not on PATH gives a message that names the Debian package holding it.
 #pragma once
 #include <condition_variable>
@@ -34,13 +35,17 @@ struct TOOL_JOB {
     std::vector<STEP> aSteps;
     std::vector<std::string> aTemps;  // removed at the end
     std::string sTemp, sOut;          // renamed when every step succeeded
+    // The last step's stdout is read through a pipe, gzipped here and
+    // written as sOut through the one safe writer (sTemp is not used).
+    bool bGzipOut = false;
 };
 
 // The name of the PCF file of a BDF file PATH (a trailing ".bdf" dropped):
 // PATH.pcf.gz.
 std::string PcfName(const std::string& sBdf);
-// sOut from the BDF file sBdf: bdftopcf, then gzip, as distributions ship
-// PCF files.
+// sOut from the BDF file sBdf: bdftopcf, its output gzipped as
+// distributions ship PCF files (through zlib: no gzip program, no second
+// pass over a file).
 TOOL_JOB PcfJob(const std::string& sBdf, const std::string& sOut);
 
 // Runs jobs side by side on worker threads, at most one job per usable

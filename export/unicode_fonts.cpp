@@ -298,6 +298,31 @@ BDF_FONT MergeFonts(const BDF_FONT& normal, const BDF_FONT& wide) {
 
 }  // namespace
 
+std::string WithinBasicPlane(const std::string& sText) {
+    const size_t nChars = sText.find("\nCHARS ");
+    const size_t nFirst = sText.find("\nSTARTCHAR ");
+    if (nChars == std::string::npos || nFirst == std::string::npos) return sText;
+    std::string sGlyphs;
+    size_t nKept = 0, nLeft = 0;
+    for (size_t n = nFirst + 1; n < sText.size() && sText.compare(n, 10, "STARTCHAR ") == 0;) {
+        const size_t nEnd = sText.find("ENDCHAR\n", n);
+        if (nEnd == std::string::npos) return sText;
+        const size_t nEncoding = sText.find("\nENCODING ", n);
+        if (nEncoding != std::string::npos && nEncoding < nEnd && std::atol(sText.c_str() + nEncoding + 10) > 0xFFFF) {
+            ++nLeft;
+        } else {
+            sGlyphs.append(sText, n, nEnd + 8 - n);
+            ++nKept;
+        }
+        n = nEnd + 8;
+    }
+    if (nLeft == 0) return sText;
+    const size_t nCharsEnd = sText.find('\n', nChars + 1);
+    const size_t nGlyphsEnd = sText.rfind("ENDFONT");
+    return sText.substr(0, nChars + 1) + "CHARS " + std::to_string(nKept) +
+           sText.substr(nCharsEnd, nFirst + 1 - nCharsEnd) + sGlyphs + sText.substr(nGlyphsEnd);
+}
+
 bool IsOneFileFontName(const std::string& sName) {
     const size_t nDot = sName.size() > 4 ? sName.rfind('.', sName.size() - 5) : std::string::npos;
     return nDot != std::string::npos && nDot + 1 < sName.size() && sName[nDot + 1] == 'm';

@@ -39,6 +39,11 @@ struct UNICODE_REQUEST {
 // ipag.u18.bdf and ipag.w18.bdf.
 std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 
+// The text of a Unicode file without its glyphs beyond the Basic
+// Multilingual Plane (ENCODING above 0xFFFF), CHARS counting what stays:
+// what bdftopcf, and the X core fonts it makes, can address.
+std::string WithinBasicPlane(const std::string& sText);
+
 // True for the name UnicodeFileName gives the one-file font (kind 'm').
 bool IsOneFileFontName(const std::string& sName);
 

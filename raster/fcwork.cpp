@@ -7,19 +7,23 @@
 // Largest bitmap width the 16-bit BITMAP record can describe.
 #define FCWORK_MAX_BITMAP_WIDTH 0x7FF0L
 
-// TRUE when the face of *lplfTemplate, asked for with nCharSet, is realised
-// with exactly that character set.
-static BOOL bHasCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet) {
+int FONTCONVWORK::RealisedCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet) {
     LOGFONT lf = *lplfTemplate;
     lf.lfCharSet = LOBYTE(nCharSet);
     HFONT hFont = CreateFontIndirect(&lf);
     HGDIOBJ hFontKept = SelectObject(hDC, hFont);
     TEXTMETRIC tm;
     memset(&tm, 0, sizeof(tm));
-    BOOL bHas = GetTextMetrics(hDC, &tm) && (int)(BYTE)tm.tmCharSet == nCharSet;
+    int nRealised = GetTextMetrics(hDC, &tm) ? (int)(BYTE)tm.tmCharSet : -1;
     if (hFontKept) SelectObject(hDC, hFontKept);
     if (hFont) DeleteObject(hFont);
-    return bHas ? TRUE : FALSE;
+    return nRealised;
+}
+
+// TRUE when the face of *lplfTemplate, asked for with nCharSet, is realised
+// with exactly that character set.
+static BOOL bHasCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet) {
+    return FONTCONVWORK::RealisedCharSet(hDC, lplfTemplate, nCharSet) == nCharSet ? TRUE : FALSE;
 }
 
 static int bIsLeadByte(BYTE by) { return (by >= 0x81 && by <= 0x9F) || (by >= 0xE0 && by <= 0xFC); }

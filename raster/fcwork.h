@@ -62,6 +62,11 @@ public:
         return lpbyPatBuf[(long)y * bm.bmWidthBytes + x];
     }
 
+    // The character set that the face of *lplfTemplate, asked for with
+    // nCharSet, is realised in on hDC (as a run sets a file's font up);
+    // -1 when no font can be realised.
+    static int RealisedCharSet(HDC hDC, LPLOGFONT lplfTemplate, int nCharSet);
+
     // The JIS X 0208 to Shift_JIS rule (the platform's); 0 when either byte
     // is outside 0x21 to 0x7E. The result holds the first byte in its high
     // byte.

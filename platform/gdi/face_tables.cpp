@@ -505,14 +505,7 @@ void FaceTableCache::Save() {
     // Directory stamps alone are worth a rewrite (and its sync) only when
     // they spare a start-up many files' stamps.
     if ((!m_bChanged && m_nDirStamped < kFilesPerThread) || m_sPath.empty()) return;
-    size_t nSlash = m_sPath.rfind('/');
-    if (nSlash != std::string::npos && nSlash > 0) {
-        // The directory and its parent (~/.cache), as far as they are missing.
-        std::string sDir = m_sPath.substr(0, nSlash);
-        size_t nParent = sDir.rfind('/');
-        if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
-        mkdir(sDir.c_str(), 0700);
-    }
+    MakeCacheDirectory(m_sPath);
     // The lines as read (the last of a face that parses), with what was read
     // and made anew over them, in the order the lines are looked up in.
     std::map<std::pair<std::string, int>, Entry> entries;
@@ -567,6 +560,15 @@ void FaceTableCache::Save() {
         m_bChanged = false;
         m_nDirStamped = 0;
     }
+}
+
+void MakeCacheDirectory(const std::string& sPath) {
+    size_t nSlash = sPath.rfind('/');
+    if (nSlash == std::string::npos || nSlash == 0) return;
+    std::string sDir = sPath.substr(0, nSlash);
+    size_t nParent = sDir.rfind('/');
+    if (nParent != std::string::npos && nParent > 0) mkdir(sDir.substr(0, nParent).c_str(), 0700);
+    mkdir(sDir.c_str(), 0700);
 }
 
 std::string FaceTableCache::DefaultPath() {

@@ -38,6 +38,10 @@ struct FaceTables {
 // Opens face nIndex of sFile and reads its tables; false when it cannot be opened.
 bool ReadFaceTables(const std::string& sFile, int nIndex, FaceTables& tables);
 
+// Makes the directory of a cache file and its parent (~/.cache), as far as
+// they are missing, private to the user.
+void MakeCacheDirectory(const std::string& sPath);
+
 // s with its ASCII capitals made small (as strcasecmp compares).
 std::string FoldAscii(std::string s);
 // True when s contains pszPart, ASCII case ignored.

@@ -6,6 +6,7 @@
 #include "gdi/family_names.h"
 #include "gdi/freetype_glue.h"
 #include "gdi/gdi_surface.h"
+#include "gdi/match_cache.h"
 
 #include <algorithm>
 #include <functional>
@@ -327,21 +328,18 @@ const FamilyInfo* FindFamily(const char* pszCp932Name, bool bPreferRaster) {
 
 namespace {
 
-const FamilyInfo* MatchFamilyNow(const char* pszPattern) {
+const FamilyInfo* MatchFamilyNow(const char* pszPattern, uint64_t nFaceSetDigest) {
     PatternPtr pat(FcNameParse((const FcChar8*)pszPattern));
     if (!pat) return nullptr;
     FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
     FcDefaultSubstitute(pat.get());
-    FcResult res;
-    PatternPtr match(FcFontMatch(nullptr, pat.get(), &res));
-    if (!match) return nullptr;
-    FcChar8* pszFile = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &pszFile) != FcResultMatch) return nullptr;
+    static MatchCache& cache = *new MatchCache(MatchCache::DefaultPath());
+    std::string sFile;
     int nIndex = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &nIndex);
+    if (!cache.Match(pat.get(), nFaceSetDigest, sFile, nIndex)) return nullptr;
     for (const auto& fam : Families())
         for (const auto& face : fam.aFaces)
-            if (face.sFile == (const char*)pszFile && face.nIndex == nIndex) return &fam;
+            if (face.sFile == sFile && face.nIndex == nIndex) return &fam;
     return nullptr;
 }
 
@@ -350,10 +348,12 @@ const FamilyInfo* MatchFamilyNow(const char* pszPattern) {
 const FamilyInfo* MatchFamily(const char* pszPattern) {
     // fontconfig's answer for a pattern is kept while its configuration and
     // application fonts stay as they are: a match over thousands of faces
-    // takes a millisecond, and the same patterns are asked again and again.
+    // takes a millisecond, and the same patterns are asked again and again
+    // (and by every start-up: the match cache keeps them across processes).
     static std::mutex mutex;
     static std::map<std::string, const FamilyInfo*> matches;
     static std::pair<FcConfig*, int> state;
+    static uint64_t nDigest = 0;
     FcConfig* cfg = FcConfigGetCurrent();
     FcFontSet* pApp = cfg ? FcConfigGetFonts(cfg, FcSetApplication) : nullptr;
     std::pair<FcConfig*, int> now(cfg, pApp ? pApp->nfont : 0);
@@ -361,9 +361,10 @@ const FamilyInfo* MatchFamily(const char* pszPattern) {
     if (now != state) {
         matches.clear();
         state = now;
+        nDigest = FaceSetDigest(cfg);
     }
     auto [it, bNew] = matches.try_emplace(pszPattern, nullptr);
-    if (bNew) it->second = MatchFamilyNow(pszPattern);
+    if (bNew) it->second = MatchFamilyNow(pszPattern, nDigest);
     return it->second;
 }
 

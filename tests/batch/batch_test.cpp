@@ -454,10 +454,50 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
          2,
          kBad + "--font: cannot use the font file '" + file.string() + "': not a font file that fontconfig can read"},
         {{"--bogus"}, 2, kBad + "unknown option '--bogus'"},
+        // Mistakes get the nearest names, or the candidates.
+        {{"--font=IPA Gothik"},
+         2,
+         kBad + "--font: no installed font matches 'IPA Gothik'; did you mean 'IPAGothic' or 'IPAPGothic'?"},
+        {{"--font=ipa"},
+         2,
+         kBad + "--font: 'ipa' begins the names of several fonts: 'IPA Pゴシック (TrueType)', "
+                "'IPAゴシック (TrueType)' and 'IPA明朝 (TrueType)'; give more of the name"},
+        {{"--widht=9"}, 2, kBad + "unknown option '--widht'; did you mean '--width'?"},
+        {{"--quite"}, 2, kBad + "unknown option '--quite'; did you mean '--quiet'?"},
+        {{sFont, file.string()},
+         2,
+         kBad + "unexpected argument '" + file.string() + "' (the font is given already: --font=IPA Gothic)"},
+        {{sFont, "--output-dir=q:\\fonts"},
+         2,
+         kBad + "--output-dir: 'q:\\fonts': drive q: is not mapped (the dialog's drives: c: the home directory, "
+                "z: the root, drives.ini)"},
+        {{sFont, "--output-dir=~no-such-user-here/fonts"},
+         2,
+         kBad + "--output-dir: '~no-such-user-here/fonts': no such user's home directory"},
+        // Text options are text: a control character acts as no key.
+        {{sFont, "--xlfd-alpha=-a-b-medium-r-normal--18-180-75-75-c-90-iso8859-1\nSTARTCHAR evil"},
+         2,
+         kBad + "--xlfd-alpha: '-a-b-medium-r-normal--18-180-75-75-c-90-iso8859-1\\x0ASTARTCHAR evil' holds a "
+                "newline, which a text field cannot take"},
+        {{sFont, "--xlfd-hankaku=x\by"},
+         2,
+         kBad + "--xlfd-hankaku: 'x\\x08y' holds U+0008, which a text field cannot take"},
+        {{"--font=IPA\tGothic"}, 2, kBad + "--font: 'IPA\\x09Gothic' holds a tab, which a text field cannot take"},
+        {{sFont,
+          "--weight=\xC2\x85"
+          "BOLD"},
+         2,
+         kBad + "--weight: '\\u0085BOLD' holds U+0085, which a text field cannot take"},
+        {{sFont, "--output-dir=out\x1B[2J"},
+         2,
+         kBad + "--output-dir: 'out\\x1B[2J' holds U+001B, which a text field cannot take"},
+        {{sFont, "--my-height=0,18\r,0"},
+         2,
+         kBad + "--my-height: '0,18\\x0D,0' holds a carriage return, which a text field cannot take"},
         {{"--out=x"}, 2, kBad + "option '--out' is ambiguous; possibilities: '--out-precision' '--output-dir'"},
         {{"--italic=yes"}, 2, kBad + "option '--italic' takes no argument"},
         {{"-q"}, 2, kBad + "unknown option '-q'"},
-        {{"extra"}, 2, kBad + "unexpected argument 'extra' (options only)"},
+        {{"extra"}, 2, kBad + "unexpected argument 'extra' (options only; a font file must exist)"},
         {{"--width"}, 2, kBad + "option '--width' needs an argument"},
         // What the dialog judges, and failures of the run: one line each.
         {{sFont, sOut, "--xlfd-alpha=bogus"}, 1, kBad + "XLFD for alphabet font is not valid"},
@@ -493,6 +533,7 @@ TEST_F(BatchTest, ListsFontsAndShowsFontInformation) {
               "IPA Pゴシック (TrueType)\n"
               "IPAゴシック (TrueType)\n"
               "IPA明朝 (TrueType)\n"
+              "Tbx Long Family Name For The Fo\n"
               "TbxFixture\n");
     r = RunBatch({"--font=IPA Mincho", "-x", "9", "-y", "18", "--info"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
@@ -582,7 +623,12 @@ TEST_F(BatchTest, HelpAndVersion) {
         EXPECT_NE(r.sOut.find(psz), std::string::npos) << psz;
     r = RunBatch({"--version"});
     EXPECT_EQ(r.nExit, 0);
-    EXPECT_EQ(r.sOut, "tobaxil-batch (tobaxil Ver. 0.2)\n");
+    EXPECT_EQ(r.sOut,
+              "tobaxil-batch (tobaxil) 0.2\n"
+              "Copyright (C) 2027 The tobaxil authors\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace

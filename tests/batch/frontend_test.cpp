@@ -18,6 +18,7 @@
 
 #include "batch_support.h"
 #include "kernel/dospath.h"
+#include "resources/resource.h"
 
 extern char** environ;
 
@@ -46,16 +47,23 @@ TEST(BatchFrontEnd, TakesAFontFile) {
     RESULT r = RunBatch({"--font=" + file.string(), "--list-fonts"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
     EXPECT_NE(r.sOut.find("\nTbxFileFont\n"), std::string::npos) << r.sOut;
-    for (const char* pszFont : {"TbxFixture", "FILE"}) {
-        const std::string sFont = std::string(pszFont) == "FILE" ? file.string() : pszFont;
-        r = RunBatch({"--font=" + sFont, "-x", "8", "-y", "16",
-                      "--name=" + std::string(pszFont == sFont ? "inst" : "file"),
-                      "--output-dir=" + dir.Path().string()});
+    // By name, by --font=FILE, and as the one operand (as otf2bdf takes it).
+    const std::vector<std::pair<std::string, std::string>> kWays = {
+        {"inst", "--font=TbxFixture"}, {"file", "--font=" + file.string()}, {"bare", file.string()}};
+    for (const auto& [sName, sFont] : kWays) {
+        r = RunBatch({sFont, "-x", "8", "-y", "16", "--name=" + sName, "--output-dir=" + dir.Path().string()});
         ASSERT_EQ(r.nExit, 0) << r.sErr;
     }
     const std::string sInstalled = ReadAll(dir.Path() / "inst.a16");
     ASSERT_NE(sInstalled.find("TbxFixture"), std::string::npos);
     EXPECT_EQ(Replace(ReadAll(dir.Path() / "file.a16"), "TbxFileFont", "TbxFixture"), sInstalled);
+    EXPECT_EQ(Replace(ReadAll(dir.Path() / "bare.a16"), "TbxFileFont", "TbxFixture"), sInstalled);
+    // A file that may not be read: the system's reason, not fontconfig's.
+    if (geteuid() == 0) return;
+    fs::permissions(file, fs::perms::none);
+    r = RunBatch({"--font=" + file.string(), "--list-fonts"});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.sErr, "tobaxil-batch: --font: cannot use the font file '" + file.string() + "': Permission denied\n");
 }
 
 // The output directory is made as mkdir -p makes it; messages and the
@@ -87,7 +95,156 @@ TEST(BatchFrontEnd, MakesTheDirectoryAndNamesFilesAsTyped) {
     ASSERT_TRUE(NativeToDos(out.string(), sDos));
     for (char& c : sDos) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // as the entry keeps it
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.sErr, "tobaxil-batch: can't open '" + out.string() + "/ipag.r18' (" + sDos + "\\ipag.r18)\n");
+    EXPECT_EQ(r.sErr,
+              "tobaxil-batch: can't open '" + out.string() + "/ipag.r18' (" + sDos + "\\ipag.r18): Is a directory\n");
+    EXPECT_EQ(r.sOut, "");
+    // A folder that may not be written: the system's reason.
+    if (geteuid() == 0) return;  // root writes it all the same
+    fs::remove(out / "ipag.r18");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+    r = RunBatch(args);
+    fs::permissions(out, fs::perms::owner_all);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sErr, "tobaxil-batch: can't open '" + out.string() + "/ipag.a18' (" + sDos +
+                          "\\ipag.a18): Permission denied\n");
+}
+
+// The font box cuts a family name to 31 bytes; the full name and the
+// font's file choose that entry too, and the box stays as it is.
+TEST(BatchFrontEnd, ChoosesAFamilyLongerThanTheFontBoxShows) {
+    const std::string sFull = "Tbx Long Family Name For The Font Box";
+    const std::string sEntry = sFull.substr(0, 31);
+    const std::vector<std::string> kFonts = {sFull, sEntry, "tbx long family name for the font box",
+                                             (fs::path(TestFontDir()) / "tbxlong.bdf").string()};
+    for (const std::string& sFont : kFonts) {
+        RESULT r = RunBatch({"--font=" + sFont, "--settings"});
+        ASSERT_EQ(r.nExit, 0) << sFont << ": " << r.sErr;
+        EXPECT_EQ(r.sOut.substr(0, r.sOut.find('\n')), std::to_string(IDC_FONT) + " font=" + sEntry) << sFont;
+    }
+}
+
+// A family name with control characters (an escape sequence) is shown
+// escaped on one line, in the list, the font information and the settings.
+TEST(BatchFrontEnd, PrintsControlCharactersOfNamesEscaped) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "esc.bdf";
+    std::ofstream(file, std::ios::binary)
+        << Replace(ReadAll(fs::path(TestFontDir()) / "tbxtest.bdf"), "FAMILY_NAME \"TbxFixture\"",
+                   "FAMILY_NAME \"Tbx\x1B[2JClear\x7F\"");
+    RESULT r = RunBatch({"--font=" + file.string(), "--list-fonts"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_NE(r.sOut.find("\nTbx\\x1B[2JClear\\x7F\n"), std::string::npos) << r.sOut;
+    EXPECT_EQ(r.sOut.find('\x1B'), std::string::npos);
+    r = RunBatch({"--font=" + file.string(), "--info", "--settings"});
+    ASSERT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_NE(r.sOut.find("FaceName        : Tbx\\x1B[2JClear\\x7F\nHeight "), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find(" font=Tbx\\x1B[2JClear\\x7F\n"), std::string::npos) << r.sOut;
+    EXPECT_EQ(r.sOut.find('\x1B'), std::string::npos);
+}
+
+// --output-dir as a user writes it: "~" and the dialog's DOS paths name
+// the folders they stand for, never a folder called so.
+TEST(BatchFrontEnd, UnderstandsTildeAndDosPathsInTheOutputDirectory) {
+    TempDir home;
+    const std::vector<std::pair<std::string, fs::path>> kDirs = {
+        {"~/fonts", home.Path() / "fonts"},
+        {"~", home.Path()},
+        {"c:\\fonts\\bdf", home.Path() / "fonts" / "bdf"},
+        {"C:\\Fonts\\BDF", home.Path() / "fonts" / "bdf"},
+    };
+    for (const auto& [sTyped, expected] : kDirs) {
+        fs::remove_all(home.Path() / "fonts");
+        RESULT r = RunBatch({"--font=TbxFixture", "--hankaku-charset=NONE", "--zenkaku-charset=NONE", "--name=t",
+                             "--output-dir=" + sTyped},
+                            {"HOME=" + home.Path().string()});
+        ASSERT_EQ(r.nExit, 0) << sTyped << ": " << r.sErr;
+        EXPECT_TRUE(fs::exists(expected / "t.a18")) << sTyped;
+        EXPECT_EQ(r.sOut, "wrote t.a18 in " + expected.string() + "\n") << sTyped;
+        for (const char* pszWrong : {"~", "c:\\fonts\\bdf", "C:\\Fonts\\BDF"})
+            EXPECT_FALSE(fs::exists(fs::path(BinaryDir()) / pszWrong) || fs::exists(home.Path() / pszWrong)) << sTyped;
+    }
+}
+
+// Whether the tools of every export are on PATH.
+bool HasExportTools() {
+    for (const char* pszTool : {"bdftopcf", "mkfontdir", "fc-cache", "gzip"})
+        if (std::system((std::string("command -v ") + pszTool + " >/dev/null 2>&1").c_str()) != 0) return false;
+    return true;
+}
+
+// --quiet prints nothing at all with every export; without it one line
+// names every file (and, after an install, the folder, then the xset
+// command); an export's failure is one line of its own.
+TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
+    if (!HasExportTools()) GTEST_SKIP() << "bdftopcf, mkfontdir, fc-cache or gzip is missing";
+    TempDir home;
+    const std::vector<std::string> aEnv = {"HOME=" + home.Path().string(),
+                                           "XDG_DATA_HOME=" + (home.Path() / "data").string(),
+                                           "XDG_CONFIG_HOME=" + (home.Path() / "config").string()};
+    const std::string sFontDir = (home.Path() / "data" / "fonts" / "tobaxil").string();
+    // The one warning: the Unicode files' glyphs that IPA Gothic puts above
+    // the cell at 8 x 16.
+    const std::string sInkLost =
+        "tobaxil-batch: warning: 2 glyphs of the Unicode files reach outside the cell and lose ink there: U+203E "
+        "U+FFE3\n";
+    const struct {
+        const char* pszExport;
+        const char* pszFiles;  // after t.a16, t.k16
+        bool bInstall;
+        bool bUnicode;
+    } kExports[] = {
+        {"--unicode", "t.m16.bdf, t.u16.bdf, t.w16.bdf", false, true},
+        {"--pcf", "t.a16.pcf.gz, t.k16.pcf.gz", false, false},
+        {"--otb", "t.m16.bdf, t.u16.bdf, t.w16.bdf, t.u16.otb, t.w16.otb", false, true},
+        {"--install",
+         "t.m16.bdf, t.u16.bdf, t.w16.bdf, t.a16.pcf.gz, t.k16.pcf.gz, t.u16.otb, t.u16.pcf.gz, t.w16.otb, "
+         "t.w16.pcf.gz",
+         true, true},
+    };
+    for (const auto& e : kExports) {
+        TempDir out;
+        std::vector<std::string> aArgs = {"--font=IPA Gothic",
+                                          "-x",
+                                          "8",
+                                          "-y",
+                                          "16",
+                                          "--hankaku-charset=NONE",
+                                          "--name=t",
+                                          "--output-dir=" + out.Path().string(),
+                                          e.pszExport};
+        RESULT r = RunBatch(aArgs, aEnv);
+        ASSERT_EQ(r.nExit, 0) << e.pszExport << ": " << r.sErr;
+        EXPECT_EQ(r.sErr, e.bUnicode ? sInkLost : "") << e.pszExport;
+        std::string sExpected = "wrote t.a16, t.k16, " + std::string(e.pszFiles) + " in " + out.Path().string();
+        if (e.bInstall)
+            sExpected += "; installed the PCF and OTB files in " + sFontDir + "; for X:\n  xset +fp " + sFontDir +
+                         " && xset fp rehash";
+        EXPECT_EQ(r.sOut, sExpected + "\n") << e.pszExport;
+        aArgs.push_back("--quiet");
+        r = RunBatch(aArgs, aEnv);
+        EXPECT_EQ(r.nExit, 0) << e.pszExport << ": " << r.sErr;
+        EXPECT_EQ(r.sOut + r.sErr, "") << e.pszExport;
+    }
+    RESULT r = RunBatch({"--uninstall=t"}, aEnv);
+    EXPECT_EQ(r.nExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "removed 6 files of t from " + sFontDir + "\n");
+    EXPECT_EQ(r.sErr, "");
+    // --quiet keeps the errors.
+    r = RunBatch({"--uninstall=t", "--quiet"}, aEnv);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr.compare(0, 15, "tobaxil-batch: "), 0) << r.sErr;
+    EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << r.sErr;
+    // bdftopcf missing: the error's one line, and no file named first
+    // (the Unicode files are made before it).
+    TempDir out, noTools;
+    r = RunBatch({"--font=IPA Gothic", "-x", "8", "-y", "16", "--hankaku-charset=NONE", "--name=t",
+                  "--output-dir=" + out.Path().string(), "--unicode", "--pcf"},
+                 {"PATH=" + noTools.Path().string()});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sErr.compare(0, 24, "tobaxil-batch: bdftopcf "), 0) << r.sErr;
+    EXPECT_EQ(std::count(r.sErr.begin(), r.sErr.end(), '\n'), 1) << r.sErr;
+    EXPECT_EQ(r.sErr.find("rote "), std::string::npos) << r.sErr;
     EXPECT_EQ(r.sOut, "");
 }
 

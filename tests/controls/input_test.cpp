@@ -58,6 +58,26 @@ TEST_F(Input, TypedAndInputMethodTextArrivesAsCodePage932) {
               "b");
 }
 
+// A paste replaces the edit's text whole, through the clipboard: none of
+// its bytes acts as a key (typed, a Backspace deletes the character before
+// it), and the edit notifies one change.
+TEST_F(Input, PasteReplacesTheTextAsTheClipboardHoldsIt) {
+    ASSERT_TRUE(headless::Retype(hDlg, IDC_AUTOEDIT, "ab\bc"));
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "ac");
+    const int nChanges = CountOf(IDC_AUTOEDIT, EN_CHANGE);
+    ASSERT_TRUE(headless::Paste(hDlg, IDC_AUTOEDIT, "x\by\xE3\x81\x82"));
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "xy\x82\xA0");  // the edit drops the control byte
+    EXPECT_EQ(CountOf(IDC_AUTOEDIT, EN_CHANGE), nChanges + 1);
+    EXPECT_EQ(headless::ClipboardText(), "x\by\xE3\x81\x82");
+    ASSERT_TRUE(headless::Paste(hDlg, IDC_AUTOEDIT, ""));
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "");
+    // A disabled edit takes no paste.
+    EnableWindow(GetDlgItem(hDlg, IDC_AUTOEDIT), FALSE);
+    EXPECT_FALSE(headless::Paste(hDlg, IDC_AUTOEDIT, "z"));
+    headless::DispatchPending();
+    EXPECT_EQ(TextOf(hDlg, IDC_AUTOEDIT), "");
+}
+
 TEST_F(Input, ShiftArrowsSelectAndClipboardKeysWork) {
     SetDlgItemText(hDlg, IDC_AUTOEDIT, "abcdef");
     SetFocus(GetDlgItem(hDlg, IDC_AUTOEDIT));

@@ -451,8 +451,8 @@ TEST_F(UnicodeRun, TheOneFileFontHoldsBothWidthsAndFreeTypeReadsIt) {
 TEST(UnicodeRunReport, GlyphsThatLoseInkAreNamedOnStandardError) {
     const std::string sDir = MakeTempDir();
     const std::string sCmd = std::string("'") + std::getenv("TOBAXIL_BINARY_DIR") +
-                             "/tobaxil-batch' --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir='" +
-                             sDir + "' --unicode >/dev/null 2>'" + sDir + "/err.txt'";
+                             "/tobaxil-batch' --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir='" + sDir +
+                             "' --unicode >/dev/null 2>'" + sDir + "/err.txt'";
     const int n = std::system(sCmd.c_str());
     ASSERT_TRUE(n != -1 && WIFEXITED(n) && WEXITSTATUS(n) == 0);
     const std::string sErr = ReadWhole(sDir + "/err.txt");
@@ -655,6 +655,23 @@ TEST(UnicodeFonts, TheFontsCodePointsAndTheRunsRenderingsTakeTheirRanks) {
         ASSERT_TRUE(DrawBoxGlyph(0x2500, iWide ? 8 : 4, 4, aWant));
         EXPECT_EQ(aWant, p->aBits) << iWide;
     }
+}
+
+// bdftopcf refuses code points beyond the Basic Multilingual Plane (IPA
+// Gothic has JIS X 0213 kanji there): the text it is given leaves them out.
+TEST(UnicodeFonts, TheTextForBdftopcfKeepsTheBasicMultilingualPlane) {
+    BDF_FONT font = Font("-a-b-medium-r-normal--4-40-75-75-c-80-iso10646-1",
+                         {Glyph(0x4E00, 8, 0x01), Glyph(0x2000B, 8, 0x02), Glyph(0xFFFF, 8, 0x03)});
+    const std::string sText = FormatBdf(font);
+    BDF_FONT within;
+    std::string sError;
+    ASSERT_TRUE(ParseBdf(WithinBasicPlane(sText), "within", within, sError)) << sError;
+    ASSERT_EQ(2u, within.aGlyphs.size());
+    EXPECT_EQ(0x4E00, within.aGlyphs[0].nCode);
+    EXPECT_EQ(0xFFFF, within.aGlyphs[1].nCode);
+    EXPECT_NE(std::string::npos, WithinBasicPlane(sText).find("\nCHARS 2\n"));
+    font.aGlyphs.erase(font.aGlyphs.begin() + 1);
+    EXPECT_EQ(FormatBdf(font), WithinBasicPlane(FormatBdf(font)));  // nothing to leave out
 }
 
 // The made back-quote: the apostrophe mirrored over its cell, then its ink

@@ -3,6 +3,7 @@
 // entry is used only while its file is unchanged.
 #include "gdi/font_catalog.h"
 #include "gdi/face_tables.h"
+#include "gdi_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,8 @@
 
 namespace {
 
-struct CacheFile {
-    std::string sDir, sPath;
-    CacheFile() {
-        char szTemplate[] = "/tmp/tobaxil-facecache-XXXXXX";
-        const char* psz = mkdtemp(szTemplate);
-        sDir = psz ? psz : "/tmp";
-        sPath = sDir + "/tobaxil/face-tables";
-    }
-    ~CacheFile() {
-        std::error_code ec;
-        if (sDir != "/tmp") std::filesystem::remove_all(sDir, ec);
-    }
-};
-
-std::string ReadAll(const std::string& sPath) {
-    std::ifstream in(sPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using CacheFile = gditest::TempCacheFile;
+using gditest::ReadAll;
 
 // Rewrites field nField (0: the face index, after the file name and a tab)
 // of every entry with fChange.

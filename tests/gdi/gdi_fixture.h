@@ -1,11 +1,38 @@
-// Helpers of the GDI tests: a memory DC with a monochrome bitmap, and
-// fonts by face name.
+// Helpers of the GDI tests: a memory DC with a monochrome bitmap, fonts by
+// face name, and cache files of their own.
 #pragma once
 #include "win16.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace gditest {
+
+// A cache file DIR/tobaxil/NAME in a new temporary directory, removed with it.
+struct TempCacheFile {
+    std::string sDir, sPath;
+    explicit TempCacheFile(const char* pszName = "face-tables") {
+        char szTemplate[] = "/tmp/tobaxil-cache-XXXXXX";
+        const char* psz = mkdtemp(szTemplate);
+        sDir = psz ? psz : "/tmp";
+        sPath = sDir + "/tobaxil/" + pszName;
+    }
+    ~TempCacheFile() {
+        std::error_code ec;
+        if (sDir != "/tmp") std::filesystem::remove_all(sDir, ec);
+    }
+};
+
+inline std::string ReadAll(const std::string& sPath) {
+    std::ifstream in(sPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 inline LOGFONT MakeLogFont(const char* pszFace, int nHeight, int nCharSet = DEFAULT_CHARSET, int nWeight = FW_NORMAL,
                            bool bItalic = false, int nWidth = 0) {

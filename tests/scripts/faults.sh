@@ -173,20 +173,24 @@ twenty hyphens|--xlfd-zenkaku=--------------------|1|XLFD for ZENKAKU font is no
 zero resolution|--resolution-y=0|2|--resolution-y
 CASES
 
-# --- A line end typed into the XLFD edit never reaches the file: the edit
-# takes no control character, so the FONT line stays one line.
-case="line end in the XLFD"
-fresh "$d"
-xlfd=-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0
-run "$d" "--xlfd-zenkaku=$xlfd"$'\n'
-[ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
-[ "$(tr -d '\r' <"$d/$name" | grep -c "^FONT $xlfd\$")" -eq 1 ] || fail "$case: the FONT line is not the name"
-tail -c 9 "$d/$name" | grep -q ENDFONT || fail "$case: the file is not complete"
-if command -v bdftopcf >/dev/null; then
-  bdftopcf -o "$work/check.pcf" "$d/$name" || fail "$case: bdftopcf refuses the file"
-fi
-expect_only "$d" "$name"
-echo "ok: $case"
+# --- A control character in a text option is refused before anything is
+# written, naming the option: a line end would end the FONT line, a
+# Backspace or Ctrl+A would act as a key.
+while IFS='|' read -r case option; do
+  fresh "$d"
+  run "$d" "$(printf -- "$option")"
+  [ "$status" -eq 2 ] || fail "$case: exit status $status, expected 2: $(cat "$work/err.txt")"
+  expect_message "${option%%=*}: "
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "$case: more than one line: $(cat "$work/err.txt")"
+  cmp -s "$d/$name" "$work/earlier" || fail "$case: the earlier file changed"
+  expect_only "$d" "$name"
+  echo "ok: $case"
+done <<'CASES'
+line end in the XLFD|--xlfd-zenkaku=-ms-gothic-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0\nSTARTCHAR evil
+Backspace in the XLFD|--xlfd-alpha=-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso8859-1\b\b\b\b\b
+Ctrl+A in the XLFD|--xlfd-hankaku=\001-x-y-medium-r-normal--18-180-75-75-c-90-jisx0201.1976-0
+escape in the name|--name=ipa\033g
+CASES
 
 # --- Twenty runs of one name into one directory at once, upright and
 # italic in turn: whole files, each the output of one of the runs.

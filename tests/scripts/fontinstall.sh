@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
 need_tools bdftopcf mkfontdir fc-cache gzip ots-sanitize
 start_work
-batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
+batch=("$build/tobaxil-batch" --font='IPA Gothic' -x 9 -y 18)
 
 # The three files with and without the new outputs.
 mkdir -p "$work/plain" "$work/extra"

@@ -47,7 +47,7 @@ for option in $("$prefix/bin/tobaxil-batch" --help | grep -o -- '--[a-z][a-z-]*'
   grep -q -- "$option" "$work/page.txt" || { echo "FAIL: tobaxil-batch(1) lacks $option"; exit 1; }
 done
 
-"$prefix/bin/tobaxil-batch" --version | grep -q 'tobaxil Ver. 0.2'
+"$prefix/bin/tobaxil-batch" --version | grep -q '^tobaxil-batch (tobaxil) 0.2$'
 "$prefix/bin/tobaxil-batch" --list-fonts | grep -q 'IPAゴシック (TrueType)'
 
 # The settings of the installed dialog. Its window is closed with END, which

@@ -20,7 +20,7 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 mkdir -p "$HOME" "$work/out"
 cc -O1 -o "$work/glyphcells" "$here/glyphcells.c" -lX11 -lpng
 
-"$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir="$work/out" \
+"$build/tobaxil-batch" --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir="$work/out" \
   --install >"$work/install.txt"
 cat "$work/install.txt"
 fp=$(sed -n 's/^  xset +fp \(.*\) && xset fp rehash$/\1/p' "$work/install.txt")

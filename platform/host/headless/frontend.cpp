@@ -3,6 +3,7 @@
 #include "host/headless/frontend.h"
 
 #include "gdi/app_fonts.h"
+#include "gdi/font_catalog.h"
 #include "kernel/dospath.h"
 
 namespace headless {
@@ -16,5 +17,11 @@ bool AddFontFile(const std::string& sPath, std::vector<std::string>& aFamilies, 
 }
 
 std::vector<std::string> FamilyNames(const std::string& sUtf8Name) { return gdi::AllNamesOfFamily(sUtf8Name); }
+
+std::vector<FONT_BOX_FAMILY> FontBoxFamilies() {
+    std::vector<FONT_BOX_FAMILY> aFamilies;
+    for (const gdi::FamilyInfo& fam : gdi::Families()) aFamilies.push_back({fam.sDisplayName, fam.aNames});
+    return aFamilies;
+}
 
 }  // namespace headless

@@ -47,5 +47,14 @@ bool AddFontFile(const std::string& sPath, std::vector<std::string>& aFamilies, 
 // Every family name (UTF-8, every language) of the installed fonts that
 // fontconfig lists under sUtf8Name.
 std::vector<std::string> FamilyNames(const std::string& sUtf8Name);
+// Every installed family (font files registered for the run included) as
+// the font box lists it: the name its entry shows (code page 932, at most
+// 31 bytes, without " (TrueType)") and all of the family's names (UTF-8,
+// every language, in full).
+struct FONT_BOX_FAMILY {
+    std::string sEntry;
+    std::vector<std::string> aNames;
+};
+std::vector<FONT_BOX_FAMILY> FontBoxFamilies();
 
 }  // namespace headless

@@ -167,6 +167,23 @@ bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
     return true;
 }
 
+bool Paste(HWND hDlg, int idCtrl, const char* pszUtf8) {
+    HWND hCtrl, hTop;
+    std::string sCp932;
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl) || !pszUtf8 ||
+        !kernel::Utf8ToCp932(pszUtf8, sCp932))
+        return false;
+    if (*pszUtf8 && !driver::Record()->SetClipboardText(pszUtf8)) return false;
+    if (!Click(hDlg, idCtrl)) return false;
+    DispatchPending();
+    KeyTo(hTop, VK_HOME);
+    KeyTo(hTop, VK_END, user::MOD_SHIFT);
+    if (*pszUtf8) KeyTo(hTop, 'V', user::MOD_CTRL);
+    else KeyTo(hTop, VK_DELETE);
+    DispatchPending();
+    return true;
+}
+
 bool Compose(const char* pszUtf8) {
     HWND hTop = GetActiveWindow();
     if (!hTop) hTop = user::NewestTopLevel();

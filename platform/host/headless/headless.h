@@ -139,6 +139,13 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8);
 // (Delete for an empty text). The input is handled before the call returns
 // (DispatchPending). False as for Type; nothing is typed then.
 bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8);
+// Replaces the text of an edit as a user pastes it: the text (UTF-8) is
+// put on the host clipboard as another program copies it, then a click
+// into the edit, Home and Shift+End to select everything and Ctrl+V (Delete
+// for an empty text). The edit takes the text as it takes any paste (its
+// limit, its own filtering); nothing of it is a key. Handled before the
+// call returns. False for a disabled edit or as for Type; nothing is done then.
+bool Paste(HWND hDlg, int idCtrl, const char* pszUtf8);
 // Chooses the row of a combo box as a user does with mouse and keys: a
 // click on its drop-down button (which focuses the box and opens its list),
 // then a click on the row when the list shows it, else arrow keys (or Home
