@@ -329,17 +329,22 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
 }
 
 bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits) {
-    LoadBlankAdvance();
-    g = Glyph{m_nBlankAdvance};
-    aBits.clear();
-    const uint32_t gi = m_bUnicode ? FT_Get_Char_Index(m_face.get(), u) : 0;
-    if (gi == 0) return false;
-    if (RenderGlyph(m_recipe, m_face.get(), gi, g, aBits) != GdiError::Ok) {
-        g = Glyph{m_nBlankAdvance};
-        aBits.clear();
-        return false;
+    if (u != m_uLastCodePoint) {
+        LoadBlankAdvance();
+        m_uLastCodePoint = u;
+        m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
+        m_aLastCodePointBits.clear();
+        const uint32_t gi = m_bUnicode ? FT_Get_Char_Index(m_face.get(), u) : 0;
+        m_bLastMapped = gi != 0 && RenderGlyph(m_recipe, m_face.get(), gi, m_lastCodePointGlyph,
+                                               m_aLastCodePointBits) == GdiError::Ok;
+        if (!m_bLastMapped) {
+            m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
+            m_aLastCodePointBits.clear();
+        }
     }
-    return true;
+    g = m_lastCodePointGlyph;
+    aBits = m_aLastCodePointBits;
+    return m_bLastMapped;
 }
 
 std::vector<std::pair<char32_t, char32_t>> RealisedFont::MappedRanges() const {
