@@ -128,6 +128,8 @@ int Run(batch::BATCH_OPTIONS& options, batch::DialogScript*& pScript) {
     batch::DialogScript& script = *pScript;
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
+    // The script is spent and the program still waits: the run ends, failed.
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     batch::StartProgress(!options.bQuiet && !bQuery,
                          [&script](const std::string& sDos) { return script.NativeFile(sDos); });
 
@@ -151,7 +153,10 @@ int PrintSummary(const batch::DialogScript& script, const batch::EXPORT_RESULT& 
     std::string sLine = script.Summary(result.aFiles);
     if (!result.sInstallDir.empty()) sLine += "; installed the PCF and OTB files in " + result.sInstallDir;
     if (!result.sXset.empty()) sLine += "; for X:\n  " + result.sXset;
-    for (const std::string& sNote : result.aNotes) std::fprintf(stderr, "tobaxil-batch: warning: %s\n", sNote.c_str());
+    for (const std::string& sNote : result.aNotes) {
+        const bool bMarked = sNote.compare(0, 9, "Warning: ") == 0;  // the export's own mark
+        std::fprintf(stderr, "tobaxil-batch: warning: %s\n", sNote.c_str() + (bMarked ? 9 : 0));
+    }
     std::printf("%s\n", sLine.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return Failure(std::string("cannot write to standard output: ") + std::strerror(errno));

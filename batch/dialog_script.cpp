@@ -254,7 +254,6 @@ int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     const int nErr = errno;  // of the failure the box reports, if nothing since has set it
     if (box.sText == "Begin conversion ?") {
         if (dlgwork.nAlphaCharSet < 0 && dlgwork.nHankakuCharSet < 0 && dlgwork.nZenkakuCharSet < 0) {
-            m_bNothingToDo = true;
             Fail("nothing to do: every file is NONE (--alpha-charset, --hankaku-charset, --zenkaku-charset)");
             return IDNO;
         }

@@ -30,8 +30,6 @@ public:
     bool Failed() const { return m_bFailed; }
     // "Begin conversion ?" was answered and "End of font conversion" seen.
     bool RunCompleted() const { return m_bRunAsked && m_bRunEnded; }
-    // Every file was NONE: the run was not begun.
-    bool NothingToDo() const { return m_bNothingToDo; }
     // A file of the dialog (its DOS path) named as the user typed its directory.
     std::string NativeFile(const std::string& sDos) const;
     // "wrote a.a18, a.r18, a.k18 in DIR": the files of the run, then aMore
@@ -71,7 +69,6 @@ private:
     int m_iFontRow = -1;
     int m_iStartRow = -1;
     std::string m_sDosOutDir;
-    bool m_bNothingToDo = false;
     std::string m_sUsageError;
     bool m_bFailed = false;
     bool m_bRunAsked = false;

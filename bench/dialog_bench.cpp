@@ -19,6 +19,7 @@
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
 #include "dialog/dlgwork.h"
+#include "gdi/face_tables.h"
 #include "gdi/font_catalog.h"
 #include "gdi/glyph_lookahead.h"
 #include "host/headless/frontend.h"
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "--verbose")) s_bVerbose = true;
         else if (!strcmp(argv[i], "--first-paint")) bFirstPaint = true;
         else if (!strcmp(argv[i], "--compare-catalogue")) {
-            bool bEqual = gdi::Families() == gdi::BuildCatalogOpeningEveryFace();
+            gdi::FaceTableCache none("");  // every face read
+            bool bEqual = gdi::Families() == gdi::BuildCatalog(none);
             printf("catalogue_equals_opened_faces: %s\nfamilies: %zu\n", bEqual ? "yes" : "no", gdi::Families().size());
             return bEqual ? 0 : 1;
         } else if (!strcmp(argv[i], "--stop-after") && i + 1 < argc) s_nStopAfter = atol(argv[++i]);
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     batch::DialogScript script(options);
     headless::SetMessageBoxPolicy([&script](const headless::MESSAGE_BOX_RECORD& box) { return script.Answer(box); });
     headless::SetIdleHandler([&script] { return script.Step(); });
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     s_pInner = host::GetDriver();
     s_wrapped = *s_pInner;
     s_wrapped.Pump = Pump;

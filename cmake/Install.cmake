@@ -1,7 +1,8 @@
-# Installation: both programs with their manual pages, the desktop entry,
-# the icons of every hicolor size, the AppStream metainfo and the marker by
-# which an installed program knows that it is installed (KERNEL's profile
-# functions then keep its settings in $XDG_CONFIG_HOME/tobaxil/).
+# Installation: both programs with their manual pages, the batch front end's
+# bash completion, the desktop entry, the icons of every hicolor size, the
+# AppStream metainfo and the marker by which an installed program knows that
+# it is installed (KERNEL's profile functions then keep its settings in
+# $XDG_CONFIG_HOME/tobaxil/).
 include(GNUInstallDirs)
 
 if(TARGET tobaxil)
@@ -10,23 +11,10 @@ endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tobaxil.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET tobaxil-batch)
   install(TARGETS tobaxil-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The batch front end's page is made from its --help, so it never lags.
-  find_program(TOBAXIL_HELP2MAN help2man)
-  if(TOBAXIL_HELP2MAN)
-    set(page ${CMAKE_BINARY_DIR}/man/tobaxil-batch.1)
-    set(include ${CMAKE_SOURCE_DIR}/packaging/tobaxil-batch.h2m)
-    add_custom_command(OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-        ${TOBAXIL_HELP2MAN} --no-info --no-discard-stderr --include=${include}
-        --output=${page} $<TARGET_FILE:tobaxil-batch>
-      DEPENDS tobaxil-batch ${include}
-      COMMENT "Making the manual page tobaxil-batch(1) from --help" VERBATIM)
-    add_custom_target(tobaxil-batch-man ALL DEPENDS ${page})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    message(WARNING "help2man not found: tobaxil-batch(1) is not made (bash scripts/setup installs it)")
-  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/tobaxil-batch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Where bash-completion looks for it under the prefix (its XDG_DATA_DIRS).
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/tobaxil-batch.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tobaxil-batch)
 endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tobaxil.desktop
@@ -45,3 +33,9 @@ set(marker ${CMAKE_BINARY_DIR}/generated/installed)
 file(CONFIGURE OUTPUT ${marker} CONTENT
   "This tobaxil is installed: its settings are in $XDG_CONFIG_HOME/tobaxil/ (default ~/.config/tobaxil/).\n")
 install(FILES ${marker} DESTINATION ${CMAKE_INSTALL_DATADIR}/tobaxil)
+
+# make uninstall: removes what the last cmake --install of this build put
+# down, as its install_manifest.txt lists it (directories stay).
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+  COMMENT "Removing the files of install_manifest.txt" VERBATIM)

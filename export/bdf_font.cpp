@@ -12,6 +12,8 @@
 
 #include "kernel/processors.h"
 
+#include "crt/replacement_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -461,38 +463,9 @@ std::string FormatBdf(const BDF_FONT& font) {
 }
 
 bool WriteFileAtomically(const std::string& sPath, const std::string& sText, std::string& sError) {
-    size_t nSlash = sPath.rfind('/');
-    std::string sDir = nSlash == std::string::npos ? "." : sPath.substr(0, nSlash + 1);
-    std::string sName = nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
-    std::string sTemp = (nSlash == std::string::npos ? std::string() : sDir) + "." + sName + ".XXXXXX";
-    std::vector<char> aTemp(sTemp.begin(), sTemp.end());
-    aTemp.push_back('\0');
-    int fd = mkostemp(aTemp.data(), O_CLOEXEC);  // no tool started meanwhile holds it open
-    if (fd < 0) {
-        sError = "can't create a file in " + sDir + ": " + std::strerror(errno);
-        return false;
-    }
-    fchmod(fd, 0644);
-    const char* p = sText.data();
-    size_t nLeft = sText.size();
-    while (nLeft > 0) {
-        ssize_t n = write(fd, p, nLeft);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            sError = "write error on " + sPath + ": " + std::strerror(errno);
-            close(fd);
-            unlink(aTemp.data());
-            return false;
-        }
-        p += n;
-        nLeft -= (size_t)n;
-    }
-    if (close(fd) != 0 || rename(aTemp.data(), sPath.c_str()) != 0) {
-        sError = "write error on " + sPath + ": " + std::strerror(errno);
-        unlink(aTemp.data());
-        return false;
-    }
-    return true;
+    if (crt::ReplaceWholeFile(sPath, sText)) return true;
+    sError = "can't write " + sPath + ": " + crt::ReplacementError(errno);
+    return false;
 }
 
 }  // namespace fontexport

@@ -9,6 +9,8 @@
 #include "export/tools.h"
 #include "export/unicode_fonts.h"
 
+#include "crt/signal_cleanup.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,8 +51,7 @@ public:
     PRIVATE_DIR(const PRIVATE_DIR&) = delete;
     PRIVATE_DIR& operator=(const PRIVATE_DIR&) = delete;
     ~PRIVATE_DIR() {
-        std::error_code ec;
-        if (!m_sDir.empty()) std::filesystem::remove_all(m_sDir, ec);
+        if (!m_sDir.empty()) crt::RemovePrivateFolder(m_sDir);
     }
     // A new file of the folder holding sText: its path, or "" with the
     // reason in sError.
@@ -77,16 +77,11 @@ public:
     }
 
 private:
+    // Removed on a signal too, and by a later run after SIGKILL.
     bool Make(std::string& sError) {
-        const char* pszTmp = std::getenv("TMPDIR");
-        std::string sTemplate = std::string(pszTmp && pszTmp[0] == '/' ? pszTmp : "/tmp") + "/tobaxil-export.XXXXXX";
-        if (!mkdtemp(sTemplate.data())) {
-            sError =
-                "can't make a folder in " + sTemplate.substr(0, sTemplate.rfind('/')) + ": " + std::strerror(errno);
-            return false;
-        }
-        m_sDir = sTemplate;
-        return true;
+        if (crt::MakePrivateFolder(m_sDir)) return true;
+        sError = std::string("can't make a private folder: ") + std::strerror(errno);
+        return false;
     }
     std::mutex m_mutex;
     std::string m_sDir;

@@ -4,6 +4,8 @@
 #include "export/bdf_font.h"
 #include "kernel/processors.h"
 
+#include "crt/signal_cleanup.h"
+
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -89,9 +91,18 @@ pid_t Spawn(const TOOL_JOB::STEP& step, int fdIn, int fdOut, const std::vector<s
     else if (!step.sStdout.empty())
         posix_spawn_file_actions_addopen(&actions, 1, step.sStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
                                          0644);
+    // Started and noted with the signals held, so that a signal ends it
+    // with the run; it starts with the signals as they were.
+    crt::HeldSignals held;
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setsigmask(&attr, &held.Before());
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    int nErr = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, apArgv.data(), apEnv.data());
+    int nErr = posix_spawn(&pid, sProgram.c_str(), &actions, &attr, apArgv.data(), apEnv.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    if (nErr == 0) crt::NoteChild(pid);
     if (nErr == ENOENT) sError = NotFound(step.aArgv[0]);
     else if (nErr != 0) sError = "can't run " + step.aArgv[0] + ": " + std::strerror(nErr);
     return nErr == 0 ? pid : -1;
@@ -134,6 +145,11 @@ bool ReadGzipped(int fd, std::string& sGzipped) {
 }
 
 int WaitFor(pid_t pid) {
+    // Forgotten while it is a zombie, whose pid no other process can take.
+    siginfo_t info{};
+    while (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    crt::ForgetChild(pid);
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
         if (errno != EINTR) return W_EXITCODE(1, 0);
@@ -148,6 +164,7 @@ std::string Judge(const TOOL_JOB::STEP& step, int nStatus) {
     std::string s = sTool + " failed";
     if (step.sStdin.empty() && step.aArgv.size() > 1) s += " on " + step.aArgv.back();
     if (WIFEXITED(nStatus)) s += " (exit status " + std::to_string(WEXITSTATUS(nStatus)) + ")";
+    else if (WIFSIGNALED(nStatus)) s += std::string(" (") + strsignal(WTERMSIG(nStatus)) + ")";
     return s;
 }
 

@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -24,82 +23,23 @@
 #include <thread>
 #include <vector>
 
+#include "crt/signal_cleanup.h"
+#include "crt/write_limit.h"
 #include "kernel/native_path_parts.h"
 
 namespace crt {
 
 namespace {
 
-// The temporary files of this process, for the signal handler: a fixed
-// table, since the handler may neither allocate nor lock.
-constexpr int kSlots = 64;
-constexpr int kFree = 0, kFilling = 1, kLive = 2;
-struct Slot {
-    std::atomic<int> nState{kFree};
-    char szPath[PATH_MAX] = {};  // so that no start-up code touches the table's 256 KB
-};
-Slot s_aSlots[kSlots];
-
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-struct sigaction s_aOldActions[4];
-
-int SignalIndex(int nSig) {
-    for (int i = 0; i < 4; ++i)
-        if (kSignals[i] == nSig) return i;
-    return -1;
-}
-
-// Removes the temporary files, then lets the signal take the course it
-// had before (for the default: the end of the process).
-void OnTerminatingSignal(int nSig) {
-    int nErr = errno;
-    for (Slot& slot : s_aSlots)
-        if (slot.nState.load() == kLive) unlink(slot.szPath);
-    int i = SignalIndex(nSig);
-    if (i >= 0) sigaction(nSig, &s_aOldActions[i], nullptr);
-    raise(nSig);
-    errno = nErr;
-}
-
-void InstallSignalHandlers() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int i = 0; i < 4; ++i) {
-            struct sigaction old {};
-            if (sigaction(kSignals[i], nullptr, &old) != 0) continue;
-            // An ignored signal ends nothing, so it needs no cleaning up.
-            if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
-            s_aOldActions[i] = old;
-            struct sigaction sa {};
-            sa.sa_handler = OnTerminatingSignal;
-            sigfillset(&sa.sa_mask);
-            sigaction(kSignals[i], &sa, nullptr);
-        }
-    });
-}
-
-int TakeSlot(const std::string& sPath) {
-    if (sPath.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int nExpected = kFree;
-        if (s_aSlots[i].nState.compare_exchange_strong(nExpected, kFilling)) {
-            std::memcpy(s_aSlots[i].szPath, sPath.c_str(), sPath.size() + 1);
-            s_aSlots[i].nState.store(kLive);
-            return i;
-        }
-    }
-    return -1;  // the file is still replaced whole; only a signal may leave it
-}
+using kernel::DirOf;
+using kernel::NameOf;
 
 void Release(Replacement& r) {
-    if (r.iSlot >= 0) s_aSlots[r.iSlot].nState.store(kFree);
+    ForgetTemporaryFile(r.iSlot);
     r.iSlot = -1;
     if (r.fdLock >= 0) close(r.fdLock);
     r.fdLock = -1;
 }
-
-using kernel::DirOf;
-using kernel::NameOf;
 
 std::string TempPrefix(const std::string& sName) { return "." + sName + ".tmp"; }
 constexpr size_t kSuffixLength = 6;
@@ -217,7 +157,7 @@ std::string KeepEarlierFile(const std::string& sFinal) {
 
 }  // namespace
 
-int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
+int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r, mode_t nNewMode) {
     struct stat st;
     bool bEarlierFile = false;
     if (lstat(sFinal.c_str(), &st) == 0) {
@@ -236,11 +176,12 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    InstallSignalHandlers();
+    InstallCleanupHandlers();
     RemoveLeftovers(sDir, sName);
+    HeldSignals held;  // made and noted for the handler, or neither
     for (int nTry = 0; nTry < 100; ++nTry) {
         const std::string sTemp = sDir + "/" + TempPrefix(sName) + RandomSuffix();
-        int fd = open(sTemp.c_str(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        int fd = open(sTemp.c_str(), nAccess | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, nNewMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
@@ -263,7 +204,12 @@ int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r) {
         r.sFinal = sFinal;
         r.sTemp = sTemp;
         r.fdLock = fdLock;
-        r.iSlot = TakeSlot(sTemp);
+        r.iSlot = NoteTemporaryFile(sTemp);
+        if (Ending()) {
+            DiscardReplacement(r, fd);
+            errno = EINTR;
+            return -1;
+        }
         return fd;
     }
     errno = EEXIST;
@@ -340,7 +286,7 @@ bool CommitReplacement(Replacement& r, int fd) {
     // An error that an early sync saw is not reported by this one again.
     const int nEarlyError = r.pEarly ? r.pEarly->WaitAll() : 0;
     r.pEarly.reset();
-    bool bOk = fsync(fd) == 0 && nEarlyError == 0;
+    bool bOk = (!r.bSync || fsync(fd) == 0) && nEarlyError == 0;
     int nErr = nEarlyError ? nEarlyError : errno;
     if (close(fd) != 0 && bOk) {
         bOk = false;
@@ -380,6 +326,44 @@ void DiscardReplacement(Replacement& r, int fd) {
     close(fd);
     Release(r);
     errno = nErr;
+}
+
+bool ReplaceWholeFile(const std::string& sFinal, std::string_view sBytes, mode_t nNewMode, bool bSync) {
+    Replacement r;
+    int fd = OpenReplacement(sFinal, O_WRONLY, r, nNewMode);
+    if (fd < 0) return false;
+    // In parts, each through the write limits (the tests' full disk and
+    // pause) and counted for the early syncs.
+    constexpr size_t kPart = 1 << 20;
+    for (size_t nDone = 0; nDone < sBytes.size();) {
+        const size_t nWant = std::min(kPart, sBytes.size() - nDone);
+        const size_t nAllowed = TakeWriteAllowance(nWant);
+        size_t nPart = 0;
+        while (nPart < nAllowed) {
+            ssize_t n = write(fd, sBytes.data() + nDone + nPart, nAllowed - nPart);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                DiscardReplacement(r, fd);
+                return false;
+            }
+            nPart += (size_t)n;
+        }
+        NoteWritten(r, fd, nPart);
+        nDone += nPart;
+        if (nAllowed < nWant) {
+            errno = ENOSPC;
+            DiscardReplacement(r, fd);
+            return false;
+        }
+    }
+    r.bSync = bSync;
+    return CommitReplacement(r, fd);
+}
+
+std::string ReplacementError(int nErr) {
+    if (nErr == EEXIST) return "a FIFO or device has that name";
+    return std::strerror(nErr);
 }
 
 }  // namespace crt

@@ -1,6 +1,7 @@
 // Device contexts and bitmaps: memory contexts, monochrome and colour
 // bitmaps, the DC's colours and modes, and the drawing target of a DC.
 #include "gdi/gdi_internal.h"
+#include "gdi/rect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,14 +211,9 @@ int GetDeviceCaps(HDC hdc, int iCapability) {
 int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     DcObj* dc = GetDc(hdc);
     if (!dc) return 0;  // ERROR
-    RECT r{(short)nLeftRect, (short)nTopRect, (short)nRightRect, (short)nBottomRect};
-    if (dc->bHasClip) {
-        r.left = std::max(r.left, dc->rcClip.left);
-        r.top = std::max(r.top, dc->rcClip.top);
-        r.right = std::min(r.right, dc->rcClip.right);
-        r.bottom = std::min(r.bottom, dc->rcClip.bottom);
-    }
+    RECT r = MakeRect(nLeftRect, nTopRect, nRightRect, nBottomRect);
+    if (dc->bHasClip) r = RectIntersect(r, dc->rcClip);
     dc->rcClip = r;
     dc->bHasClip = true;
-    return (r.left >= r.right || r.top >= r.bottom) ? 1 : 2;  // NULLREGION : SIMPLEREGION
+    return RectEmpty(r) ? 1 : 2;  // NULLREGION : SIMPLEREGION
 }

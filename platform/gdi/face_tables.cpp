@@ -3,6 +3,7 @@
 // code-page bits say so, else when its cmap covers characters of the set;
 // a bitmap font by its registry and encoding.
 #include "gdi/face_tables.h"
+#include "crt/replacement_file.h"
 #include "kernel/processors.h"
 #include "gdi/font_catalog.h"
 #include "gdi/freetype_glue.h"
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 
 #include <algorithm>
 #include <charconv>
@@ -544,22 +544,10 @@ void FaceTableCache::Save() {
         sText.append("M\t").append(std::get<0>(key)).append(sz);
         sText.append(std::get<2>(key)).append(" ").append(Hex(m.sBytes)).append("\n");
     }
-    std::string sTemp = m_sPath + ".tmp" + std::to_string(getpid());
-    int fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // no cache: the next start opens the faces again
-    size_t nDone = 0;
-    while (nDone < sText.size()) {
-        ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
-        if (n <= 0) break;
-        nDone += (size_t)n;
-    }
-    bool bOk = nDone == sText.size() && fsync(fd) == 0;
-    bOk = close(fd) == 0 && bOk;
-    if (!bOk || rename(sTemp.c_str(), m_sPath.c_str()) != 0) unlink(sTemp.c_str());
-    else {
-        m_bChanged = false;
-        m_nDirStamped = 0;
-    }
+    // 0600: the fonts it lists may be private to the user.
+    if (!crt::ReplaceWholeFile(m_sPath, sText, 0600)) return;  // no cache: the next start opens the faces again
+    m_bChanged = false;
+    m_nDirStamped = 0;
 }
 
 void MakeCacheDirectory(const std::string& sPath) {

@@ -9,7 +9,6 @@
 #include "gdi/match_cache.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -86,11 +85,6 @@ std::string DisplayName(const std::string& sDefault, const std::string& sJapanes
     return s;
 }
 
-using TablesOf = std::function<bool(const std::string& sFile, int nIndex, FaceTables& tables)>;
-// Given the number of faces and what makes the list of their files (made
-// only when it is wanted).
-using FilesAhead = std::function<void(size_t nFaces, const std::function<std::vector<std::string>()>& files)>;
-
 // Every face that FcFontList would list, read where fontconfig holds them
 // (making the list copies thousands of patterns): the system's fonts, then
 // the application's, a file and index once.
@@ -118,23 +112,24 @@ std::vector<FcPattern*> InstalledFaces(FcConfig* cfg) {
     return aFaces;
 }
 
-std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead& filesAhead = nullptr) {
+// The files of the faces, each once, in the order the faces come.
+std::vector<std::string> FilesOf(const std::vector<FcPattern*>& aFaces) {
+    std::vector<std::string> aFiles;
+    std::unordered_set<std::string_view> seen;
+    for (FcPattern* p : aFaces) {
+        FcChar8* pszFile = nullptr;
+        if (FcPatternGetString(p, FC_FILE, 0, &pszFile) == FcResultMatch && seen.insert((const char*)pszFile).second)
+            aFiles.push_back((const char*)pszFile);
+    }
+    return aFiles;
+}
+
+std::vector<FamilyInfo> CatalogOf(FaceTableCache& cache) {
     std::vector<FamilyInfo> aFamilies;
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) return aFamilies;
     const std::vector<FcPattern*> aFaces = InstalledFaces(cfg);
-    if (filesAhead)
-        filesAhead(aFaces.size(), [&aFaces] {
-            std::vector<std::string> aFiles;
-            std::unordered_set<std::string_view> seen;
-            for (FcPattern* p : aFaces) {
-                FcChar8* pszFile = nullptr;
-                if (FcPatternGetString(p, FC_FILE, 0, &pszFile) == FcResultMatch &&
-                    seen.insert((const char*)pszFile).second)
-                    aFiles.push_back((const char*)pszFile);
-            }
-            return aFiles;
-        });
+    if (cache.StampsWanted(aFaces.size())) cache.StampAhead(FilesOf(aFaces));
     const std::string sLang = DefaultLang();
     std::unordered_map<std::string, size_t> familyIndex;
     for (FcPattern* p : aFaces) {
@@ -164,7 +159,7 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
         if (sDefault.empty()) sDefault = aNames[0];
 
         FaceTables t;
-        if (!tablesOf((const char*)pszFile, nIndex, t)) continue;
+        if (!cache.Get((const char*)pszFile, nIndex, t)) continue;
         FaceInfo face;
         face.sFile = (const char*)pszFile;
         face.nIndex = nIndex;
@@ -228,25 +223,10 @@ std::vector<FamilyInfo> BuildCatalog(const TablesOf& tablesOf, const FilesAhead&
 
 }  // namespace
 
-std::vector<FamilyInfo> BuildCatalogOpeningEveryFace() { return BuildCatalog(ReadFaceTables); }
-
-namespace {
-
-std::vector<FamilyInfo> BuildWith(FaceTableCache& cache) {
-    std::vector<FamilyInfo> aFamilies = BuildCatalog(
-        [&cache](const std::string& sFile, int nIndex, FaceTables& t) { return cache.Get(sFile, nIndex, t); },
-        [&cache](size_t nFaces, const std::function<std::vector<std::string>()>& files) {
-            if (cache.StampsWanted(nFaces)) cache.StampAhead(files());
-        });
+std::vector<FamilyInfo> BuildCatalog(FaceTableCache& cache) {
+    std::vector<FamilyInfo> aFamilies = CatalogOf(cache);
     cache.Save();
     return aFamilies;
-}
-
-}  // namespace
-
-std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath) {
-    FaceTableCache cache(sCachePath);
-    return BuildWith(cache);
 }
 
 FaceTableCache& ProcessFaceCache() {
@@ -255,7 +235,7 @@ FaceTableCache& ProcessFaceCache() {
 }
 
 const std::vector<FamilyInfo>& Families() {
-    static const std::vector<FamilyInfo> aFamilies = BuildWith(ProcessFaceCache());
+    static const std::vector<FamilyInfo> aFamilies = BuildCatalog(ProcessFaceCache());
     return aFamilies;
 }
 

@@ -42,13 +42,13 @@ struct FamilyInfo {
 // All families, sorted by default name; built once on first use, with the
 // face tables cached in FaceTableCache::DefaultPath().
 const std::vector<FamilyInfo>& Families();
-// The families as Families() builds them: opening every face, or taking a
-// face's tables from the cache file when its entry is valid for the file
-// (and saving what was read anew).
-std::vector<FamilyInfo> BuildCatalogOpeningEveryFace();
-std::vector<FamilyInfo> BuildCatalogWithCache(const std::string& sCachePath);
-// The cache Families() was built with, kept for what else is made from faces.
 class FaceTableCache;
+// The families as Families() builds them with its cache: a face's tables
+// are taken from the cache while its entry holds for the file, else read
+// from the face; the cache is saved then. A cache of no file ("") reads
+// every face and saves nothing.
+std::vector<FamilyInfo> BuildCatalog(FaceTableCache& cache);
+// The cache Families() was built with, kept for what else is made from faces.
 FaceTableCache& ProcessFaceCache();
 // True when one of the family's names equals the code-page-932 name, ASCII
 // case ignored.

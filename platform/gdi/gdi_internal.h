@@ -108,7 +108,6 @@ inline COLORREF FromPixel(uint32_t px) { return ((px & 0xFF) << 16) | (px & 0xFF
 inline bool MonoBit(COLORREF cr) { return (cr & 0xFF) + ((cr >> 8) & 0xFF) + ((cr >> 16) & 0xFF) >= 383; }
 
 // Pixel primitives in target coordinates, clipped to the target's clip.
-void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr);
 void FillBox(Target& t, int x0, int y0, int x1, int y1, COLORREF cr);
 void PutPixel(Target& t, int x, int y, COLORREF cr);
 void InvertBox(Target& t, int x0, int y0, int x1, int y1);

@@ -51,8 +51,6 @@ void FillMonoBox(Target& t, int x0, int y0, int x1, int y1, bool b) {
 
 }  // namespace
 
-void FillSpan(Target& t, int x0, int x1, int y, COLORREF cr) { FillBox(t, x0, y, x1, y + 1, cr); }
-
 void FillBox(Target& t, int x0, int y0, int x1, int y1, COLORREF cr) {
     y0 = std::max(y0, t.ct);
     y1 = std::min(y1, t.cb);

@@ -1,13 +1,12 @@
 // PNG files of surfaces through libpng's simplified interface.
 #include "gdi/gdi_surface.h"
 
-#include <png.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "crt/replacement_file.h"
 
-#include <cstdio>
+#include <png.h>
+
 #include <cstring>
+#include <string_view>
 
 namespace gdi {
 
@@ -28,23 +27,15 @@ bool SavePng(const Surface& surface, const std::string& sPath) {
     img.width = (png_uint_32)surface.nWidth;
     img.height = (png_uint_32)surface.nHeight;
     img.format = PNG_FORMAT_RGB;
-    // Through a stream of our own: libpng's own file writer removes the
-    // path when a write fails, whatever it named (a device such as
-    // /dev/full included). Only a regular file this call made is removed.
-    struct stat st;
-    const bool bExisted = stat(sPath.c_str(), &st) == 0;
-    int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    FILE* fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!fp) {
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    bool bOk = png_image_write_to_stdio(&img, fp, 0, aRgb.data(), 0, nullptr) != 0;
+    // Made in memory and written whole by the one writer: a link of the
+    // name is replaced, a FIFO or device refused, and a failed write
+    // leaves the earlier file.
+    png_alloc_size_t cb = 0;
+    bool bOk = png_image_write_get_memory_size(img, cb, 0, aRgb.data(), 0, nullptr) != 0;
+    std::vector<uint8_t> aPng(bOk ? cb : 0);
+    bOk = bOk && png_image_write_to_memory(&img, aPng.data(), &cb, 0, aRgb.data(), 0, nullptr) != 0;
     png_image_free(&img);
-    bOk = std::fflush(fp) == 0 && !std::ferror(fp) && bOk;
-    bOk = std::fclose(fp) == 0 && bOk;
-    if (!bOk && !bExisted && stat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(sPath.c_str());
-    return bOk;
+    return bOk && crt::ReplaceWholeFile(sPath, std::string_view(reinterpret_cast<const char*>(aPng.data()), cb));
 }
 
 bool LoadPng(const std::string& sPath, Surface& surface) {

@@ -25,7 +25,6 @@ public:
     const NEWTEXTMETRIC& NewMetrics() const { return m_ntm; }
     int EmPixels() const { return m_nEmY; }
     const std::string& FaceName() const { return m_sFaceName; }
-    bool IsScalable() const { return m_bScalable; }
     // Bytes of one of the face's sfnt tables (tag as FreeType makes it; 0:
     // the whole font file) from nOffset: into pBuffer (cb at most) and their
     // count, or with no buffer the bytes from nOffset to the end; -1 for a

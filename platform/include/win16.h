@@ -567,6 +567,9 @@ int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
+// The drop-down list of a combo box answers as a list box does.
+#define LB_GETITEMRECT (WM_USER + 25)
+#define LB_ERR (-1)
 
 // Message boxes.
 #define MB_OK 0x0000
@@ -686,6 +689,9 @@ int GetWindowTextLength(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
+#define GWL_STYLE (-16)
+// The window's style for GWL_STYLE; 0 for another index or a stale window.
+LONG GetWindowLong(HWND hwnd, int nIndex);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus(void);
 HWND GetParent(HWND hwnd);

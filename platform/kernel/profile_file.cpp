@@ -1,7 +1,6 @@
 // Settings-file storage: native location, per-user copy, atomic rewrite.
 #include "kernel/profile_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
+#include "crt/replacement_file.h"
 #include "kernel/dospath.h"
 #include "kernel/regular_file.h"
 #include "kernel/native_path_parts.h"
@@ -43,17 +42,6 @@ bool Exists(const std::string& sPath) {
 }
 
 bool ReadNative(const std::string& sPath, std::string& sText) { return ReadRegularFile(sPath, sText); }
-
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= (size_t)w;
-    }
-    return true;
-}
 
 bool MakeDirs(const std::string& sDir) {
     if (sDir.empty() || sDir == "/" || Exists(sDir)) return true;
@@ -92,65 +80,19 @@ bool ProfileLocate(const char* pszDosFile, ProfileLocation& loc) {
 
 const char* ProfileInstallMarker() { return TOBAXIL_INSTALL_MARKER; }
 
-bool WriteFileAtomically(const std::string& sNativeName, const std::string& sText) {
-    // A settings file that is a symbolic link is replaced at its target.
-    std::string sNativePath = sNativeName;
-    struct stat stLink;
-    if (lstat(sNativeName.c_str(), &stLink) == 0 && S_ISLNK(stLink.st_mode)) {
-        if (char* psz = realpath(sNativeName.c_str(), nullptr)) {
-            sNativePath = psz;
-            std::free(psz);
-        }
-    }
-    std::string sDir = DirOf(sNativePath);
-    {
-        std::lock_guard<std::mutex> lock(HookMutex());
-        if (!UnwritableDir().empty() && UnwritableDir() == sDir) {
-            errno = EACCES;
-            return false;
-        }
-    }
-    std::string sTemp = sDir + "/." + NameOf(sNativePath) + ".XXXXXX";
-    std::vector<char> name(sTemp.begin(), sTemp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode;
-    bool bReplacesFile = false;
-    if (stat(sNativePath.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-        bReplacesFile = S_ISREG(st.st_mode);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
+bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText) {
     bool bSync = true;
     {
         std::lock_guard<std::mutex> lock(HookMutex());
+        if (!UnwritableDir().empty() && UnwritableDir() == DirOf(sNativePath)) {
+            errno = EACCES;
+            return false;
+        }
         bSync = !IsUnder(sNativePath, UnsyncedDir());
     }
-    bool bOk = fchmod(fd, mode) == 0 && WriteAll(fd, sText.data(), sText.size()) && (!bSync || fsync(fd) == 0);
-    int nErr = errno;
-    bOk = (close(fd) == 0) && bOk;
-    // Unsynced (only a throwaway directory's files, which nothing reads
-    // after a crash), the old file is exchanged with the new one and
-    // removed: readers still see one whole file or the other, and a rename
-    // over it would have the file system write the new data out first
-    // (ext4 does for a replaced file, so that a crash leaves no empty one),
-    // a wait that buys nothing here.
-    if (bOk && !bSync && bReplacesFile &&
-        renameat2(AT_FDCWD, name.data(), AT_FDCWD, sNativePath.c_str(), RENAME_EXCHANGE) == 0) {
-        unlink(name.data());
-        return true;
-    }
-    if (bOk && rename(name.data(), sNativePath.c_str()) == 0) return true;
-    if (bOk) nErr = errno;
-    unlink(name.data());
-    errno = nErr;
-    return false;
+    // Unsynced: only a throwaway directory's files, which nothing reads
+    // after a crash.
+    return crt::ReplaceWholeFile(sNativePath, sText, 0666, bSync);
 }
 
 bool ProfileReadFile(const ProfileLocation& loc, std::string& sText) {

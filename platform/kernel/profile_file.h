@@ -36,9 +36,10 @@ bool ProfileWriteFile(const ProfileLocation& loc, const std::string& sText);
 // ("../share/tobaxil/installed" for the usual layout).
 const char* ProfileInstallMarker();
 
-// Writes the whole of sText to sNativePath through a temporary file in the
-// same directory and a rename. False on any failure (the old file, if any,
-// is then unchanged and the temporary file removed).
+// Writes the whole of sText to sNativePath through the one writer of files
+// (crt/replacement_file.h): a link of the name is replaced, a FIFO or
+// device refused. False on any failure (the old file, if any, is then
+// unchanged and the temporary file removed).
 bool WriteFileAtomically(const std::string& sNativePath, const std::string& sText);
 
 // Settings files in this native directory are treated as read-only, as in a

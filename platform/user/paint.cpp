@@ -103,10 +103,6 @@ void user::PresentSurface(Window* pTop, const RECT& rcSurface) {
                1);
 }
 
-void user::PresentAll(Window* pTop) {
-    if (pTop && pTop->pSurface) PresentSurface(pTop, MakeRect(0, 0, pTop->pSurface->nWidth, pTop->pSurface->nHeight));
-}
-
 void user::ForgetDCsOf(HWND hwnd) {
     for (auto it = s_dcs.begin(); it != s_dcs.end();) {
         if (it->hwnd == hwnd) {
@@ -264,8 +260,6 @@ HDC GetDC(HWND hwnd) {
     if (!p) return nullptr;
     return MakeDC(p, VisibleSurfaceRect(p));
 }
-
-HDC user::GetWindowSurfaceDC(HWND hwnd) { return GetDC(hwnd); }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
     LIVE_DC dc{};

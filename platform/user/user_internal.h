@@ -24,9 +24,8 @@
 //    rc is in that surface's coordinates, GetParent gives the parent, and
 //    they are hidden until ShowPopup(hwnd, true). Mouse input goes to the
 //    capture window first, then to a shown popup under the pointer.
-//  - Drawing outside WM_PAINT: GetDC(hwnd) gives a DC on the client area,
-//    GetWindowSurfaceDC one on the whole window; release either with
-//    ReleaseDC(hwnd, hdc), which presents what was drawn.
+//  - Drawing outside WM_PAINT: GetDC(hwnd) gives a DC on the client area;
+//    ReleaseDC(hwnd, hdc) presents what was drawn.
 #pragma once
 #include "win16.h"
 #include "gdi/gdi_surface.h"
@@ -128,8 +127,6 @@ HWND GetTopLevel(HWND hwnd);
 // A window rectangle in the top-level surface's coordinates.
 RECT SurfaceRect(HWND hwnd);
 
-// A DC for drawing the whole window (not only its update region), clipped to it.
-HDC GetWindowSurfaceDC(HWND hwnd);
 // The DC of a WM_ERASEBKGND (or other) wParam: the live DC handed out by
 // BeginPaint or GetDC whose low 16 bits match, else null.
 HDC DcFromWParam(WPARAM wParam);

@@ -298,6 +298,11 @@ BOOL IsChild(HWND hwndParent, HWND hwnd) {
     return FALSE;
 }
 
+LONG GetWindowLong(HWND hwnd, int nIndex) {
+    Window* p = LiveWindow(hwnd);
+    return p && nIndex == GWL_STYLE ? (LONG)p->dwStyle : 0;
+}
+
 HWND GetParent(HWND hwnd) {
     Window* p = LiveWindow(hwnd);
     return p ? p->hwndParent : nullptr;

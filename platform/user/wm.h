@@ -50,7 +50,6 @@ HWND FindWindowToPaint();
 void PaintWindowNow(HWND hwnd);
 // Presents a part (surface coordinates) of a top-level surface.
 void PresentSurface(Window* pTop, const RECT& rcSurface);
-void PresentAll(Window* pTop);
 void ForgetDCsOf(HWND hwnd);
 
 // Handles are window ids below 0x10000.

@@ -245,6 +245,7 @@ int RunDialogSession(const fs::path& outDir, const fs::path& configDir, FOLLOW f
         headless::SetFastForward(true);
         UserSession session(sDos, follow);
         headless::SetIdleHandler([&session] { return session.Step(); });
+        headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
         char szCmdLine[] = "";
         int nResult =
             WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(1)), nullptr, szCmdLine, SW_SHOWNORMAL);

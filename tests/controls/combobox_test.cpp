@@ -2,6 +2,7 @@
 // index past the end, sorted insertion, and which changes notify.
 #include "controls_harness.h"
 #include "host/headless/headless.h"
+#include "user/wm.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,50 @@ TEST_F(ComboBox, DropDownOpensAndClosesWithNotifications) {
     EXPECT_EQ(SendMessage(hList, CB_GETDROPPEDSTATE, 0, 0), 1);
     SendMessage(hList, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(SendMessage(hList, CB_GETDROPPEDSTATE, 0, 0), 0);
+}
+
+// The open list tells where each row is drawn (LB_GETITEMRECT), also for
+// rows scrolled out of sight, and a click there chooses that row; the box's
+// kind is in its style (GetWindowLong).
+TEST_F(ComboBox, OpenListTellsWhereItsRowsAre) {
+    HWND hCombo = GetDlgItem(hDlg, IDC_LIST);
+    for (int i = 0; i < 30; ++i) {
+        std::string s = "row" + std::to_string(100 + i);
+        SendMessage(hCombo, CB_ADDSTRING, 0, (LPARAM)s.c_str());
+    }
+    EXPECT_EQ(GetWindowLong(hCombo, GWL_STYLE) & 0x0F, CBS_DROPDOWNLIST);
+    EXPECT_EQ(GetWindowLong(GetDlgItem(hDlg, IDC_COMBO), GWL_STYLE) & 0x0F, CBS_DROPDOWN);
+    EXPECT_EQ(GetWindowLong(hCombo, 0), 0);
+    EXPECT_EQ(GetWindowLong(nullptr, GWL_STYLE), 0);
+    SendMessage(hCombo, CB_SETCURSEL, 29, 0);  // the list opens scrolled to its end
+    SendMessage(hCombo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND hTop = user::GetTopLevel(hCombo), hList = nullptr;
+    for (HWND h : user::ShownPopups(hTop))
+        if (GetParent(h) == hCombo) hList = h;
+    ASSERT_NE(hList, nullptr);
+    RECT rcClient, rcLast, rcBefore, rcFirst;
+    GetClientRect(hList, &rcClient);
+    ASSERT_EQ(SendMessage(hList, LB_GETITEMRECT, 29, (LPARAM)&rcLast), 1);
+    ASSERT_EQ(SendMessage(hList, LB_GETITEMRECT, 28, (LPARAM)&rcBefore), 1);
+    ASSERT_EQ(SendMessage(hList, LB_GETITEMRECT, 0, (LPARAM)&rcFirst), 1);
+    const int nItem = rcLast.bottom - rcLast.top;
+    EXPECT_GT(nItem, 1);
+    EXPECT_EQ(rcBefore.bottom, rcLast.top);
+    EXPECT_LE(rcLast.bottom, rcClient.bottom);
+    EXPECT_GT(rcLast.bottom + nItem, rcClient.bottom - 1);  // the last row shown is the last one
+    EXPECT_EQ(rcFirst.top, rcLast.top - 29 * nItem);        // scrolled out above the list
+    EXPECT_LT(rcFirst.bottom, 0);
+    EXPECT_EQ(SendMessage(hList, LB_GETITEMRECT, 30, (LPARAM)&rcFirst), LB_ERR);
+    EXPECT_EQ(SendMessage(hList, LB_GETITEMRECT, -1, (LPARAM)&rcFirst), LB_ERR);
+    EXPECT_EQ(SendMessage(hList, LB_GETITEMRECT, 0, 0), LB_ERR);
+    // A click in the middle of row 28 chooses it.
+    POINT pt = {(short)((rcBefore.left + rcBefore.right) / 2), (short)((rcBefore.top + rcBefore.bottom) / 2)};
+    ClientToScreen(hList, &pt);
+    ScreenToClient(hTop, &pt);
+    ASSERT_TRUE(headless::ClickAt(hTop, pt.x, pt.y));
+    headless::DispatchPending();
+    EXPECT_EQ(SendMessage(hCombo, CB_GETCURSEL, 0, 0), 28);
+    EXPECT_EQ(SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0), 0);
 }
 
 // Tab with the list open moves the focus on and closes the list, for the

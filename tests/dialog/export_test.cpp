@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using dlgtest::BoxTexts;
 
@@ -20,6 +22,13 @@ using Texts = std::vector<std::string>;
 bool Exists(const std::string& sPath) {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0;
+}
+
+std::string TextOf(const std::string& sPath) {
+    std::ifstream in(sPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The entry's check state, read back through CheckMenuItem (setting the
@@ -110,6 +119,16 @@ DIALOG_TEST(SystemMenuExport, InstallFontsAsksInstallsAndReports) {
             const std::string sOts = "ots-sanitize '" + sDir + "/otb/inst.u" + sHeight + ".otb' >/dev/null 2>&1";
             EXPECT_EQ(0, std::system(sOts.c_str()));
             EXPECT_TRUE(Exists(sHome + "/.config/fontconfig/conf.d/99-tobaxil.conf"));
+            // The X server finds the fonts by fonts.dir: it lists every PCF file.
+            std::string sIndex = TextOf(sDir + "/fonts.dir");
+            int nPcf = 0;
+            for (const char* psz : {"a", "r", "k", "u", "w"}) {
+                const std::string sFile = "inst." + std::string(psz) + sHeight + ".pcf.gz";
+                if (!Exists(sDir + "/" + sFile)) continue;
+                ++nPcf;
+                EXPECT_NE(std::string::npos, sIndex.find("\n" + sFile + " -")) << sIndex;
+            }
+            EXPECT_EQ(0u, sIndex.rfind(std::to_string(nPcf) + "\n", 0)) << sIndex;
             headless::Key(VK_ESCAPE);
         },
     });

@@ -194,9 +194,11 @@ int RunProgram(const std::vector<std::function<void()>>& aSteps) {
         aSteps[iNext++]();
         return true;
     });
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     char szCmdLine[] = "";
     int nResult = WinMain((HINSTANCE)(uintptr_t)1, nullptr, szCmdLine, SW_SHOWNORMAL);
     headless::SetIdleHandler(nullptr);
+    headless::SetNothingPendingHandler(nullptr);
     return nResult;
 }
 

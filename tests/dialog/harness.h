@@ -64,9 +64,9 @@ extern const char* const kIpaGothic;
 // --- The real WinMain with a script ----------------------------------------
 
 // Runs WinMain; each time the program waits, the next step runs (then the
-// program handles what the step caused). When the steps are used up the
-// host ends the program with headless::kExitIdleNothingScripted. Returns
-// WinMain's result.
+// program handles what the step caused). When the steps are used up and
+// the program waits, the test ends it with headless::kExitIdleNothingScripted.
+// Returns WinMain's result.
 int RunProgram(const std::vector<std::function<void()>>& aSteps);
 
 // --- The dialog with a loop of the test's own --------------------------------

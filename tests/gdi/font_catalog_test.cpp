@@ -25,6 +25,17 @@ namespace {
 using CacheFile = gditest::TempCacheFile;
 using gditest::ReadAll;
 
+// The catalogue as the program builds it, with a cache of no file (every
+// face read) or with the cache file.
+std::vector<gdi::FamilyInfo> CatalogOfOpenedFaces() {
+    gdi::FaceTableCache none("");
+    return gdi::BuildCatalog(none);
+}
+std::vector<gdi::FamilyInfo> CatalogWithCache(const std::string& sPath) {
+    gdi::FaceTableCache cache(sPath);
+    return gdi::BuildCatalog(cache);
+}
+
 // Rewrites field nField (0: the face index, after the file name and a tab)
 // of every entry with fChange.
 template <typename F>
@@ -47,12 +58,12 @@ void EditEntries(const std::string& sPath, int nField, F fChange) {
 }
 
 TEST(FontCatalog, CachedTablesGiveTheCatalogOfOpenedFaces) {
-    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    const std::vector<gdi::FamilyInfo> aOpened = CatalogOfOpenedFaces();
     ASSERT_GE(aOpened.size(), 4u);
     CacheFile cache;
-    EXPECT_EQ(gdi::BuildCatalogWithCache(cache.sPath), aOpened);  // cold: faces read, cache written
+    EXPECT_EQ(CatalogWithCache(cache.sPath), aOpened);  // cold: faces read, cache written
     ASSERT_TRUE(std::filesystem::exists(cache.sPath));
-    EXPECT_EQ(gdi::BuildCatalogWithCache(cache.sPath), aOpened);  // warm: tables from the cache
+    EXPECT_EQ(CatalogWithCache(cache.sPath), aOpened);  // warm: tables from the cache
 }
 
 // Takes the directory's stamp ("@mtime inode", the last fields) off every
@@ -69,7 +80,7 @@ void DropDirStamps(const std::string& sPath) {
 
 // Entries without their directory's stamp are checked by their file's own.
 TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
-    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    const std::vector<gdi::FamilyInfo> aOpened = CatalogOfOpenedFaces();
     constexpr int kSizeField = 1, kMtimeField = 2, kCharSetsField = 7;
     struct Case {
         const char* pszWhat;
@@ -83,7 +94,7 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
         CacheFile cache;
-        gdi::BuildCatalogWithCache(cache.sPath);
+        CatalogWithCache(cache.sPath);
         DropDirStamps(cache.sPath);
         // Every face claims the symbol set only: a catalogue that shows it
         // took its character sets from the cache.
@@ -91,7 +102,7 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
         if (c.nStampField >= 0)
             EditEntries(cache.sPath, c.nStampField,
                         [](const std::string& s) { return std::to_string(std::stoll(s) + 1); });
-        std::vector<gdi::FamilyInfo> aCached = gdi::BuildCatalogWithCache(cache.sPath);
+        std::vector<gdi::FamilyInfo> aCached = CatalogWithCache(cache.sPath);
         ASSERT_EQ(aCached.size(), aOpened.size());
         if (c.bCacheUsed) {
             EXPECT_NE(aCached, aOpened);
@@ -108,7 +119,7 @@ TEST(FontCatalog, CacheEntriesAreUsedOnlyForUnchangedFiles) {
 // read again; a directory changed moments ago does not vouch for its files.
 TEST(FontCatalog, AnEntryHoldsWhileItsDirectoryIsUnchanged) {
     namespace fs = std::filesystem;
-    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    const std::vector<gdi::FamilyInfo> aOpened = CatalogOfOpenedFaces();
     ASSERT_FALSE(aOpened.empty());
     const std::string sFont = aOpened[0].aFaces[0].sFile;
     gdi::FaceTables tRead;
@@ -201,7 +212,7 @@ TEST(FontCatalog, CacheLinesAreFoundInAnyOrderAndTheLastValidLineOfAFaceCounts) 
         return s;
     };
     auto cut = [](const std::string& s) { return s.substr(0, s.rfind(' ')); };  // without its last field
-    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    const std::vector<gdi::FamilyInfo> aOpened = CatalogOfOpenedFaces();
     struct Case {
         const char* pszWhat;
         Text text;
@@ -227,14 +238,14 @@ TEST(FontCatalog, CacheLinesAreFoundInAnyOrderAndTheLastValidLineOfAFaceCounts) 
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
         CacheFile cache;
-        gdi::BuildCatalogWithCache(cache.sPath);
+        CatalogWithCache(cache.sPath);
         const std::vector<std::string> aRead = Lines(cache.sPath);
         ASSERT_FALSE(aRead.empty());
         EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
         const std::vector<std::string> aPlanted = Lines(cache.sPath);
         std::ofstream(cache.sPath) << "tobaxil-face-tables 1\n" << c.text(aRead, aPlanted);
         for (int nBuild = 0; nBuild < 2; ++nBuild) {  // as the file was left, then as the first build wrote it
-            std::vector<gdi::FamilyInfo> aCached = gdi::BuildCatalogWithCache(cache.sPath);
+            std::vector<gdi::FamilyInfo> aCached = CatalogWithCache(cache.sPath);
             ASSERT_EQ(aCached.size(), aOpened.size());
             if (c.bCacheUsed) EXPECT_EQ(aCached[0].aFaces[0].nCharSets, (uint32_t)gdi::CSB_SYMBOL);
             else EXPECT_EQ(aCached, aOpened);
@@ -246,9 +257,9 @@ TEST(FontCatalog, CacheLinesAreFoundInAnyOrderAndTheLastValidLineOfAFaceCounts) 
 // are those of their files, for files asked for before, after and while the
 // threads read them: the cached tables are used.
 TEST(FontCatalog, StampsReadAheadFindTheCachedTables) {
-    const std::vector<gdi::FamilyInfo> aOpened = gdi::BuildCatalogOpeningEveryFace();
+    const std::vector<gdi::FamilyInfo> aOpened = CatalogOfOpenedFaces();
     CacheFile cache;
-    gdi::BuildCatalogWithCache(cache.sPath);
+    CatalogWithCache(cache.sPath);
     EditEntries(cache.sPath, 7, [](const std::string&) { return std::string("2"); });  // the symbol set only
     std::vector<std::string> aFiles;
     for (int i = 0; i < 3000; ++i) aFiles.push_back(cache.sDir + "/missing-" + std::to_string(i) + ".ttf");

@@ -6,10 +6,17 @@
 #include <string>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 
+#include "crt/crt_hooks.h"
 #include "kernel/profile_file.h"
 #include "kernel_test_env.h"
 #include "win16.h"
@@ -229,13 +236,91 @@ TEST_F(Profile, ListsOfSectionsAndKeys) {
     EXPECT_EQ(std::string(szSmall, 6), std::string("xWin\0\0", 6));
 }
 
-TEST_F(Profile, SymbolicLinkIsWrittenAtItsTarget) {
-    std::string sTarget = m_sHome + "/real.ini";
-    WriteNative(sTarget, "[MAIN]\r\nk=1\r\n");
-    fs::create_symlink(sTarget, m_sIni);
-    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
-    EXPECT_TRUE(fs::is_symlink(m_sIni));
-    EXPECT_EQ(ReadNative(sTarget), "[MAIN]\r\nk=2\r\n");
+// The settings file goes through the one writer of files: a link of its
+// name (or of its name in another case) is replaced, never written
+// through; a FIFO or a device is refused and left as it was.
+TEST_F(Profile, LinksAreReplacedFifosAndDevicesRefused) {
+    const std::string sTools = m_sHome + "/Tools", sTarget = m_sHome + "/real.ini";
+    const std::string sDevice = m_sHome + "/null";
+    enum Held { kLink, kDangling, kOtherCase, kDeviceLink, kFifo, kDevice };
+    for (Held held : {kLink, kDangling, kOtherCase, kDeviceLink, kFifo, kDevice}) {
+        SCOPED_TRACE(held);
+        fs::remove_all(sTools);
+        fs::create_directories(sTools);
+        WriteNative(sTarget, "[MAIN]\r\nk=1\r\n");
+        std::string sEntry = m_sIni;
+        switch (held) {
+        case kLink: fs::create_symlink(sTarget, m_sIni); break;
+        case kDangling: fs::create_symlink(m_sHome + "/none.ini", m_sIni); break;
+        case kOtherCase:
+            sEntry = sTools + "/tobaxil.ini";
+            fs::create_symlink(sTarget, sEntry);
+            break;
+        case kDeviceLink:
+            // A device of the test's own (a writer that went through the
+            // link would replace it), root only.
+            if (mknod(sDevice.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) continue;
+            fs::create_symlink(sDevice, m_sIni);
+            break;
+        case kFifo: ASSERT_EQ(mkfifo(m_sIni.c_str(), 0600), 0); break;
+        case kDevice:
+            if (mknod(m_sIni.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) continue;  // root only
+            break;
+        }
+        const bool bRefused = held == kFifo || held == kDevice;
+        EXPECT_EQ(WritePrivateProfileString("MAIN", "k", "2", kIni), bRefused ? FALSE : TRUE);
+        struct stat st;
+        ASSERT_EQ(lstat(sEntry.c_str(), &st), 0);
+        if (bRefused) {
+            EXPECT_TRUE(held == kFifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+        } else {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(ReadNative(sEntry), "[MAIN]\r\nk=2\r\n");
+        }
+        EXPECT_EQ(ReadNative(sTarget), "[MAIN]\r\nk=1\r\n");
+        EXPECT_FALSE(NativeExists(m_sHome + "/none.ini"));
+        if (held == kDeviceLink) {
+            ASSERT_EQ(lstat(sDevice.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+            fs::remove(sDevice);
+        }
+        int nEntries = 0;
+        for (auto& e : fs::directory_iterator(sTools)) nEntries += e.path().filename().string()[0] == '.';
+        EXPECT_EQ(nEntries, 0) << "a temporary file was left";
+    }
+}
+
+// A signal that ends the program while it writes the settings file (held
+// at its first byte by the write-pause hook) leaves the earlier file and no
+// temporary one.
+TEST_F(Profile, SignalWhileWritingLeavesTheEarlierFile) {
+    const std::string sTools = m_sHome + "/Tools";
+    auto Temporary = [&] {
+        for (auto& e : fs::directory_iterator(sTools))
+            if (e.path().filename().string().rfind(".TOBAXIL.INI.tmp", 0) == 0) return true;
+        return false;
+    };
+    for (int nSig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(nSig));
+        WriteNative(m_sIni, "[MAIN]\r\nk=1\r\n");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            DosSetWritePauseAt(0);
+            WritePrivateProfileString("MAIN", "k", "2", kIni);
+            _exit(0);
+        }
+        // Polled, not timed: the child, held, never ends by itself.
+        int nStatus = 0;
+        pid_t nEnded = 0;
+        while (!Temporary() && (nEnded = waitpid(pid, &nStatus, WNOHANG)) == 0) usleep(1000);
+        ASSERT_EQ(nEnded, 0) << "the write was not held: it made no temporary file";
+        kill(pid, nSig);
+        ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSig) << nStatus;
+        EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nk=1\r\n");
+        EXPECT_FALSE(Temporary());
+    }
 }
 
 // A settings file or a drives file that is a FIFO (or a directory) is not
@@ -261,9 +346,4 @@ TEST_F(Profile, FifoOrDirectoryReadsAsAbsent) {
         ASSERT_TRUE(DosToNative("c:\\tools", sNative));  // the default drives
         EXPECT_EQ(sNative, m_sHome + "/Tools");
     }
-    // Writing replaces the FIFO by a settings file.
-    fs::remove_all(m_sIni);
-    ASSERT_EQ(mkfifo(m_sIni.c_str(), 0600), 0);
-    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "5", kIni));
-    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 5u);
 }

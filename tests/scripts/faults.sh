@@ -86,29 +86,35 @@ expect_only "$d" "$name"
 if [ -n "$mounted" ]; then umount "$mounted"; mounted=; fi
 echo "ok: $case ($how)"
 
-# --- Signals in the middle of a run: the run stops writing at a chosen
-# byte (the pause hook) and the signal is sent once the temporary file has
-# that much in it.
-for sig in TERM INT HUP KILL; do
-  case="SIG$sig mid-run"
-  fresh "$d"
-  # (A shell starts background programs with SIGINT ignored: undone here.)
-  TOBAXIL_WRITE_PAUSE_AT=500000 env --default-signal=INT,QUIT "$batch" "${font[@]}" --output-dir="$d" \
-    2>"$work/err.txt" &
-  pid=$!
+# signal_when SIG PID FIND-ARGS...: once find FIND-ARGS finds a file, sends
+# SIG to the run PID; checks that the signal ended it.
+signal_when() {
+  local sig=$1 pid=$2 found=; shift 2
   for _ in $(seq 600); do
-    temp=$(find "$d" -maxdepth 1 -name ".$name.tmp*" -size +400k | head -1)
-    [ -n "$temp" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal"
+    found=$(find "$@" | head -1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "$case: the run ended before the signal: $(cat "$work/err.txt")"
     sleep 0.05
   done
-  [ -n "$temp" ] || fail "$case: no temporary file grew"
+  [ -n "$found" ] || { kill -9 "$pid"; fail "$case: no file to wait for: $*"; }
   kill -s "$sig" "$pid"
   for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$case: the signal did not end the run"; }
   status=0
   wait "$pid" || status=$?
   [ "$status" -gt 128 ] && [ "$(kill -l $((status - 128)))" = "$sig" ] || fail "$case: exit status $status"
+}
+
+# --- Signals in the middle of a run: the run stops writing at a chosen
+# byte (the pause hook) and the signal is sent once the temporary file has
+# that much in it.
+for sig in TERM INT HUP QUIT PIPE KILL; do
+  case="SIG$sig mid-run"
+  fresh "$d"
+  # (A shell starts background programs with SIGINT ignored: undone here.)
+  TOBAXIL_WRITE_PAUSE_AT=500000 env --default-signal=INT,QUIT "$batch" "${font[@]}" --output-dir="$d" \
+    2>"$work/err.txt" &
+  signal_when "$sig" $! "$d" -maxdepth 1 -name ".$name.tmp*" -size +400k
   cmp -s "$d/$name" "$work/earlier" || fail "$case: the earlier file changed"
   if [ "$sig" = KILL ]; then
     # Nothing can remove it now; it is hidden and has no font extension.
@@ -220,5 +226,218 @@ run "$d"
 [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
 cmp -s "$d/$name" "$work/new" || fail "$case: the file is not whole"
 rm "$XDG_CONFIG_HOME/tobaxil/drives.ini"
+echo "ok: $case"
+
+# --- Every other kind of output against the same faults: links (to a file,
+# dangling, of another case, to a device), a FIFO, a device, an existing
+# file, a full disk and each handled signal. Each kind: the directory its
+# file goes to, the file's name and the arguments that make it, from a run
+# writing the alphabet file only (fast). The face-table cache goes to
+# $XDG_CACHE_HOME/tobaxil; the other kinds' runs share one cache that is
+# already whole, so that they do not write it.
+export TMPDIR="$work/tmp"   # the tools' private folders and the batch's settings
+mkdir -p "$TMPDIR" "$work/cache"
+kfont=(--font='IPA Gothic' --hankaku-charset=NONE --zenkaku-charset=NONE --name=ipag --quiet)
+# krun ARGS...: the kind's run (60 s at most); sets status.
+krun() {
+  status=0
+  XDG_CACHE_HOME=$kcache timeout 60 "$batch" "${kfont[@]}" --output-dir="$d" "${kargs[@]}" "$@" \
+    >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  [ "$status" -ne 124 ] || fail "$case: the run hung"
+}
+# kind KIND: sets kdir, kname, kargs, kcache, kfails (the exit status
+# when the file cannot be written: the cache is only a cache) and kfolds
+# (1: the name is matched without regard to case, as DOS names are).
+kind() {
+  kcache="$work/cache" kdir=$d kfails=1 kfolds=0
+  case "$1" in
+    unicode) kname=ipag.u18.bdf kfolds=1 kargs=(--unicode) ;;
+    pcf) kname=ipag.a18.pcf.gz kfolds=1 kargs=(--pcf) ;;
+    otb) kname=ipag.u18.otb kfolds=1 kargs=(--otb) ;;
+    preview) kname=p.png kargs=(--preview="$d/p.png") ;;
+    screenshot) kname=s.png kargs=(--screenshot="$d/s.png") ;;
+    cache) kcache=$d kdir=$d/tobaxil kname=face-tables kfails=0 kargs=(--list-fonts) ;;
+  esac
+}
+kinds=(unicode pcf otb preview screenshot cache)
+# kfresh: an empty output directory (and cache folder).
+kfresh() { rm -rf "$d" "$work/outside" && mkdir -p "$d" "$kdir" "$work/outside"; }
+# kclean: no temporary file in the kind's directory, nothing in TMPDIR.
+kclean() {
+  local left; left=$(find "$kdir" -maxdepth 1 -name '.*.tmp*' | head -1)
+  [ -z "$left" ] || fail "$case: left $left"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "$case: left in TMPDIR: $(ls -A "$TMPDIR")"
+}
+# pages FILE...: the tmpfs pages the files take.
+page=$(getconf PAGESIZE)
+pages() {
+  local n=0 f
+  for f; do n=$((n + ($(stat -c %s "$f") + page - 1) / page)); done
+  echo "$n"
+}
+# Each kind's file as a run makes it ("new"), as an italic run made it
+# ("earlier"; for the cache, a file that is no cache), and the bytes the
+# run writes before it (the pause and full-disk hooks count from there).
+XDG_CACHE_HOME="$work/cache" "$batch" "${kfont[@]}" --list-fonts >/dev/null
+for k in "${kinds[@]}"; do
+  kind "$k"; case="$k reference"
+  for style in earlier new; do
+    kfresh
+    extra=(); [ "$style" = earlier ] && extra=(--italic)
+    krun "${extra[@]}"
+    [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+    cp "$kdir/$kname" "$work/$k.$style"
+  done
+  [ "$k" = cache ] && echo "no cache" >"$work/$k.earlier"
+  cmp -s "$work/$k.earlier" "$work/$k.new" && fail "$case: the two reference files are equal"
+  written=()
+  case "$k" in
+    unicode|pcf) written=("$d/ipag.a18") ;;
+    otb) written=("$d/ipag.a18" "$d/ipag.u18.bdf") ;;
+  esac
+  before=0
+  for f in ${written[@]+"${written[@]}"}; do before=$((before + $(stat -c %s "$f"))); done
+  declare "before_$k=$before"
+  # A file system full once the files written before are there beside the
+  # earlier file (the cache may be written more than once a run, each time
+  # whole: none of them fits).
+  declare "room_$k=$(pages ${written[@]+"${written[@]}"} "$work/$k.earlier")"
+done
+
+for k in "${kinds[@]}"; do
+  kind "$k"
+  b=before_$k; before=${!b}
+  r=room_$k; room=${!r}
+  for fault in existing link dangling case-variant device-link FIFO device full-disk; do
+    case="$k: $fault"
+    kfresh
+    target="$work/outside/target" entry=$kname
+    cp "$work/$k.earlier" "$target"
+    case "$fault" in
+      existing) cp "$work/$k.earlier" "$kdir/$kname" && chmod 0640 "$kdir/$kname" ;;
+      link) ln -s "$target" "$kdir/$kname" ;;
+      dangling) ln -s "$work/outside/none" "$kdir/$kname" ;;
+      case-variant)
+        entry=$(echo "$kname" | tr a-z A-Z)
+        ln -s "$target" "$kdir/$entry"
+        [ "$kfolds" -eq 1 ] || entry=$kname ;;
+      device-link)
+        # A device of the test's own: a writer going through the link would replace it.
+        mknod "$work/outside/null" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; }
+        ln -s "$work/outside/null" "$kdir/$kname" ;;
+      FIFO) mkfifo "$kdir/$kname" ;;
+      device) mknod "$kdir/$kname" c 1 3 2>/dev/null || { echo "skipped: $case (mknod needs root)"; continue; } ;;
+      full-disk)
+        how="the write-failure hook (no tmpfs here)"
+        if [ -z "${TOBAXIL_FAULTS_NO_TMPFS:-}" ] && mount -t tmpfs -o size=$((room * page)) tmpfs "$d" 2>/dev/null; then
+          mounted=$d how="a small tmpfs"
+          mkdir -p "$kdir"
+        fi
+        cp "$work/$k.earlier" "$kdir/$kname"
+        case="$case ($how)" ;;
+    esac
+    if [ "$fault" = full-disk ] && [ -z "$mounted" ]; then TOBAXIL_WRITE_FAIL_AT=$((before + 10)) krun; else krun; fi
+    case "$fault" in
+      FIFO|device|full-disk)
+        [ "$status" -eq "$kfails" ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+        case "$fault" in
+          FIFO) [ -p "$kdir/$kname" ] || fail "$case: the FIFO was replaced" ;;
+          device) [ -c "$kdir/$kname" ] || fail "$case: the device was replaced" ;;
+          full-disk) cmp -s "$kdir/$kname" "$work/$k.earlier" || fail "$case: the earlier file changed" ;;
+        esac
+        if [ "$kfails" -ne 0 ]; then
+          grep -qE "can.t write|cannot write" "$work/err.txt" || fail "$case: no message: $(cat "$work/err.txt")"
+        fi ;;
+      *)
+        [ "$status" -eq 0 ] || fail "$case: exit status $status: $(cat "$work/err.txt")"
+        [ -f "$kdir/$entry" ] && [ ! -L "$kdir/$entry" ] || fail "$case: $entry is not a file of its own"
+        cmp -s "$kdir/$entry" "$work/$k.new" || fail "$case: the new file is not whole"
+        cmp -s "$target" "$work/$k.earlier" || fail "$case: the link's target changed"
+        if [ "$fault" = device-link ]; then
+          [ -c "$work/outside/null" ] || fail "$case: the device was replaced"
+          rm "$work/outside/null"
+        fi
+        [ "$(ls -A "$work/outside")" = target ] || fail "$case: a file was made outside: $(ls -A "$work/outside")"
+        if [ "$fault" = existing ]; then
+          [ "$(stat -c %a "$kdir/$kname")" = 640 ] || fail "$case: the file's permissions were not kept"
+        fi ;;
+    esac
+    kclean
+    if [ -n "$mounted" ]; then umount "$mounted"; mounted=; fi
+    echo "ok: $case"
+  done
+
+  # A signal while the file is written: the run stops at its first byte
+  # (the pause hook), once its temporary file is there.
+  for sig in TERM INT HUP QUIT PIPE; do
+    case="$k: SIG$sig"
+    kfresh
+    cp "$work/$k.earlier" "$kdir/$kname"
+    XDG_CACHE_HOME=$kcache TOBAXIL_WRITE_PAUSE_AT=$before env --default-signal=INT,QUIT \
+      "$batch" "${kfont[@]}" --output-dir="$d" "${kargs[@]}" >/dev/null 2>"$work/err.txt" &
+    signal_when "$sig" $! "$kdir" -maxdepth 1 -name ".$kname.tmp??????"
+    cmp -s "$kdir/$kname" "$work/$k.earlier" || fail "$case: the earlier file changed"
+    kclean
+    echo "ok: $case"
+  done
+done
+
+# --- The field's tools work in a private folder: a link planted at a name
+# beside the output is never written through. (The shell's pid is the
+# batch's once it execs it.)
+kind pcf
+case="links planted for the tools"
+kfresh
+cp "$work/pcf.earlier" "$work/outside/target"
+sh -c 'for n in ipag.u18.pcf.gz ipag.a18.pcf.gz; do ln -s "$1" "$2/.$n.$$.tmp"; done; shift 2; exec "$@"' \
+  planter "$work/outside/target" "$d" "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>"$work/err.txt" ||
+  fail "$case: the run failed: $(cat "$work/err.txt")"
+cmp -s "$work/outside/target" "$work/pcf.earlier" || fail "$case: the link's target was overwritten"
+cmp -s "$d/ipag.a18.pcf.gz" "$work/pcf.new" || fail "$case: the PCF file is not whole"
+echo "ok: $case"
+
+# --- A signal while the tools run ends them with the run (a bdftopcf that
+# only waits, in a folder of its own on PATH); a failing tool is named with
+# the file it worked on and how it ended.
+tools="$work/bin"
+mkdir -p "$tools"
+printf '#!/bin/sh\necho $$ >>"%s"\nexec sleep 300\n' "$work/tool.pids" >"$tools/bdftopcf"
+chmod +x "$tools/bdftopcf"
+for sig in TERM INT HUP QUIT PIPE; do
+  case="SIG$sig while the tools run"
+  kind pcf; kfresh; rm -f "$work/tool.pids"
+  PATH="$tools:$PATH" XDG_CACHE_HOME=$kcache env --default-signal=INT,QUIT \
+    "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>"$work/err.txt" &
+  signal_when "$sig" $! "$work" -maxdepth 1 -name tool.pids -size +0
+  tool=$(head -1 "$work/tool.pids")
+  if kill -0 "$tool" 2>/dev/null; then kill -9 "$tool"; fail "$case: the tool kept running"; fi
+  kclean
+  echo "ok: $case"
+done
+# SIGKILL can end neither the tools nor remove their folder: the next run
+# removes it (its lock is free).
+case="SIGKILL while the tools run"
+kind pcf; kfresh; rm -f "$work/tool.pids"
+PATH="$tools:$PATH" XDG_CACHE_HOME=$kcache "$batch" "${kfont[@]}" --output-dir="$d" --pcf >/dev/null 2>&1 &
+signal_when KILL $! "$work" -maxdepth 1 -name tool.pids -size +0
+kill -9 "$(head -1 "$work/tool.pids")"
+[ -n "$(find "$TMPDIR" -maxdepth 1 -name 'tobaxil-tools.*')" ] || fail "$case: no folder was left to remove"
+rm -rf "$TMPDIR"/tobaxil-batch.*   # the batch's own settings folder, which SIGKILL leaves too
+krun
+[ "$status" -eq 0 ] || fail "$case: the next run failed: $(cat "$work/err.txt")"
+cmp -s "$d/$kname" "$work/pcf.new" || fail "$case: the next run's file is not whole"
+kclean
+echo "ok: $case"
+
+case="a tool that fails"
+kind pcf; kfresh
+printf '#!/bin/sh\nexit 3\n' >"$tools/bdftopcf"
+chmod +x "$tools/bdftopcf"
+PATH="$tools:$PATH" krun
+[ "$status" -eq 1 ] || fail "$case: exit status $status"
+expect_message "bdftopcf failed"
+expect_message "(exit status 3)"
+[ ! -e "$d/$kname" ] || fail "$case: $kname was made"
+kclean
 echo "ok: $case"
 echo "PASS"

@@ -69,15 +69,15 @@ for kind in fresh used; do
   grep -q "xset +fp $home/.local/share/fonts/tobaxil" "$work/out.txt" || fail "no xset command in: $(cat "$work/out.txt")"
   install_run "$home" ipag
   dir="$home/.local/share/fonts/tobaxil"
-  n=$(find "$dir" -name 'ipag.*' | wc -l)
+  n=$(find "$dir/" -name 'ipag.*' | wc -l)
   [ "$n" -eq 7 ] || fail "installing twice left $n files of ipag (5 PCF and 2 OTB expected): $(find "$dir")"
   [ "$(head -1 "$dir/fonts.dir")" -eq 5 ] || fail "fonts.dir does not list the 5 PCF files: $(cat "$dir/fonts.dir")"
   grep -q "<string>$dir/otb/ipag.w18.otb</string>" "$home/.config/fontconfig/conf.d/99-tobaxil.conf" ||
     fail "the fontconfig rule does not accept the OTB"
   install_run "$home" other --xlfd-alpha=-misc-other-medium-r-normal--18-180-75-75-c-90-iso8859-1
   uninstall_run "$home" ipag
-  [ -z "$(find "$dir" -name 'ipag.*')" ] || fail "--uninstall ipag left files"
-  [ "$(find "$dir" -name 'other.*' | wc -l)" -eq 7 ] || fail "--uninstall ipag removed files of other"
+  [ -z "$(find "$dir/" -name 'ipag.*')" ] || fail "--uninstall ipag left files"
+  [ "$(find "$dir/" -name 'other.*' | wc -l)" -eq 7 ] || fail "--uninstall ipag removed files of other"
   [ "$(head -1 "$dir/fonts.dir")" -eq 5 ] || fail "fonts.dir after --uninstall ipag: $(cat "$dir/fonts.dir")"
   ! grep -q ipag "$home/.config/fontconfig/conf.d/99-tobaxil.conf" || fail "the rule still accepts ipag"
   uninstall_run "$home" other

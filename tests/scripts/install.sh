@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # cmake --install puts both programs, their manual pages, the desktop entry,
 # the icons and the AppStream metainfo in their usual places under the
-# prefix; they validate; the installed batch front end runs; and the
+# prefix; they validate; the installed batch front end runs; the uninstall
+# target removes what was installed; and the
 # installed dialog keeps its settings in $XDG_CONFIG_HOME/tobaxil/, not next
 # to itself, whoever runs it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-want_tools desktop-file-validate appstreamcli man help2man
+want_tools desktop-file-validate appstreamcli man
 start_work
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expect=(bin/tobaxil-batch share/applications/tobaxil.desktop
   share/man/man1/tobaxil.1 share/man/man1/tobaxil-batch.1
-  share/metainfo/io.github.tobaxil.metainfo.xml share/tobaxil/installed)
+  share/metainfo/io.github.tobaxil.metainfo.xml share/tobaxil/installed
+  share/bash-completion/completions/tobaxil-batch)
 [ -x "$build/tobaxil" ] && expect+=(bin/tobaxil)
 for f in "${expect[@]}"; do
   [ -f "$prefix/$f" ] || { echo "FAIL: $f was not installed"; exit 1; }
@@ -49,6 +51,23 @@ done
 
 "$prefix/bin/tobaxil-batch" --version | grep -q '^tobaxil-batch (tobaxil) 0.2$'
 "$prefix/bin/tobaxil-batch" --list-fonts | grep -q 'IPAゴシック (TrueType)'
+
+# The uninstall target removes every file of the last install, in another
+# prefix or below a DESTDIR (as a package build stages it), and nothing of
+# this one.
+for staged in "prefix $work/again" "destdir $work/staged"; do
+  read -r how dir <<<"$staged"
+  env=()
+  [ "$how" = destdir ] && env=(DESTDIR="$dir")
+  target=$dir
+  [ "$how" = destdir ] && target=/opt/tobaxil
+  env "${env[@]}" cmake --install "$build" --prefix "$target" >/dev/null
+  env "${env[@]}" cmake --build "$build" --target uninstall >"$work/uninstall.txt" 2>&1 || {
+    echo "FAIL: the uninstall target fails ($how):"; cat "$work/uninstall.txt"; exit 1; }
+  left=$(find "$dir" -type f)
+  [ -z "$left" ] || { echo "FAIL: the uninstall target left ($how): $left"; exit 1; }
+done
+[ -x "$prefix/bin/tobaxil-batch" ] || { echo "FAIL: the uninstall target removed an earlier install"; exit 1; }
 
 # The settings of the installed dialog. Its window is closed with END, which
 # writes the settings file.

@@ -3,13 +3,17 @@
 # display and `bash scripts/test`, in a fresh clone and in either order: both
 # pass, and each ctest run of scripts/test is asked to fail when it finds no
 # test and finds the whole suite (every test program and script test), also
-# after scripts/run has configured the same build directory. Configuring
-# again leaves the generated files untouched, so nothing is rebuilt.
+# after scripts/run has configured the same build directory. scripts/run
+# leaves the suite out of a new build (its set-up installs nothing of it);
+# configuring again leaves the generated files untouched, so nothing is
+# rebuilt. scripts/setup installs for running only or for the suite, and
+# waits for the package manager's lock, saying so.
 #
 # The configure steps are real; the builds and the test runs are not (that
 # would build the project four times): `cmake --build` is recorded and
 # skipped, and ctest lists the tests it would run (-N) instead of running
-# them. The package set-up and the fuzz runs are skipped too.
+# them. The package set-up, the fuzz runs and the Debian package are
+# skipped too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -24,6 +28,8 @@ for dir in "$src"/tests/*/; do
   case $(basename "$dir") in support|scripts) continue ;; esac
   ls "$dir"*.cpp >/dev/null 2>&1 && suite=$((suite + 1))
 done
+# and the tests of the build itself (tests/CMakeLists.txt).
+suite=$((suite + $(grep -c '^add_test(NAME' "$src/tests/CMakeLists.txt")))
 
 mkdir "$work/shims"
 cat >"$work/shims/cmake" <<EOF
@@ -49,12 +55,14 @@ EOF
 chmod +x "$work/shims/cmake" "$work/shims/ctest"
 
 # fresh_clone DIR: the source tree without build directories or history,
-# its package set-up and fuzz runs replaced by no-ops.
+# its package set-up (which records what it was asked for), fuzz runs and
+# Debian package replaced by no-ops.
 fresh_clone() {
   mkdir "$1"
   tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/setup"
+  printf '#!/usr/bin/env bash\necho "setup $*" >>"%s/log"\n' "$work" >"$1/scripts/setup"
   printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/fuzz"
+  printf '#!/usr/bin/env bash\nexit 0\n' >"$1/scripts/package"
 }
 
 # setup_command DIR NAME: runs README's command; it must pass.
@@ -93,12 +101,17 @@ fresh_clone "$work/a"
 setup_command "$work/a" run
 grep -q 'No display' "$work/out.txt" || { echo "FAIL: scripts/run without a display does not say so"; cat "$work/out.txt"; exit 1; }
 grep -q '^build .*tobaxil-batch' "$work/log" || { echo "FAIL: scripts/run does not build the programs"; exit 1; }
+grep -qx 'setup run' "$work/log" || { echo "FAIL: scripts/run does not set up for running only (scripts/setup run)"; cat "$work/log"; exit 1; }
+grep -q 'TOBAXIL_BUILD_TESTS:BOOL=OFF' "$work/a/build/CMakeCache.txt" || {
+  echo "FAIL: scripts/run on a fresh clone configures the test suite, which scripts/setup run does not install"; exit 1; }
 before=$(generated "$work/a")
 sleep 1
 setup_command "$work/a" test
 check_test_runs
-[ "$(generated "$work/a")" = "$before" ] || { echo "FAIL: configuring again rewrote generated files:";
-  diff <(echo "$before") <(generated "$work/a") || true; exit 1; }
+grep -qx 'setup test' "$work/log" || { echo "FAIL: scripts/test does not set up the test suite (scripts/setup test)"; exit 1; }
+# The suite adds files of its own; those of the programs stay as they were.
+rewritten=$(comm -23 <(echo "$before") <(generated "$work/a"))
+[ -z "$rewritten" ] || { echo "FAIL: configuring again rewrote generated files:"; echo "$rewritten"; exit 1; }
 
 # scripts/test first, then scripts/run, then scripts/test again.
 : >"$work/log"
@@ -116,4 +129,36 @@ fresh_clone "$work/c"
 setup_command "$work/c" test
 check_test_runs
 grep -q 'TOBAXIL_SANITIZE:BOOL=OFF' "$work/c/build/CMakeCache.txt" || { echo "FAIL: scripts/test keeps the sanitizers of an old cache in build/"; exit 1; }
+# scripts/setup itself, with apt and dpkg replaced: "run" asks for the
+# compiler but none of the test tools, "test" for both; with the package
+# manager's lock held by another program, it says so and lets apt wait.
+mkdir "$work/apt"
+cat >"$work/apt/dpkg-query" <<'EOF2'
+#!/usr/bin/env bash
+exit 1
+EOF2
+cat >"$work/apt/lslocks" <<'EOF2'
+#!/usr/bin/env bash
+echo "4242 unattended-upgr /var/lib/dpkg/lock-frontend"
+EOF2
+printf '#!/usr/bin/env bash\necho "apt-get $*" >>"%s/apt.log"\n' "$work" >"$work/apt/apt-get"
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$work/apt/sudo"
+chmod +x "$work/apt"/*
+for what in run test; do
+  : >"$work/apt.log"
+  PATH="$work/apt:$PATH" bash "$src/scripts/setup" "$what" >"$work/setup.txt" 2>&1 || {
+    echo "FAIL: scripts/setup $what fails:"; cat "$work/setup.txt"; exit 1; }
+  install=$(grep ' install ' "$work/apt.log" || true)
+  [ -n "$install" ] || { echo "FAIL: scripts/setup $what installs nothing"; cat "$work/apt.log"; exit 1; }
+  grep -q 'busy (unattended-upgr (pid 4242))' "$work/setup.txt" || {
+    echo "FAIL: scripts/setup $what does not say that it waits for the lock:"; cat "$work/setup.txt"; exit 1; }
+  grep -q -- '-o DPkg::Lock::Timeout=' <<<"$install" || { echo "FAIL: scripts/setup $what does not wait for the lock: $install"; exit 1; }
+  grep -qw 'g++' <<<"$install" || { echo "FAIL: scripts/setup $what does not install the compiler"; exit 1; }
+  if [ "$what" = run ]; then
+    grep -qwE 'clang|googletest|xvfb|fcitx5' <<<"$install" && { echo "FAIL: scripts/setup run installs test tools: $install"; exit 1; }
+  else
+    grep -qw 'googletest' <<<"$install" && grep -qw 'lintian' <<<"$install" || {
+      echo "FAIL: scripts/setup test does not install the suite's tools: $install"; exit 1; }
+  fi
+done
 echo "PASS (the whole suite: $suite test programs and scripts)"

@@ -37,6 +37,42 @@ TEST_F(Input, TextArrivesAsCodePage932BytesLeadThenTrail) {
     EXPECT_FALSE(headless::Type(hDlg, 9999, "a"));
 }
 
+// Text typed into a control that takes no input (disabled, or in a dialog
+// that a modal box disabled) reaches nothing, as a user's typing would not,
+// and the caller is told.
+TEST_F(Input, TypingIntoAControlThatTakesNoInputFails) {
+    struct Case {
+        const char* pszWhat;
+        bool bDisableDialog;
+        bool (*type)(HWND hDlg, int idCtrl, const char* pszUtf8);
+    } aCases[] = {
+        {"Type into a disabled edit", false, headless::Type},
+        {"Retype over a disabled edit", false, headless::Retype},
+        {"Type into an edit of a disabled dialog", true, headless::Type},
+        {"Retype over an edit of a disabled dialog", true, headless::Retype},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        headless::Reset();
+        g_aSeen.clear();
+        HWND hDlg = MakeTestDialog();
+        headless::DispatchPending();
+        HWND hName = GetDlgItem(hDlg, IDC_NAME), hNumber = GetDlgItem(hDlg, IDC_NUMBER);
+        SetWindowText(hName, "kept");
+        SetFocus(hNumber);
+        headless::DispatchPending();
+        EnableWindow(c.bDisableDialog ? hDlg : hName, FALSE);
+        EXPECT_FALSE(c.type(hDlg, IDC_NAME, "typed"));
+        headless::DispatchPending();
+        char sz[32] = "";
+        GetWindowText(hName, sz, sizeof sz);
+        EXPECT_STREQ(sz, "kept");
+        GetWindowText(hNumber, sz, sizeof sz);
+        EXPECT_STREQ(sz, "");  // nor does the text go to the control that had the focus
+        EXPECT_NE(GetFocus(), hName);
+    }
+}
+
 TEST_F(Input, TranslateAddsCharactersOnlyForKeysWithoutText) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();

@@ -286,6 +286,30 @@ TEST_F(Queue, IdleProgramWaitsAndEnds) {
     EXPECT_EQ(s.nEmptyPolls, 0u);
 }
 
+// A wait with no input pending is only reported: the host posts nothing
+// itself, and what follows is its caller's choice (here: one more input,
+// then the end).
+TEST_F(Queue, AWaitWithNothingPendingIsReportedToTheCaller) {
+    HWND hDlg = MakeTestDialog();
+    ASSERT_NE(hDlg, nullptr);
+    int nReports = 0;
+    headless::SetNothingPendingHandler([&] {
+        EXPECT_FALSE(headless::QuitPosted());
+        EXPECT_TRUE(headless::IdleEnded());
+        if (++nReports == 1) PostMessage(hDlg, WM_USER + 7, 0, 0);
+        else PostQuitMessage(42);
+    });
+    MSG msg;
+    int nUser = 0;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_USER + 7) ++nUser;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.wParam, 42);
+    EXPECT_EQ(nReports, 2);
+    EXPECT_EQ(nUser, 1);
+}
+
 TEST_F(Queue, FastForwardJumpsToTheNextTimer) {
     HWND hDlg = MakeTestDialog();
     headless::SetFastForward(true);

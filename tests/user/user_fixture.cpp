@@ -161,6 +161,9 @@ void UserTest::SetUp() {
     s_aFiles[2].cbData = s_ico.size();
     RegisterEmbeddedFiles(s_aFiles);
     headless::Reset();
+    // A wait with no input pending ends the test's loop, as a front end
+    // whose script is spent ends its run.
+    headless::SetNothingPendingHandler([] { PostQuitMessage(headless::kExitIdleNothingScripted); });
     g_aSeen.clear();
     g_bInitResult = TRUE;
     g_onMessage = nullptr;

@@ -5,6 +5,7 @@
 #include "host/headless/headless_driver.h"
 
 #include "host/headless/headless.h"
+#include "kernel/check.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ bool s_bFastForward = false;
 bool s_bIdleEnded = false;
 bool s_bInIdle = false;
 IdleHandler s_idle;
+NothingPendingHandler s_nothingPending;
 PollHandler s_poll;
 uint64_t s_nIdleCalls = 0;
 uint64_t s_nPresents = 0;
@@ -55,7 +57,8 @@ int GetScreens(host::ScreenRect* pScreens, int nMax) {
 }
 
 // A poll or a wait. A wait lets the idle handler act; without an action the
-// clock jumps to the timer the wait is for (fast forward), or the run ends.
+// clock jumps to the timer the wait is for (fast forward), or the wait finds
+// no input pending: the driver reports it, and its caller decides.
 void Pump(int nTimeoutMs) {
     if (s_poll) s_poll();
     if (nTimeoutMs == 0) return;
@@ -71,7 +74,8 @@ void Pump(int nTimeoutMs) {
         return;
     }
     s_bIdleEnded = true;
-    PostQuitMessage(kExitIdleNothingScripted);
+    PLATFORM_ASSERT(s_nothingPending, "a wait with no input pending and no handler for it would never end");
+    s_nothingPending();
 }
 
 host::Driver s_driver = {
@@ -99,6 +103,7 @@ void Reset() {
     s_driver.nFrameMs = 0;
     s_bIdleEnded = false;
     s_idle = nullptr;
+    s_nothingPending = nullptr;
     s_poll = nullptr;
     s_nIdleCalls = 0;
     s_nPresents = 0;
@@ -121,6 +126,7 @@ void SetFastForward(bool bOn) { s_bFastForward = bOn; }
 void SetFrameInterval(uint32_t nMs) { s_driver.nFrameMs = nMs; }
 
 void SetIdleHandler(IdleHandler handler) { s_idle = std::move(handler); }
+void SetNothingPendingHandler(NothingPendingHandler handler) { s_nothingPending = std::move(handler); }
 void SetPollHandler(PollHandler handler) { s_poll = std::move(handler); }
 bool IdleEnded() { return s_bIdleEnded; }
 

@@ -6,7 +6,6 @@
 #include "gdi/gdi_surface.h"
 #include "host/headless/headless_driver.h"
 #include "kernel/codepage.h"
-#include "user/controls/combo.h"
 #include "user/input.h"
 #include "user/wm.h"
 
@@ -61,6 +60,38 @@ bool FindControl(HWND hDlg, int idCtrl, HWND& hCtrl, HWND& hTop) {
     if (!hCtrl || !IsWindowVisible(hCtrl)) return false;
     hTop = user::GetTopLevel(hCtrl);
     return hTop != nullptr;
+}
+
+// A visible control that takes a user's input: it and the windows it lies
+// in, up to its top-level, are enabled.
+bool FindInputControl(HWND hDlg, int idCtrl, HWND& hCtrl, HWND& hTop) {
+    if (!FindControl(hDlg, idCtrl, hCtrl, hTop)) return false;
+    for (HWND h = hCtrl; h; h = h == hTop ? nullptr : GetParent(h))
+        if (!IsWindowEnabled(h)) return false;
+    return true;
+}
+
+// The open drop-down list of a combo box, or null.
+HWND DroppedList(HWND hwndTop, HWND hCombo) {
+    if (!SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0)) return nullptr;
+    for (HWND h : user::ShownPopups(hwndTop))
+        if (GetParent(h) == hCombo) return h;
+    return nullptr;
+}
+
+// A point of a row that the open list shows whole (half-way down, near its
+// left end) in the top-level's surface coordinates; false when the list
+// does not show it.
+bool ShownRowPoint(HWND hwndTop, HWND hList, int nRow, POINT& pt) {
+    RECT rcRow, rcList;
+    GetClientRect(hList, &rcList);
+    if (SendMessage(hList, LB_GETITEMRECT, (WPARAM)nRow, reinterpret_cast<LPARAM>(&rcRow)) == LB_ERR ||
+        rcRow.top < rcList.top || rcRow.bottom > rcList.bottom)
+        return false;
+    pt = user::MakePoint(rcRow.left + 3, (rcRow.top + rcRow.bottom) / 2);
+    ClientToScreen(hList, &pt);
+    ScreenToClient(hwndTop, &pt);
+    return true;
 }
 
 void KeyTo(HWND hwndTop, int vk, unsigned fMods = 0) {
@@ -145,7 +176,8 @@ bool Click(HWND hDlg, int idCtrl) {
 bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932))
+        return false;
     SetFocus(hCtrl);
     user::InputText(user::IdOf(hTop), pszUtf8);
     return true;
@@ -154,7 +186,8 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
 bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
     HWND hCtrl, hTop;
     std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932))
+        return false;
     // Keys go to the window that has the focus when they arrive: the click
     // is handled first.
     if (!Click(hDlg, idCtrl)) return false;
@@ -194,23 +227,19 @@ bool Compose(const char* pszUtf8) {
 
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow) {
     HWND hCtrl, hTop;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl)) return false;
+    if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop)) return false;
     const int nCount = static_cast<int>(SendMessage(hCtrl, CB_GETCOUNT, 0, 0));
     if (nRow < 0 || nRow >= nCount) return false;
     const int nCur = static_cast<int>(SendMessage(hCtrl, CB_GETCURSEL, 0, 0));
-    const user::Window* pCtrl = user::LiveWindow(hCtrl);
-    const bool bList = pCtrl && (pCtrl->dwStyle & 0x0F) == CBS_DROPDOWNLIST;
+    const bool bList = (GetWindowLong(hCtrl, GWL_STYLE) & 0x0F) == CBS_DROPDOWNLIST;
     // The drop-down button at the right end of the box's field opens the list.
     RECT rc = user::SurfaceRect(hCtrl);
     if (!ClickAt(hTop, rc.right - 3, (rc.top + rc.bottom) / 2, 1)) return false;
     DispatchPending();  // keys go to the focus they find when they arrive
     // A row the open list shows is clicked; the list chooses it and closes.
-    if (const user::controls::ComboState* pst = user::controls::ComboStateOf(hCtrl);
-        pst && pst->bDropped && pst->hwndList && nRow >= pst->nListTop &&
-        nRow < pst->nListTop + user::controls::ComboListRows(hCtrl)) {
-        RECT rcList = user::SurfaceRect(pst->hwndList);
-        const int nItem = std::max(1, user::controls::ComboItemHeight(hCtrl));
-        ClickAt(hTop, rcList.left + 4, rcList.top + 1 + (nRow - pst->nListTop) * nItem + nItem / 2, 1);
+    HWND hList = DroppedList(hTop, hCtrl);
+    if (POINT pt; hList && ShownRowPoint(hTop, hList, nRow, pt)) {
+        ClickAt(hTop, pt.x, pt.y, 1);
         DispatchPending();
         return IsWindow(hCtrl) && SendMessage(hCtrl, CB_GETCURSEL, 0, 0) == nRow;
     }

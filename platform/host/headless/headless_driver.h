@@ -8,8 +8,8 @@ namespace headless::driver {
 
 // The driver record that Install gives to USER.
 const host::Driver* Record();
-// Clock back to 0, counters, cursors, clipboard, idle and poll handlers,
-// fast forward and the idle flag cleared.
+// Clock back to 0, counters, cursors, clipboard, the idle, nothing-pending
+// and poll handlers, fast forward and the idle flag cleared.
 void Reset();
 // The virtual clock, in milliseconds.
 uint64_t& Clock();

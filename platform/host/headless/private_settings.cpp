@@ -12,6 +12,8 @@
 // what it finds (the copies and the profile functions' temporary files).
 #include "host/headless/frontend.h"
 
+#include "crt/replacement_file.h"
+#include "crt/signal_cleanup.h"
 #include "kernel/dospath.h"
 #include "kernel/native_path_parts.h"
 #include "kernel/profile_file.h"
@@ -19,15 +21,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace headless {
@@ -38,57 +40,40 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr const char kSubdir[] = "tobaxil";
 
 // The state the signal handler reads: fixed storage, set before the handler
-// is installed and cleared (s_bActive) before it is torn down.
+// is installed and cleared (s_nState) before it is torn down.
 char s_szDir[4096] = "";
 int s_fdDir = -1;     // the temporary directory
 int s_fdSubdir = -1;  // its tobaxil/ directory
-volatile sig_atomic_t s_bActive = 0;
+// kActive while the directory is there, kRemoving while one thread takes
+// it away (a signal's handler on another thread waits for it: the process
+// must not end half way).
+constexpr int kNone = 0, kActive = 1, kRemoving = 2;
+std::atomic<int> s_nState{kNone};
 bool s_bAtExit = false;
-
-// Unlinks every entry of the directory (none of them is a directory).
-void EmptyDirectory(int fd) {
-    alignas(8) char buf[4096];
-    for (int nPass = 0; nPass < 4; ++nPass) {
-        bool bRemoved = false;
-        lseek(fd, 0, SEEK_SET);
-        for (;;) {
-            long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
-            if (n <= 0) break;
-            for (long i = 0; i < n;) {
-                struct Dirent64 {
-                    uint64_t d_ino;
-                    int64_t d_off;
-                    unsigned short d_reclen;
-                    unsigned char d_type;
-                    char d_name[1];
-                };
-                const Dirent64* p = reinterpret_cast<const Dirent64*>(buf + i);
-                const char* psz = p->d_name;
-                if (std::strcmp(psz, ".") != 0 && std::strcmp(psz, "..") != 0 && std::strcmp(psz, kSubdir) != 0)
-                    bRemoved = unlinkat(fd, psz, 0) == 0 || bRemoved;
-                i += p->d_reclen;
-            }
-        }
-        if (!bRemoved) break;
-    }
-}
 
 // Async-signal-safe.
 void RemoveNow() {
-    if (!s_bActive) return;
-    s_bActive = 0;
-    if (s_fdSubdir >= 0) {
-        EmptyDirectory(s_fdSubdir);
-        close(s_fdSubdir);
-        s_fdSubdir = -1;
+    int nActive = kActive;
+    if (!s_nState.compare_exchange_strong(nActive, kRemoving)) {
+        for (int nTry = 0; nTry < 100000 && s_nState.load() == kRemoving; ++nTry) sched_yield();
+        return;
     }
-    if (s_fdDir >= 0) {
-        unlinkat(s_fdDir, kSubdir, AT_REMOVEDIR);
-        EmptyDirectory(s_fdDir);
-        close(s_fdDir);
-        s_fdDir = -1;
+    // Again while a file appears meanwhile: another thread may be writing
+    // the settings as a signal ends the process (it removes what it makes
+    // from then on, crt::Ending).
+    for (int nTry = 0; nTry < 1000; ++nTry) {
+        if (s_fdSubdir >= 0) crt::EmptyFolder(s_fdSubdir, nullptr);
+        if (s_fdDir >= 0) {
+            unlinkat(s_fdDir, kSubdir, AT_REMOVEDIR);
+            crt::EmptyFolder(s_fdDir, kSubdir);
+        }
+        if (rmdir(s_szDir) == 0 || errno != ENOTEMPTY) break;
+        sched_yield();
     }
-    rmdir(s_szDir);
+    if (s_fdSubdir >= 0) close(s_fdSubdir);
+    if (s_fdDir >= 0) close(s_fdDir);
+    s_fdSubdir = s_fdDir = -1;
+    s_nState.store(kNone);
 }
 
 void OnSignal(int nSignal) {
@@ -119,15 +104,13 @@ void InstallHandlers() {
 bool CopyFile(const std::string& sFrom, const std::string& sTo) {
     std::string sText;
     if (!kernel::ReadRegularFile(sFrom, sText)) return false;
-    std::ofstream out(sTo, std::ios::binary);
-    out << sText;
-    return static_cast<bool>(out);
+    return crt::ReplaceWholeFile(sTo, sText, 0666, false);  // thrown away at exit
 }
 
 }  // namespace
 
 bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
-    if (s_bActive) return true;
+    if (s_nState.load() == kActive) return true;
     const std::string sUserConfig = DosUserConfigDir();
     const char* pszTmp = std::getenv("TMPDIR");
     const std::string sTmp = pszTmp && *pszTmp ? pszTmp : "/tmp";
@@ -148,7 +131,7 @@ bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
     int nError = errno;
     if (bMade) {
         s_fdDir = open(s_szDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        s_bActive = 1;
+        s_nState.store(kActive);
     }
     const std::string sDir = s_szDir;
     const std::string sConfig = sDir + "/" + kSubdir;
@@ -173,7 +156,7 @@ bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError) {
     kernel::ProfileTreatDirAsReadOnly(kernel::DirOf(sPath));
     setenv("XDG_CONFIG_HOME", sDir.c_str(), 1);
     kernel::ProfileSkipSyncUnder(sDir);  // thrown away at exit: nothing to keep safe
-    if (!std::ofstream(sConfig + "/" + sName, std::ios::binary)) {
+    if (!crt::ReplaceWholeFile(sConfig + "/" + sName, "", 0666, false)) {
         sError = "cannot make " + sConfig + "/" + sName;
         RemovePrivateSettings();
         return false;
@@ -189,7 +172,5 @@ void RemovePrivateSettings() {
     RemoveNow();
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
-
-std::string PrivateSettingsDir() { return s_bActive ? std::string(s_szDir) : std::string(); }
 
 }  // namespace headless

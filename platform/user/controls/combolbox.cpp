@@ -77,6 +77,20 @@ int ItemAt(HWND hwndList, const ComboState& st, int x, int y) {
     return n < (int)st.aItems.size() ? n : -1;
 }
 
+// LB_GETITEMRECT: where the entry is drawn in the list's client area (above
+// or below it when scrolled out of sight).
+LRESULT OnGetItemRect(HWND hwndList, WPARAM wParam, LPARAM lParam) {
+    const ComboState& st = *ComboStateOfList(hwndList);
+    RECT* prc = reinterpret_cast<RECT*>(lParam);
+    const int n = (short)wParam;
+    if (!prc || n < 0 || n >= (int)st.aItems.size()) return LB_ERR;
+    const RECT rcItems = ItemsRect(hwndList, st);
+    const int nItem = std::max(1, ComboItemHeight(ComboOf(hwndList)));
+    const int y = rcItems.top + (n - st.nListTop) * nItem;
+    *prc = MakeRect(rcItems.left, y, rcItems.right, y + nItem);
+    return 1;
+}
+
 LRESULT OnPaint(HWND hwndList) {
     PaintDC dc(hwndList);
     HDC hdc = dc.hdc();
@@ -208,6 +222,7 @@ LRESULT CALLBACK ComboLBoxWndProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP: return OnLButtonUp(hwnd, lParam);
     case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wParam);
     case WM_TIMER: return OnTimer(hwnd, wParam);
+    case LB_GETITEMRECT: return OnGetItemRect(hwnd, wParam, lParam);
     default: return DefWindowProc(hwnd, uMsg, wParam, lParam);
     }
 }

@@ -13,9 +13,9 @@
 //    modal loop), the host calls it; it performs the next scripted action
 //    (inject input, AdvanceClock) and returns true, or returns false when
 //    the script has nothing more. Then, when a timer is pending and fast
-//    forward is on, the clock jumps to it; otherwise the host posts WM_QUIT
-//    with kExitIdleNothingScripted and IdleEnded() becomes true, so a run
-//    never hangs.
+//    forward is on, the clock jumps to it; otherwise no input is pending:
+//    the host reports it (the nothing-pending handler, IdleEnded()) and the
+//    caller decides what follows, typically to end its run.
 #pragma once
 #include "win16.h"
 
@@ -33,8 +33,9 @@ namespace headless {
 // Makes the headless driver the platform's host. Safe to call again.
 void Install();
 // Destroys every window, kills every timer, empties the queue, clears the
-// message box records, the idle handler, the counters and the idle flag,
-// restores the default policy and sets the clock back to 0. For test set-up.
+// message box records, the idle and nothing-pending handlers, the counters
+// and the idle flag, restores the default policy and sets the clock back to
+// 0. For test set-up.
 void Reset();
 
 // The screens that windows are kept on (a caption off all of them is moved
@@ -93,14 +94,22 @@ bool QuitPosted(int* pnExitCode = nullptr);
 
 // --- Driving the program's own loop --------------------------------------
 
-// The exit code of the WM_QUIT the host posts when the program waits with
-// nothing scripted and no timer to jump to.
-constexpr int kExitIdleNothingScripted = 0x1D1E;
 // The handler is not re-entered: a wait inside it (a message box it opened
 // by dispatching) is treated as a wait with nothing scripted.
 using IdleHandler = std::function<bool()>;
 void SetIdleHandler(IdleHandler handler);
-// True once the host ended a wait with kExitIdleNothingScripted.
+// Called when the program waits and no input is pending: the idle handler
+// did not act and no timer is there to jump to. The host only reports it;
+// the handler decides, and must make the wait end (a front end whose script
+// is spent ends its run: PostQuitMessage(kExitIdleNothingScripted)), or
+// the program waits again at once. A wait with no handler set would never
+// end: it stops the process with a message instead (a caller's bug).
+using NothingPendingHandler = std::function<void()>;
+void SetNothingPendingHandler(NothingPendingHandler handler);
+// The exit code a front end ends a run with when the program waits with no
+// input pending.
+constexpr int kExitIdleNothingScripted = 0x1D1E;
+// True once a wait found no input pending.
 bool IdleEnded();
 
 // Called at every poll and wait of the queue (the message loop polls
@@ -122,7 +131,9 @@ void ResetStats();
 // --- Input -----------------------------------------------------------------
 // Input is queued as a host would feed it; it takes effect when the queue is
 // processed. Each returns false (and injects nothing) for a stale window,
-// an unknown control, or a hidden window.
+// an unknown control, or a hidden window; Type, Retype and SelectComboRow
+// also for a control that takes no input (it, or a window it lies in, is
+// disabled), as a user's typing would reach nothing there.
 
 // The input method's composition (UTF-8) for the window holding the focus,
 // as a host's input method reports it while the user composes; "" ends it.
@@ -152,7 +163,7 @@ bool Paste(HWND hDlg, int idCtrl, const char* pszUtf8);
 // and End) to the row and Enter to close the list. The box notifies its
 // dialog of each change of selection (one for the click, one per key), and
 // of none when the row was already selected. The input is handled before the call
-// returns (DispatchPending). False for a bad row or a disabled box.
+// returns (DispatchPending). False for a bad row or a box that takes no input.
 bool SelectComboRow(HWND hDlg, int idCtrl, int nRow);
 // A key press and release (user::MOD_* modifiers) to the active top-level
 // window (the one holding the focus, else the newest visible one).

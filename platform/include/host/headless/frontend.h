@@ -33,8 +33,6 @@ char AssignDrive(const std::string& sNativeDir);
 bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError);
 // Removes that directory and everything in it; safe to call again.
 void RemovePrivateSettings();
-// The directory, or "" when none is in use (for tests).
-std::string PrivateSettingsDir();
 
 // --- Fonts -------------------------------------------------------------------
 

@@ -1,0 +1,23 @@
+# The uninstall target's script: removes every file that MANIFEST (the
+# install_manifest.txt of the last cmake --install) lists, below DESTDIR
+# when the install was given one (the manifest leaves it out).
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(failed "")
+foreach(f IN LISTS files)
+  set(f "$ENV{DESTDIR}${f}")
+  if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+    if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+      list(APPEND failed "${f}")
+    endif()
+  else()
+    message(STATUS "Not installed: ${f}")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Could not remove (try as the user who installed): ${failed}")
+endif()
