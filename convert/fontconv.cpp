@@ -58,6 +58,33 @@ static int PutOut(DLGWORK* pWork, const char* pch, size_t cb) {
     return 1;
 }
 
+// One sfnt table of the font selected in hDC, in a block of its own (free
+// it); null with *pcb 0 when the font has none or memory is short.
+static void* FontTable(HDC hDC, DWORD dwTag, size_t* pcb) {
+    *pcb = 0;
+    DWORD cb = GetFontData(hDC, dwTag, 0, 0, 0);
+    if (cb == GDI_ERROR || cb == 0 || cb > 0x1000000ul) return 0;
+    void* p = malloc(cb);
+    if (p == 0) return 0;
+    if (GetFontData(hDC, dwTag, 0, p, cb) != cb) {
+        free(p);
+        return 0;
+    }
+    *pcb = cb;
+    return p;
+}
+
+// Tells the export where the realised font's baseline lies in the rows the
+// file keeps, and hands it the font's names and vendor.
+static void TellExportFont(int nFile, HDC hDC, int nAscentInCell) {
+    size_t cbName, cbOs2;
+    void* pName = FontTable(hDC, 0x656D616Eul, &cbName);  // 'name'
+    void* pOs2 = FontTable(hDC, 0x322F534Ful, &cbOs2);    // 'OS/2'
+    ExportRunFileFont(nFile, nAscentInCell, pName, cbName, pOs2, cbOs2);
+    free(pName);
+    free(pOs2);
+}
+
 int DLGWORK::FontConvHeader() {
     const int nFile = nConvFile;
     const int k = aConvFileInfo[nFile].k;
@@ -79,6 +106,12 @@ int DLGWORK::FontConvHeader() {
     int nFontHeight = bMyHeight ? nMyHeight : tm.tmHeight;
     int nFontAscent = bMyHeight ? nMyAscent : tm.tmAscent;
     int nFontDescent = bMyHeight ? nMyDescent : tm.tmDescent;
+
+    // The baseline is on row tm.tmAscent of the pattern buffer.
+    int nAscentInCell = bMyHeight ? tm.tmAscent - nMyTop : tm.tmAscent;
+    if (nAscentInCell < 0) nAscentInCell = 0;
+    if (nAscentInCell > nFontHeight) nAscentInCell = nFontHeight;
+    TellExportFont(nFile, fcwork.hDC, nAscentInCell);
 
     fp = 0;
     if (strlen(szFullPath) < sizeof(szPath)) fp = fopen(szPath, "w");

@@ -4,6 +4,7 @@
 #include "export/export.h"
 
 #include "export/install.h"
+#include "export/made_outputs.h"
 #include "export/run_files.h"
 #include "export/sfnt_writer.h"
 #include "export/tools.h"
@@ -126,6 +127,7 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& 
     std::string sBytes, sError;
     if (ParseBdf(sText, sPath, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
         WriteFileAtomically(sOtb, sBytes, sError)) {
+        NoteMadeOutput(sOtb, sBytes);
         st.aOtb.push_back(sOtb);
     } else if (st.sOtbError.empty()) {
         st.sOtbError = BaseName(sOtb) + ": " + sError;
@@ -181,11 +183,13 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
     st.fu = fu;
     st.sName = pJob->pszName ? pJob->pszName : "";
+    KeepMadeOutputs((fu & EXPORT_INSTALL) != 0);
     UNICODE_REQUEST request;
     bool bAllRun = true;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
-        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError)};
+        request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError),
+                              RunFileFacts(i, pJob->apszBdf[i])};
         if (!request.aSource[i].pText) return;  // nothing is made
         bAllRun = bAllRun && RunFileText(i, pJob->apszBdf[i]) == request.aSource[i].pText;
     }
@@ -203,6 +207,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     }
     request.bBackSlash = pJob->bBackSlash != 0;
     request.bBackQuote = pJob->bBackQuote != 0;
+    request.sRunName = st.sName;
     // The Unicode files are made on a thread of their own, so that the
     // caller goes on meanwhile (ExportEnd waits for them).
     if (fu & EXPORT_UNICODE) st.unicode = std::thread(MakeUnicode, std::ref(st), request);
@@ -248,6 +253,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     }
     delete s_pExport;
     s_pExport = nullptr;
+    KeepMadeOutputs(false);
     return nResult;
 }
 

@@ -42,6 +42,11 @@ unsigned int ExportCodePointNeeds(unsigned long uCodePoint, const int anCodePage
 // count, and in pszReport (when there are any) a line naming them.
 void ExportRunInkLost(unsigned long uCodePoint);
 int ExportInkLostReport(char* pszReport, int cbReport);
+// The realised font of file iFile, as its header is written: the rows of
+// its cell above the baseline, and the font's sfnt 'name' and 'OS/2'
+// tables (null, 0 for a table it lacks), of which the Unicode files take
+// their baseline, family, foundry and notice.
+void ExportRunFileFont(int iFile, int nAscent, const void* pName, size_t cbName, const void* pOs2, size_t cbOs2);
 // 1 when the last run completed file iFile as pszNative.
 int ExportRunFileKept(int iFile, const char* pszNative);
 // 0 when pszNative is a regular file that can be read (nothing is opened,

@@ -4,8 +4,10 @@
 // (hidden folders) and their removal; the rule's link; staging a new set
 // and switching to it; InstallFonts and UninstallFonts.
 #include "export/install.h"
+#include "export/made_outputs.h"
 
 #include "export/bdf_font.h"
+#include "export/font_facts.h"
 #include "export/install_manifest.h"
 #include "export/sha256.h"
 #include "export/tools.h"
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -538,6 +541,44 @@ bool CheckName(const std::string& sName, std::string& sError) {
     return false;
 }
 
+// A family or style as fontconfig compares them: case and spaces aside.
+std::string Folded(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ') r += (char)std::tolower((unsigned char)c);
+    return r;
+}
+
+// False with sError when an OTB of another name in the set in use has the
+// family, style and a size of a new one: fontconfig would take either for
+// the other.
+bool NoneTaken(const CURRENT_SET& cur, const std::string& sName, const std::vector<NEW_FILE>& aNew,
+               std::string& sError) {
+    auto IsOtb = [](const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".otb") == 0; };
+    std::vector<std::pair<const INSTALLED_FILE*, SFNT_IDENTITY>> aOther;
+    for (const INSTALLED_FILE& f : cur.m.aFiles) {
+        std::string sText;
+        SFNT_IDENTITY id;
+        if (f.sName != sName && IsOtb(f.sPath) && ReadRecorded(cur.sDir, f, sText) && SfntIdentity(sText, id))
+            aOther.emplace_back(&f, id);
+    }
+    for (const NEW_FILE& n : aNew) {
+        SFNT_IDENTITY id;
+        if (!IsOtb(n.sPath) || !SfntIdentity(n.sText, id)) continue;
+        for (const auto& [pOld, old] : aOther) {
+            if (Folded(old.sFamily) != Folded(id.sFamily) || Folded(old.sStyle) != Folded(id.sStyle)) continue;
+            for (int nPpem : id.anPpem) {
+                if (std::find(old.anPpem.begin(), old.anPpem.end(), nPpem) == old.anPpem.end()) continue;
+                sError = BaseName(n.sPath) + " (" + id.sFamily + " " + id.sStyle + ", " + std::to_string(nPpem) +
+                         " pixels) would be taken for " + BaseName(pOld->sPath) + ", installed as " + pOld->sName +
+                         ": uninstall " + pOld->sName + " first, or give the fonts a family of their own";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The folder of sPath, with links resolved ("" when it has none).
 std::string RealDir(const std::string& sPath) {
     char* psz = realpath(Parent(sPath).c_str(), nullptr);
@@ -572,7 +613,13 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
                 return false;
             }
             aNew.push_back({(pList == &aOtb ? "otb/" : "") + sFile, ""});
-            if (!ReadWhole(s, aNew.back().sText, sError)) return false;
+            // The bytes this run wrote, not the file of that name now.
+            const auto pMade = MadeOutput(s);
+            if (!pMade) {
+                sError = s + " was not made by this run";
+                return false;
+            }
+            aNew.back().sText = *pMade;
         }
     if (RuleState(p) == RULE::FOREIGN) {
         sError = p.sRule +
@@ -589,6 +636,11 @@ bool InstallFonts(const XDG_DIRS& dirs, const std::string& sName, const std::vec
     CURRENT_SET cur;
     if (!ReadCurrent(p, cur, sError)) {
         sError += ", and nothing was installed (move it away to install)";
+        RemoveMadeDirs(dirs, aMade);
+        return false;
+    }
+    if (!NoneTaken(cur, sName, aNew, sError)) {
+        sError += ", and nothing was installed";
         RemoveMadeDirs(dirs, aMade);
         return false;
     }

@@ -85,6 +85,7 @@ OTB_FONT OtbFontFromBdf(const std::vector<const BDF_FONT*>& apFonts) {
     if (!sStyle.empty()) otb.names.sStyle = sStyle;
     otb.names.sCopyright = Unquoted(font.Property("COPYRIGHT"));
     otb.names.sLicense = Unquoted(font.Property("NOTICE"));
+    otb.names.sLicenseUrl = Unquoted(font.Property("LICENSE_URL"));
     for (const BDF_FONT* p : apFonts) otb.aStrikes.push_back(OtbStrikeFromBdf(*p));
     return otb;
 }

@@ -14,6 +14,7 @@ struct RUN_FILE {
     std::string sText;                         // as written so far
     std::shared_ptr<const std::string> pDone;  // complete, renamed to sPath
     std::string sPath;
+    FONT_FACTS facts;
 };
 
 std::mutex s_mutex;
@@ -39,6 +40,12 @@ RUN_CODE_POINTS RunCodePoints() {
         if (!s_aFile[EXPORT_RUN_NARROW + i].sText.empty())
             run.apRecords[i] = std::make_shared<const std::string>(s_aFile[EXPORT_RUN_NARROW + i].sText);
     return run;
+}
+
+FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_FILE* p = FileOf(iFile);
+    return p && p->pDone && p->sPath == sPath ? p->facts : FONT_FACTS();
 }
 
 }  // namespace fontexport
@@ -104,4 +111,12 @@ int ExportInkLostReport(char* pszReport, int cbReport) {
     }
     if (pszReport && cbReport > 0) std::snprintf(pszReport, (size_t)cbReport, "%s", s.c_str());
     return (int)a.size();
+}
+
+void ExportRunFileFont(int iFile, int nAscent, const void* pName, size_t cbName, const void* pOs2, size_t cbOs2) {
+    const std::string_view sName(pName ? (const char*)pName : "", pName ? cbName : 0);
+    const std::string_view sOs2(pOs2 ? (const char*)pOs2 : "", pOs2 ? cbOs2 : 0);
+    fontexport::FONT_FACTS facts = fontexport::FontFactsFromTables(nAscent, sName, sOs2);
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    if (fontexport::RUN_FILE* p = FileOf(iFile)) p->facts = std::move(facts);
 }

@@ -2,6 +2,8 @@
 // in memory, so that what is made of them describes that run whatever
 // else writes the folder meanwhile.
 #pragma once
+#include "export/font_facts.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +14,9 @@ namespace fontexport {
 // The text file iFile (0 alphabet, 1 hankaku, 2 zenkaku) of the last run
 // when the run completed it under the native path sPath; null otherwise.
 std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPath);
+// The realised font of that file (ExportRunFileFont); not bKnown when the
+// run did not complete it under sPath or told nothing of its font.
+FONT_FACTS RunFileFacts(int iFile, const std::string& sPath);
 
 // What the last run rendered beyond its files (export.h): the code points
 // its font maps (empty: not told) and the records of the narrow and the

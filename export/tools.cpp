@@ -1,5 +1,6 @@
 // tools.cpp: running bdftopcf and the others.
 #include "export/tools.h"
+#include "export/made_outputs.h"
 
 #include "export/bdf_font.h"
 #include "kernel/processors.h"
@@ -258,7 +259,9 @@ std::string RunSteps(const TOOL_JOB& job, TOOL_RUNNER::GROUP first, const std::v
             continue;
         }
         if (!job.bGzipOut) return "";
-        return WriteFileAtomically(job.sOut, sGzipped, sError) ? "" : sError;
+        if (!WriteFileAtomically(job.sOut, sGzipped, sError)) return sError;
+        NoteMadeOutput(job.sOut, sGzipped);
+        return "";
     }
 }
 

@@ -7,7 +7,9 @@
 #include "kernel/dospath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -143,6 +145,42 @@ BDF_GLYPH MakeBackQuote(const BDF_GLYPH& quote) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// A BDF string of any text: quotes doubled, and cut (at a character's
+// start) so that its line stays within what BDF readers such as bdftopcf
+// take (1024 bytes a line).
+std::string BdfString(const std::string& s) {
+    constexpr size_t kMax = 900;
+    std::string sOut = "\"";
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool bStart = ((unsigned char)s[i] & 0xC0) != 0x80;
+        if (bStart && sOut.size() + 4 > kMax) break;
+        sOut += s[i];
+        if (s[i] == '"') sOut += '"';
+    }
+    return sOut + "\"";
+}
+
+// The fields of an XLFD name, split at its hyphens.
+std::vector<std::string> XlfdFields(const std::string& sName) {
+    std::vector<std::string> aFields;
+    size_t nStart = 0;
+    for (size_t n; (n = sName.find('-', nStart)) != std::string::npos; nStart = n + 1)
+        aFields.push_back(sName.substr(nStart, n - nStart));
+    aFields.push_back(sName.substr(nStart));
+    return aFields;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+
+// How far the glyphs' boxes move for the font's own baseline: 0 without it.
+int BaselineShift(const BDF_FONT& source, const FONT_FACTS& facts) {
+    if (!facts.bKnown || facts.nAscent < 0 || facts.nAscent > source.nBoxH) return 0;
+    return -(source.nBoxH - facts.nAscent) - source.nBoxY;
+}
+
 // What the header of a font says of its glyphs.
 struct GLYPH_METRICS {
     long uCode;
@@ -154,8 +192,8 @@ struct GLYPH_METRICS {
 // character and bounding box of what it holds; no glyphs. bCellsOfTwo:
 // glyphs one and two cells wide are character cells too (the one-file
 // font), as in the dual-width fonts terminals read.
-void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font,
-                bool bCellsOfTwo = false) {
+void MakeHeader(const BDF_FONT& source, const FONT_FACTS& facts, const std::string& sRunName, long uDefault,
+                const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font, bool bCellsOfTwo = false) {
     font = BDF_FONT();
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
@@ -186,16 +224,36 @@ void MakeHeader(const BDF_FONT& source, long uDefault, const std::vector<GLYPH_M
     font.SetProperty("CHARSET_REGISTRY", Quoted("iso10646"));
     font.SetProperty("CHARSET_ENCODING", Quoted("1"));
     font.SetProperty("DEFAULT_CHAR", std::to_string(bDefault ? uDefault : aMetrics.front().uCode));
+    // The names: a name the user typed stays (its foundry is not the
+    // program's "ms"); else the foundry is the font's vendor and the family
+    // the font's own, so that two fonts never share one.
+    std::vector<std::string> aFields = XlfdFields(source.sFontName);
+    const bool bDefaultName = aFields.size() == 15 && Lower(aFields[1]) == "ms";
+    std::string sFoundry, sFamily;
+    if (facts.bKnown && bDefaultName) {
+        sFoundry = facts.sVendor.empty() ? "misc" : facts.sVendor;
+        for (char c : facts.sFamily)
+            if ((unsigned char)c > ' ' && !std::strchr("-*?,\"", c)) sFamily += c;
+    }
+    if (!sFoundry.empty()) font.SetProperty("FOUNDRY", Quoted(sFoundry));
+    if (!sFamily.empty())
+        font.SetProperty("FAMILY_NAME", BdfString(facts.sFamily + (sRunName.empty() ? "" : " " + sRunName)));
+    if (facts.bKnown) {
+        const int nShift = BaselineShift(source, facts);
+        font.nBoxY = source.nBoxY + nShift;
+        font.SetProperty("FONT_ASCENT", std::to_string(font.nBoxH + font.nBoxY));
+        font.SetProperty("FONT_DESCENT", std::to_string(-font.nBoxY));
+        if (!facts.sCopyright.empty()) font.SetProperty("COPYRIGHT", BdfString(facts.sCopyright));
+        if (!facts.sLicense.empty()) font.SetProperty("NOTICE", BdfString(facts.sLicense));
+        if (!facts.sLicenseUrl.empty()) font.SetProperty("LICENSE_URL", BdfString(facts.sLicenseUrl));
+    }
 
     // The XLFD name: fields 11 to 14 (spacing, average width, registry,
     // encoding) follow the glyphs; a name that is no 14-field XLFD stays.
-    std::vector<std::string> aFields;
-    size_t nStart = 0;
     const std::string& sName = source.sFontName;
-    for (size_t n; (n = sName.find('-', nStart)) != std::string::npos; nStart = n + 1)
-        aFields.push_back(sName.substr(nStart, n - nStart));
-    aFields.push_back(sName.substr(nStart));
     if (aFields.size() == 15 && aFields[0].empty()) {
+        if (!sFoundry.empty()) aFields[1] = sFoundry;
+        if (!sFamily.empty()) aFields[2] = sFamily;
         aFields[11] = std::string(1, (char)(chSpacing - 'A' + 'a'));
         aFields[12] = std::to_string(nAverage);
         aFields[13] = "iso10646";
@@ -227,14 +285,18 @@ const BDF_GLYPH* CellReference(const BDF_FONT& font, long nCode) {
 
 // The normal font, from the alphabet and hankaku files (either may be
 // null) and the run's narrow renderings.
-void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBackSlash, bool bBackQuote,
-                 const std::vector<std::pair<char32_t, char32_t>>& aMapped, const BDF_FONT& narrow, BDF_FONT& normal) {
+void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], const FONT_FACTS* apFacts[2],
+                 const UNICODE_REQUEST& request, const BDF_FONT& narrow, BDF_FONT& normal) {
+    const bool bBackSlash = request.bBackSlash, bBackQuote = request.bBackQuote;
+    const std::vector<std::pair<char32_t, char32_t>>& aMapped = request.run.aMapped;
     GLYPH_LIST single;
     const BDF_FONT* pHeader = nullptr;
+    const FONT_FACTS* pFacts = nullptr;
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
         if (!apSource[i] || anCodePage[i] == 0 || pHeader) continue;
         pHeader = apSource[i];
+        pFacts = apFacts[i];
         uDefault = DefaultOf(*apSource[i], anCodePage[i], false);
     }
     std::vector<BDF_GLYPH> aBoxes;
@@ -261,11 +323,17 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], bool bBac
     std::vector<GLYPH_METRICS> aMetrics;
     aMetrics.reserve(single.size());
     for (const auto& [uCode, pGlyph] : single) aMetrics.push_back({uCode, pGlyph->nX, pGlyph->nW, pGlyph->nDWidth});
-    MakeHeader(pHeader ? *pHeader : BDF_FONT(), uDefault, aMetrics, normal);
+    static const BDF_FONT kNoHeader;
+    static const FONT_FACTS kNoFacts;
+    const BDF_FONT& header = pHeader ? *pHeader : kNoHeader;
+    const FONT_FACTS& facts = pFacts ? *pFacts : kNoFacts;
+    MakeHeader(header, facts, request.sRunName, uDefault, aMetrics, normal);
+    const int nShift = BaselineShift(header, facts);
     normal.aGlyphs.reserve(single.size());
     for (const auto& [uCode, pGlyph] : single) {
         normal.aGlyphs.push_back(*pGlyph);
         normal.aGlyphs.back().nCode = uCode;
+        normal.aGlyphs.back().nY += nShift;
     }
 }
 
@@ -288,7 +356,9 @@ BDF_FONT MergeFonts(const BDF_FONT& normal, const BDF_FONT& wide) {
     aMetrics.reserve(aGlyphs.size());
     for (const BDF_GLYPH* p : aGlyphs) aMetrics.push_back({p->nCode, p->nX, p->nW, p->nDWidth});
     BDF_FONT merged;
-    MakeHeader(normal, std::atol(normal.Property("DEFAULT_CHAR").c_str()), aMetrics, merged, true);
+    // The normal font's header already holds the font's names and baseline.
+    MakeHeader(normal, FONT_FACTS(), std::string(), std::atol(normal.Property("DEFAULT_CHAR").c_str()), aMetrics,
+               merged, true);
     merged.nBoxY = std::min(normal.nBoxY, wide.nBoxY);
     merged.nBoxH = std::max(normal.nBoxY + normal.nBoxH, wide.nBoxY + wide.nBoxH) - merged.nBoxY;
     merged.aGlyphs.reserve(aGlyphs.size());
@@ -354,8 +424,9 @@ bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char ch
 // The wide file's text from the zenkaku file's (at sZenkakuPath): ""
 // when it holds no glyph. Its records are made side by side as the text
 // is read.
-bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, const UNICODE_REQUEST& request,
-                  std::string& sText, std::string& sError) {
+bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, const FONT_FACTS& facts,
+                  const UNICODE_REQUEST& request, std::string& sText, std::string& sError) {
+    const std::string& sRunName = request.sRunName;
     const std::vector<std::pair<char32_t, char32_t>>& aMapped = request.run.aMapped;
     BDF_FONT wideRun;
     if (!ReadRunRecords(request.run.apRecords[1], wideRun, sError)) return false;
@@ -373,8 +444,11 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
         BDF_GLYPH cell;  // the glyph of JIS 0x2121, the ideographic space, when the stretch has it
     };
     std::vector<STRETCH> aStretch;
+    BDF_FONT source;
+    int nShift = 0;
     BDF_GLYPH_SINK sink;
     sink.begin = [&](size_t n, size_t cbGlyphs) {
+        nShift = BaselineShift(source, facts);
         aStretch.resize(n);
         // A record of the wide file is about as long as its source record
         // (LF against CR LF line ends): room made once, not grown.
@@ -385,6 +459,7 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
         if (g.nCode == 0x2121) st.cell = g, st.pCell = &st.cell;
         const long uCode = CodePointOf(g, 932, true, true, aMapped);
         if (uCode < 0) return;
+        g.nY += nShift;
         size_t nOffset = st.sText.size();
         AppendBdfRecord(st.sText, g, uCode);
         st.aRecords.push_back({{uCode, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
@@ -394,7 +469,6 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
         AppendBdfRecord(st.sText, g, uOther);
         st.aOtherForms.push_back({{uOther, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
     };
-    BDF_FONT source;
     size_t nCounted = 0;
     sText.clear();
     if (!ParseBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
@@ -402,7 +476,8 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
     STRETCH made;
     const BDF_GLYPH* pCell = nullptr;
     for (size_t i = 0; i < nCounted && !pCell; ++i) pCell = aStretch[i].pCell;
-    auto Add = [&](const BDF_GLYPH& g) {
+    auto Add = [&](BDF_GLYPH g) {
+        g.nY += nShift;  // drawn on the files' rows, as the zenkaku file's glyphs were
         const size_t nOffset = made.sText.size();
         AppendBdfRecord(made.sText, g, g.nCode);
         made.aRecords.push_back({{g.nCode, g.nX, g.nW, g.nDWidth}, nOffset, made.sText.size() - nOffset});
@@ -436,7 +511,7 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
         cbRecords += pRecord->nLength;
     }
     BDF_FONT header;
-    MakeHeader(source, DefaultOf(source, 932, true), aMetrics, header);
+    MakeHeader(source, facts, sRunName, DefaultOf(source, 932, true), aMetrics, header);
     sText = FormatBdfHeader(header, aOrder.size());
     sText.reserve(sText.size() + cbRecords + 16);
     for (const auto& [pRecord, pStretch] : aOrder) sText.append(pStretch->sText, pRecord->nOffset, pRecord->nLength);
@@ -463,7 +538,7 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         if (!abUse[i]) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
         const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
-                                 : MakeWideFile(*source.pText, source.sPath, request, sWide, sError);
+                                 : MakeWideFile(*source.pText, source.sPath, source.facts, request, sWide, sError);
         if (!bRead) return false;
     }
     if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
@@ -472,9 +547,10 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
     const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
                                abUse[1] ? request.aSource[1].nCodePage : 0};
+    const FONT_FACTS* apFacts[2] = {&request.aSource[0].facts, &request.aSource[1].facts};
     BDF_FONT narrow, normal;
     if (!ReadRunRecords(request.run.apRecords[0], narrow, sError)) return false;
-    BuildNormal(apSource, anCodePage, request.bBackSlash, request.bBackQuote, request.run.aMapped, narrow, normal);
+    BuildNormal(apSource, anCodePage, apFacts, request, narrow, normal);
     if (normal.aGlyphs.empty()) return true;
     const std::string& sNormalSource = request.aSource[abUse[0] ? 0 : 1].sPath;
     if (!HandOn(onMade, sNormalSource, 'u', FormatBdf(normal))) return false;

@@ -6,6 +6,7 @@
 #pragma once
 #include "export/bdf_font.h"
 #include "export/run_files.h"
+#include "export/font_facts.h"
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ struct UNICODE_SOURCE {
     std::string sPath;
     int nCodePage = 0;
     std::shared_ptr<const std::string> pText;
+    FONT_FACTS facts;  // the realised font's, when the run told them
 };
 
 struct UNICODE_REQUEST {
@@ -31,6 +33,7 @@ struct UNICODE_REQUEST {
     // maps (empty: not known, every glyph of the files is kept) and the
     // glyphs at code points the files lack.
     RUN_CODE_POINTS run;
+    std::string sRunName;  // the run's output name, part of the family
 };
 
 // The names of the two files beside the source files: the alphabet (or
@@ -77,7 +80,14 @@ using UNICODE_FILE_MADE =
 // ambiguous characters) and the wide font's beyond them, each with its own
 // advance, SPACING "C". The XLFD names are the sources' with
 // registry iso10646-1 and the SPACING and AVERAGE_WIDTH of the glyphs they
-// hold. Hands their text (LF line ends) to onMade, the wide one first and
+// hold. Where the run told the realised font's facts, the baseline is the
+// font's (FONT_ASCENT and FONT_DESCENT its rows above and below it in the
+// cell, the glyphs' boxes moved to match, the cell the same); unless the
+// XLFD name was typed (a foundry other than the program's "ms"), the
+// foundry is the font's vendor (else "misc"), the XLFD family the font's
+// family and FAMILY_NAME (fontconfig's family) that and the run's name, so
+// that it never answers for the outline font or another run; and COPYRIGHT, NOTICE and LICENSE_URL its
+// notice (names 0, 13 and 14) where it has one. Hands their text (LF line ends) to onMade, the wide one first and
 // the one-file font last; a font without glyphs is not handed on. False with a message in sError
 // when a source cannot be read (then nothing is handed on), when there is
 // no source, or when onMade says so (what it wrote stays).

@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <iconv.h>
 #include <sys/stat.h>
@@ -99,14 +100,19 @@ std::string ReadWhole(const std::string& sPath) {
 // The two fonts the export makes of the sources' texts (null: no such
 // file), through its one path; the texts it hands on are kept in
 // psNormal and psWide when given.
+// With pFacts (and sRunName), every source is of that realised font; with
+// pRun, what the run rendered beyond its files.
 void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote, BDF_FONT& normal,
-               BDF_FONT& wide, std::string* psWide = nullptr, const RUN_CODE_POINTS* pRun = nullptr) {
+               BDF_FONT& wide, std::string* psWide = nullptr, const FONT_FACTS* pFacts = nullptr,
+               const std::string& sRunName = "", const RUN_CODE_POINTS* pRun = nullptr) {
     UNICODE_REQUEST request;
     if (pRun) request.run = *pRun;
     const char* apszName[3] = {"/nowhere/f.a4", "/nowhere/f.r4", "/nowhere/f.k4"};
     for (int i = 0; i < 3; ++i)
         if (apSource[i])
-            request.aSource[i] = {apszName[i], anCodePage[i], std::make_shared<std::string>(FormatBdf(*apSource[i]))};
+            request.aSource[i] = {apszName[i], anCodePage[i], std::make_shared<std::string>(FormatBdf(*apSource[i])),
+                                  pFacts ? *pFacts : FONT_FACTS()};
+    request.sRunName = sRunName;
     request.bBackSlash = bBackSlash;
     request.bBackQuote = bBackQuote;
     normal = BDF_FONT();
@@ -150,6 +156,26 @@ long OracleOfJis(unsigned nJis) {
     const unsigned k = (row - 0x21) % 2 * 94 + (col - 0x21);  // 188 trail bytes, 0x7F skipped
     const unsigned trail = 0x40 + k + (0x40 + k >= 0x7F ? 1 : 0);
     return IconvCodePoint("CP932", std::string{(char)lead, (char)trail});
+}
+
+// A table of the test copy of IPA Gothic, as FreeType reads it.
+std::string IpaGothicTable(FT_ULong tag) {
+    const char* pszBin = std::getenv("TOBAXIL_BINARY_DIR");
+    const std::string sPath = std::string(pszBin ? pszBin : ".") + "/tests/fonts/ipag.ttf";
+    FT_Library library;
+    FT_Face face;
+    std::string s;
+    if (FT_Init_FreeType(&library) != 0) return s;
+    FT_ULong cb = 0;
+    if (FT_New_Face(library, sPath.c_str(), 0, &face) == 0) {
+        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &cb) == 0) {
+            s.resize(cb);
+            FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte*>(s.data()), &cb);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return s;
 }
 
 class UnicodeRun : public ::testing::Test {
@@ -414,8 +440,10 @@ TEST_F(UnicodeRun, TheOneFileFontHoldsBothWidthsAndFreeTypeReadsIt) {
     std::string sError;
     ASSERT_TRUE(ReadBdf(s_sDir + "/ipag.m18.bdf", merged, sError)) << sError;
     EXPECT_EQ("\"C\"", merged.Property("SPACING"));
-    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-" + merged.Property("AVERAGE_WIDTH") + "-iso10646-1",
-              merged.sFontName);
+    std::string sName = s_aFont[3].sFontName;  // the normal font's, with the average of both widths
+    sName.replace(sName.find("-c-90-"), 6, "-c-" + merged.Property("AVERAGE_WIDTH") + "-");
+    EXPECT_EQ(sName, merged.sFontName);
+    EXPECT_EQ(s_aFont[3].Property("FAMILY_NAME"), merged.Property("FAMILY_NAME"));
     std::set<long> aCodes;
     for (int iWide = 0; iWide < 2; ++iWide)
         for (const BDF_GLYPH& g : s_aFont[3 + iWide].aGlyphs) {
@@ -476,7 +504,7 @@ TEST_F(UnicodeRun, BoxDrawingIsDrawnForTheCells) {
             ASSERT_TRUE(DrawBoxGlyph(u, iWide ? 18 : 9, 18, aWant));
             EXPECT_EQ(aWant, p->aBits);
             EXPECT_EQ(iWide ? 18 : 9, p->nDWidth);
-            EXPECT_EQ(s_aFont[0].nBoxY, p->nY);
+            EXPECT_EQ(Find(s_aFont[3 + iWide], iWide ? 0x3000 : 0x20)->nY, p->nY);
         }
     }
 }
@@ -502,13 +530,21 @@ TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
     for (long u : map.All()) run.aMapped.emplace_back((char32_t)u, (char32_t)u);
     std::set<long> aZenkaku;
     for (const BDF_GLYPH& g : s_aFont[2].aGlyphs) aZenkaku.insert(CodePointOfJis(g.nCode));
+    // The run renders on the rows of its files; the wide file moves every
+    // glyph to the font's baseline.
+    const int nShift = Find(s_aFont[4], 0x3000)->nY - Find(s_aFont[2], 0x2121)->nY;
     std::string sRecords;
-    for (const BDF_GLYPH& g : s_aFont[4].aGlyphs)
-        if (!aZenkaku.count(g.nCode) && !IsDrawnBoxChar((char32_t)g.nCode)) AppendBdfRecord(sRecords, g, g.nCode);
+    for (BDF_GLYPH g : s_aFont[4].aGlyphs) {
+        if (aZenkaku.count(g.nCode) || IsDrawnBoxChar((char32_t)g.nCode)) continue;
+        g.nY -= nShift;
+        AppendBdfRecord(sRecords, g, g.nCode);
+    }
     run.apRecords[1] = std::make_shared<const std::string>(sRecords);
     BDF_FONT normal, wide;
     std::string sText;
-    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText, &run);
+    const FONT_FACTS facts = FontFactsFromTables(15, IpaGothicTable(FT_MAKE_TAG('n', 'a', 'm', 'e')),
+                                                 IpaGothicTable(FT_MAKE_TAG('O', 'S', '/', '2')));
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText, &facts, "ipag", &run);
     EXPECT_EQ(FormatBdf(wide), sText);
     EXPECT_TRUE(ReadWhole(s_sDir + "/ipag.w18.bdf") == sText) << "ipag.w18.bdf differs from the text made";
 }
@@ -516,8 +552,8 @@ TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
 TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     const BDF_FONT& normal = s_aFont[3];
     const BDF_FONT& wide = s_aFont[4];
-    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-90-iso10646-1", normal.sFontName);
-    EXPECT_EQ("-ms-gothic-medium-r-normal--18-180-75-75-c-180-iso10646-1", wide.sFontName);
+    EXPECT_EQ("-ipa-IPAGothic-medium-r-normal--18-180-75-75-c-90-iso10646-1", normal.sFontName);
+    EXPECT_EQ("-ipa-IPAGothic-medium-r-normal--18-180-75-75-c-180-iso10646-1", wide.sFontName);
     EXPECT_EQ("\"iso10646\"", normal.Property("CHARSET_REGISTRY"));
     EXPECT_EQ("\"1\"", wide.Property("CHARSET_ENCODING"));
     EXPECT_EQ("\"C\"", normal.Property("SPACING"));
@@ -527,6 +563,41 @@ TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     EXPECT_EQ("12288", wide.Property("DEFAULT_CHAR"));  // U+3000, from JIS 0x2121
     for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(9, g.nDWidth) << g.nCode;
     for (const BDF_GLYPH& g : wide.aGlyphs) ASSERT_EQ(18, g.nDWidth) << g.nCode;
+}
+
+// IPA Gothic at 9 x 18 has 15 rows above its baseline and 3 below: the
+// Unicode files say so and move the glyphs' boxes to match, each glyph's
+// rows as the three files hold them (which keep the cell on its bottom
+// row); the names and the notice are the font's own.
+TEST_F(UnicodeRun, BaselineNamesAndNoticeAreTheFontsOwn) {
+    const BDF_FONT* apSource[2] = {&s_aFont[0], &s_aFont[2]};
+    const BDF_FONT* apMade[2] = {&s_aFont[3], &s_aFont[4]};
+    for (int i = 0; i < 2; ++i) {
+        const BDF_FONT& source = *apSource[i];
+        const BDF_FONT& made = *apMade[i];
+        SCOPED_TRACE(made.sFontName);
+        EXPECT_EQ("18", source.Property("FONT_ASCENT"));
+        EXPECT_EQ("0", source.Property("FONT_DESCENT"));
+        EXPECT_EQ("15", made.Property("FONT_ASCENT"));
+        EXPECT_EQ("3", made.Property("FONT_DESCENT"));
+        EXPECT_EQ(18, made.nBoxH);
+        EXPECT_EQ(-3, made.nBoxY);
+        EXPECT_EQ("\"ipa\"", made.Property("FOUNDRY"));
+        EXPECT_EQ("\"IPAGothic ipag\"", made.Property("FAMILY_NAME"));
+        EXPECT_EQ(
+            "\"Copyright(c) Information-technology Promotion Agency, Japan (IPA), 2003-2011. You must accept "
+            "\"\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"\" to use this product.\"",
+            made.Property("COPYRIGHT"));
+        EXPECT_EQ("\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"", made.Property("NOTICE"));
+        EXPECT_EQ("\"depends on the original font\"", source.Property("COPYRIGHT"));
+        const BDF_GLYPH* pFrom = Find(source, i == 0 ? 0x41 : 0x467C);  // A, 日
+        const BDF_GLYPH* pTo = Find(made, i == 0 ? 0x41 : 0x65E5);
+        ASSERT_TRUE(pFrom && pTo);
+        EXPECT_EQ(0, pFrom->nY);
+        EXPECT_EQ(-3, pTo->nY);
+        EXPECT_EQ(pFrom->nH, pTo->nH);
+        EXPECT_EQ(pFrom->aBits, pTo->aBits);
+    }
 }
 
 // Mirror of the slash within its ink box, as the run makes 0x5C.
@@ -627,7 +698,7 @@ TEST(UnicodeFonts, TheFontsCodePointsAndTheRunsRenderingsTakeTheirRanks) {
     const BDF_FONT* apSource[3] = {&alphabet, nullptr, &zenkaku};
     const int anCodePage[3] = {1252, 0, 932};
     BDF_FONT normal, wide;
-    MakeFonts(apSource, anCodePage, false, false, normal, wide, nullptr, &run);
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, nullptr, nullptr, "", &run);
 
     const struct {
         bool bWide;

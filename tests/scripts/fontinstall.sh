@@ -5,6 +5,10 @@
 # - --install then --uninstall leaves a private HOME as it was (whether
 #   or not the folders existed), installing twice leaves one set of files,
 #   a second name stays when the first is removed;
+# - two fonts installed at one size keep names of their own (XLFD and
+#   fontconfig family); a run whose OTB fontconfig would take for another
+#   name's (the same family, style and size) stops with status 1, naming
+#   both, and installs nothing;
 # - without bdftopcf on PATH the run says which Debian package to install
 #   and keeps its BDF files; the OTB files need no tool;
 # - the OpenType sanitizer accepts the OTB files.
@@ -12,7 +16,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.bash"
-need_tools bdftopcf mkfontdir fc-cache gzip ots-sanitize
+need_tools bdftopcf mkfontdir fc-cache fc-query gzip ots-sanitize
 start_work
 batch=("$build/tobaxil-batch" --font='IPA Gothic' -x 9 -y 18)
 
@@ -84,6 +88,31 @@ for kind in fresh used; do
   after=$(snapshot "$home")
   [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "HOME ($kind) is not as it was"; }
 done
+# IPA Gothic as ipag and IPA PGothic as ipap, at one size.
+home="$work/home-two"
+mkdir -p "$home" "$work/run-ipap" "$work/run-dup"
+install_run "$home" ipag
+batch=("$build/tobaxil-batch" --quiet --font='IPA PGothic' -x 9 -y 18)
+install_run "$home" ipap
+dir="$home/.local/share/fonts/tobaxil"
+families=$(fc-query -f '%{family}\n' "$dir"/otb/*.otb | sort)
+[ "$families" = "$(printf 'IPAGothic ipag\nIPAGothic ipag\nIPAPGothic ipap\nIPAPGothic ipap')" ] ||
+  fail "the OTB families are: $families"
+unicode=$(grep -c -- '-iso10646-1$' "$dir/fonts.dir")
+[ "$unicode" -eq 4 ] && [ "$(grep -- '-iso10646-1$' "$dir/fonts.dir" | cut -d' ' -f2- | sort -u | wc -l)" -eq 4 ] ||
+  fail "the Unicode files do not have four names of their own: $(cat "$dir/fonts.dir")"
+# A family typed for two names: the second stops.
+typed=--xlfd-alpha=-misc-same-medium-r-normal--18-180-75-75-c-90-iso8859-1
+install_run "$home" ipap "$typed"
+before=$(snapshot "$home")
+if HOME="$home" "${batch[@]}" --name=dup --output-dir="$work/run-dup" --install "$typed" >/dev/null 2>"$work/err.txt"; then
+  fail "an install that fontconfig would take for ipap's succeeded"
+fi
+grep -q "dup.u18.otb (same Medium, 18 pixels) would be taken for ipap.u18.otb, installed as ipap" "$work/err.txt" ||
+  fail "message: $(cat "$work/err.txt")"
+[ "$(snapshot "$home")" = "$before" ] || fail "the refused install changed HOME"
+batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
+
 # Nothing of that name: a message, status 1.
 if HOME="$work/home-fresh" "$build/tobaxil-batch" --uninstall ipag 2>"$work/err.txt"; then fail "--uninstall of nothing succeeded"; fi
 grep -q "no fonts of ipag are installed" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"

@@ -16,7 +16,7 @@ from fontTools.ttLib import TTFont
 def read_bdf(path):
     props, glyphs, glyph, rows = {}, [], None, None
     in_props = False
-    with open(path, encoding="latin-1") as f:
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
         for line in f:
             words = line.split()
             if not words:
@@ -27,7 +27,10 @@ def read_bdf(path):
             elif key == "ENDPROPERTIES":
                 in_props = False
             elif in_props:
-                props[key] = line[len(key):].strip().strip('"')
+                value = line[len(key):].strip()
+                if len(value) >= 2 and value[0] == value[-1] == '"':
+                    value = value[1:-1].replace('""', '"')
+                props[key] = value
             elif key == "STARTCHAR":
                 glyph = {}
             elif key == "ENCODING":
@@ -98,7 +101,7 @@ def main(bdf_path, otb_path):
         if got != want:
             return "%s: %s, the BDF file says %s" % (what, got, want)
     names = font["name"]
-    for name_id, prop in ((0, "COPYRIGHT"), (1, "FAMILY_NAME")):
+    for name_id, prop in ((0, "COPYRIGHT"), (1, "FAMILY_NAME"), (13, "NOTICE"), (14, "LICENSE_URL")):
         got = names.getDebugName(name_id)
         if got != props.get(prop):
             return "name %d is %r, %s %r" % (name_id, got, prop, props.get(prop))
