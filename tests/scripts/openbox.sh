@@ -28,16 +28,6 @@ fail_shot="$build/tests/openbox-fail.png"
 wait_for() { wait_until eval "$1"; }
 
 # The windows titled $title: the main window (not transient) and the box.
-windows() { xdotool search --name "^tobaxil Ver\\. 0\\.2\$" 2>/dev/null || true; }
-transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
-main_window() {
-  local w
-  for w in $(windows); do [ -z "$(transient_for "$w")" ] && { echo "$w"; return; }; done
-}
-box_window() {
-  local w
-  for w in $(windows); do [ -n "$(transient_for "$w")" ] && { echo "$w"; return; }; done
-}
 # Client area: x y w h on the screen; the frame's extents: left right top bottom.
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}

@@ -28,16 +28,6 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wait_until eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || fail "openbox did not start"
 
-windows() { xdotool search --name '^tobaxil Ver\. 0\.2$' 2>/dev/null || true; }
-transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
-main_window() {
-  local w
-  for w in $(windows); do [ -z "$(transient_for "$w")" ] && { echo "$w"; return; }; done
-}
-box_window() {
-  local w
-  for w in $(windows); do [ -n "$(transient_for "$w")" ] && { echo "$w"; return; }; done
-}
 # crop NAME X Y W H: that part of the main window's client area.
 shot() { import -window "$main" "$work/window.png" 2>/dev/null; }
 crop() { convert "$work/window.png" -crop "$4x$5+$2+$3" +repage "$work/$1.png"; }

@@ -131,3 +131,16 @@ start_xvfb() {
   rm -f "$fifo"
   export DISPLAY=":$n"
 }
+
+# The dialog's windows on X: all of them, the main one, and a box (a
+# window transient for another); a script may define its own instead.
+windows() { xdotool search --name '^tobaxil Ver\. 0\.2$' 2>/dev/null || true; }
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
+main_window() {
+  local w
+  for w in $(windows); do [ -z "$(transient_for "$w")" ] && { echo "$w"; return; }; done
+}
+box_window() {
+  local w
+  for w in $(windows); do [ -n "$(transient_for "$w")" ] && { echo "$w"; return; }; done
+}

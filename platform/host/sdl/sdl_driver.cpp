@@ -199,6 +199,7 @@ bool OpenDisplay(std::string& sError) {
     // A click on an inactive window also reaches the control under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    PrepareX11ErrorHandler();
     if (!InitVideo(sError)) return false;
     InstallX11ErrorHandler();
     if (!RegisterWakeEvent()) {

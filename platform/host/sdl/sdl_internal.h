@@ -66,6 +66,9 @@ std::string X11ResourceManagerString();
 // sdl_x11_errors.cpp: X errors about destroyed windows are dropped, others
 // logged, none ends the program (nothing on other video drivers).
 void InstallX11ErrorHandler();
+// Makes the handler the one SDL's X11 driver takes as the process's own
+// when video starts (before SDL_Init).
+void PrepareX11ErrorHandler();
 // Called before SDL destroys the window.
 void NoteWindowDestroyed(SDL_Window* pWindow);
 // Lets the X errors still on their way (one about a destroyed window,

@@ -48,6 +48,12 @@ int OnXError(Display* pDisplay, XErrorEvent* pError) {
 
 }  // namespace
 
+// SDL's X11 driver keeps the handler it finds when video starts and puts it
+// back before it closes the display at SDL_Quit, whose last requests (a
+// wake-up event to a window just destroyed) are answered then: Xlib's
+// default handler would end the process with status 1 there.
+void PrepareX11ErrorHandler() { XSetErrorHandler(OnXError); }
+
 void InstallX11ErrorHandler() {
     const char* pszDriver = SDL_GetCurrentVideoDriver();
     if (!pszDriver || std::strcmp(pszDriver, "x11") != 0) return;
@@ -71,6 +77,7 @@ void SyncX11Errors() {
 
 #else
 
+void PrepareX11ErrorHandler() {}
 void InstallX11ErrorHandler() {}
 void NoteWindowDestroyed(SDL_Window*) {}
 void SyncX11Errors() {}
