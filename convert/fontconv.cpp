@@ -137,38 +137,38 @@ int DLGWORK::FontConvHeader() {
 
     static char achHeader[4096];
     int nResult = snprintf(achHeader, sizeof(achHeader),
-                          "STARTFONT 2.1\n"
-                          "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
-                          "FONT %s\n"
-                          "SIZE %d %d %d\n"
-                          "FONTBOUNDINGBOX %d %d %d %d\n"
-                          "STARTPROPERTIES 19\n"
-                          "FONT_ASCENT %d\n"
-                          "FONT_DESCENT %d\n"
-                          "DEFAULT_CHAR %d\n"
-                          "COPYRIGHT \"depends on the original font\"\n"
-                          "FONTNAME_REGISTRY \"\"\n"
-                          "FOUNDRY \"%s\"\n"
-                          "FAMILY_NAME \"%s\"\n"
-                          "WEIGHT_NAME \"%s\"\n"
-                          "SLANT \"%s\"\n"
-                          "SETWIDTH_NAME \"%s\"\n"
-                          "ADDSTYLE_NAME \"%s\"\n"
-                          "PIXEL_SIZE %d\n"
-                          "POINT_SIZE %d\n"
-                          "RESOLUTION_X %d\n"
-                          "RESOLUTION_Y %d\n"
-                          "SPACING \"%s\"\n"
-                          "AVERAGE_WIDTH %d\n"
-                          "CHARSET_REGISTRY \"%s\"\n"
-                          "CHARSET_ENCODING \"%s\"\n"
-                          "ENDPROPERTIES\n"
-                          "CHARS %u\n",
-                          pXlfd->szXlfd, pXlfd->nPointSize / 10, pXlfd->nResolutionX, pXlfd->nResolutionY, nBoxWidth,
-                          nFontHeight, 0, -nFontDescent, nFontAscent, nFontDescent, aConvFileInfo[nFile].nDefaultChar,
-                          szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ, pXlfd->nPixelSize,
-                          pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY, szSpacingQ, pXlfd->nAverageWidth,
-                          szRegistryQ, szEncodingQ, aConvFileInfo[nFile].uChars);
+                           "STARTFONT 2.1\n"
+                           "COMMENT Converted by tobaxil Ver.0.1 from Microsoft Windows\n"
+                           "FONT %s\n"
+                           "SIZE %d %d %d\n"
+                           "FONTBOUNDINGBOX %d %d %d %d\n"
+                           "STARTPROPERTIES 19\n"
+                           "FONT_ASCENT %d\n"
+                           "FONT_DESCENT %d\n"
+                           "DEFAULT_CHAR %d\n"
+                           "COPYRIGHT \"depends on the original font\"\n"
+                           "FONTNAME_REGISTRY \"\"\n"
+                           "FOUNDRY \"%s\"\n"
+                           "FAMILY_NAME \"%s\"\n"
+                           "WEIGHT_NAME \"%s\"\n"
+                           "SLANT \"%s\"\n"
+                           "SETWIDTH_NAME \"%s\"\n"
+                           "ADDSTYLE_NAME \"%s\"\n"
+                           "PIXEL_SIZE %d\n"
+                           "POINT_SIZE %d\n"
+                           "RESOLUTION_X %d\n"
+                           "RESOLUTION_Y %d\n"
+                           "SPACING \"%s\"\n"
+                           "AVERAGE_WIDTH %d\n"
+                           "CHARSET_REGISTRY \"%s\"\n"
+                           "CHARSET_ENCODING \"%s\"\n"
+                           "ENDPROPERTIES\n"
+                           "CHARS %u\n",
+                           pXlfd->szXlfd, pXlfd->nPointSize / 10, pXlfd->nResolutionX, pXlfd->nResolutionY, nBoxWidth,
+                           nFontHeight, 0, -nFontDescent, nFontAscent, nFontDescent, aConvFileInfo[nFile].nDefaultChar,
+                           szFoundryQ, szFamilyQ, szWeightQ, szSlantQ, szSetWidthQ, szAddStyleQ, pXlfd->nPixelSize,
+                           pXlfd->nPointSize, pXlfd->nResolutionX, pXlfd->nResolutionY, szSpacingQ,
+                           pXlfd->nAverageWidth, szRegistryQ, szEncodingQ, aConvFileInfo[nFile].uChars);
     // The fields' capacities keep the header far below the buffer's.
     if (nResult < 0 || nResult >= (int)sizeof(achHeader)) return 0;
     return PutOut(this, achHeader, (size_t)nResult);
@@ -186,13 +186,22 @@ static int PutText(char* pch, const char* psz) {
 
 int DLGWORK::OneFontConv() {
     const unsigned int uCode = (unsigned int)wRow * 256 + wCol;
-    const int k = aConvFileInfo[nConvFile].k;
-    const TEXTMETRIC& tm = fcwork.tm;
-
     fcwork.DrawChar((unsigned short)uCode, bFixedPitch ? nWidth : 0);
+    return PutGlyphRecord(fcwork, (long)uCode, aConvFileInfo[nConvFile].k, nConvFile);
+}
 
-    int nAdvance = bFixedPitch ? nFixedPitch * k : fcwork.nTextWidth - tm.tmOverhang;
-    int nBoxWidth = bFixedPitch ? nAdvance + tm.tmOverhang : fcwork.nTextWidth;
+// Hands the bytes of a record to the run's file iOut: the current file's
+// stream (and the export), or one of the export's own (EXPORT_RUN_*).
+static int PutRecordOut(DLGWORK* pWork, int iOut, const char* pch, size_t cb) {
+    if (iOut < 3) return PutOut(pWork, pch, cb);
+    ExportRunFileWrite(iOut, pch, cb);
+    return 1;
+}
+
+int DLGWORK::PutGlyphRecord(const FONTCONVWORK& work, long nEncoding, int k, int iOut) {
+    const TEXTMETRIC& tm = work.tm;
+    int nAdvance = bFixedPitch ? nFixedPitch * k : work.nTextWidth - tm.tmOverhang;
+    int nBoxWidth = bFixedPitch ? nAdvance + tm.tmOverhang : work.nTextWidth;
     int nBoxHeight = bMyHeight ? nMyHeight : tm.tmHeight;
     int nBoxDescent = bMyHeight ? nMyDescent : tm.tmDescent;
     int nRow0 = bMyHeight ? nMyTop : 0;
@@ -201,16 +210,16 @@ int DLGWORK::OneFontConv() {
     unsigned char byLastMask = (nBoxWidth % 8 == 0) ? 0xFF : (unsigned char)(0xFF << (8 - nBoxWidth % 8));
 
     // "STARTCHAR 0x%04x\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\nBBX %d %d %d %d\nBITMAP\n"
-    char* pch = BdfPutRecordHead(achRecord, "0x", FALSE, (long)uCode, ScalableWidth(nAdvance, pXlfd), nAdvance,
-                                 nBoxWidth, nBoxHeight, 0, -nBoxDescent);
+    char* pch = BdfPutRecordHead(achRecord, "0x", FALSE, nEncoding, ScalableWidth(nAdvance, pXlfd), nAdvance, nBoxWidth,
+                                 nBoxHeight, 0, -nBoxDescent);
 
     char* pchEnd = achRecord + sizeof(achRecord) - 16;  // room for ENDCHAR
-    const int cbBits = fcwork.lpbyPatBuf ? fcwork.bm.bmWidthBytes : 0;
+    const int cbBits = work.lpbyPatBuf ? work.bm.bmWidthBytes : 0;
     for (int r = nRow0; r < nRow0 + nBoxHeight; r++) {
         // Rows and bytes outside the pattern buffer are 0.
         const unsigned char* lpbyRow = 0;
-        if (fcwork.lpbyPatBuf != 0 && r >= 0 && r < fcwork.bm.bmHeight)
-            lpbyRow = fcwork.lpbyPatBuf + (long)r * fcwork.bm.bmWidthBytes;
+        if (work.lpbyPatBuf != 0 && r >= 0 && r < work.bm.bmHeight)
+            lpbyRow = work.lpbyPatBuf + (long)r * work.bm.bmWidthBytes;
         const int cbIn = lpbyRow != 0 ? (cbBits < cbRow ? cbBits : cbRow) : 0;
         // The row's digits and its newline in as many pieces as the buffer
         // needs: one for any width a glyph can have.
@@ -223,13 +232,13 @@ int DLGWORK::OneFontConv() {
                 pch = BdfPutHexByte(pch, by);
             }
             if (b == cbRow && pch < pchEnd) break;
-            if (!PutOut(this, achRecord, (size_t)(pch - achRecord))) return 0;
+            if (!PutRecordOut(this, iOut, achRecord, (size_t)(pch - achRecord))) return 0;
             pch = achRecord;
         }
         *pch++ = '\n';
     }
     pch += PutText(pch, "ENDCHAR\n");
-    return PutOut(this, achRecord, (size_t)(pch - achRecord));
+    return PutRecordOut(this, iOut, achRecord, (size_t)(pch - achRecord));
 }
 
 // ---------------------------------------------------------------------------

@@ -150,11 +150,26 @@ public:
     int FontConvLoop();
     // Ends a run at once, closing the open file where it stands. Always 1.
     int FontConvStop();
+    // After a complete run, for the Unicode files: renders through the
+    // run's realised font the code points it maps that the files anCodePage
+    // (EXPORT_JOB's) lack, by the run's cell rules, and hands them to the
+    // export (export.h). A character whose ink is wider than its narrow
+    // cell is drawn from the font realised at half the width instead. 0 when the
+    // rasterizer cannot be set up. A glyph the Unicode files hold whose
+    // ink reaches outside its cell is told to the export (ExportRunInkLost).
+    int CodePointConv(const int anCodePage[3]);
 
 private:
     // Helpers of the conversion (convert/).
     int TakeUpNextFile();  // 1 taken up, 0 failed, -1 no file left
     int FontConvFail();    // closes, reports, ends the run; returns 0
+    // The glyph record of what work drew last, k cells wide, at code
+    // nEncoding, to file iOut (nConvFile, or an EXPORT_RUN_* of the export);
+    // 0 on the first failed write.
+    int PutGlyphRecord(const FONTCONVWORK& work, long nEncoding, int k, int iOut);
+    // 1 when a code point drawn with work in k cells, as a record of the
+    // run keeps it, has ink outside the cell's columns or rows.
+    int InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k);
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/

@@ -112,18 +112,31 @@ int EXPORT_Finish(char* pszReport, int cbReport) {
     return ExportEnd(pszReport, cbReport);
 }
 
+// The characters the Unicode files of the job need beyond the run's files,
+// rendered by the run's font while it is still the dialog's.
+static void RenderCodePoints(const EXPORT_JOB* pJob) {
+    if (pJob->fuWhat & (EXPORT_UNICODE | EXPORT_OTB | EXPORT_INSTALL)) dlgwork.CodePointConv(pJob->anCodePage);
+}
+
 void EXPORT_AfterRun(HWND hDlg) {
     static char szReport[2048];
     if (dlgwork.bConvFailed) return;
+    EXPORT_JOB job;
     if (fuAfterRun != 0) {
-        EXPORT_JOB job;
         if (MakeJob(fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0), FALSE, &job, szAfterRunError,
-                    sizeof(szAfterRunError)))
+                    sizeof(szAfterRunError))) {
+            RenderCodePoints(&job);
             ExportBegin(&job);
+        }
         return;
     }
-    if (bUnicodeFiles && !EXPORT_Run(EXPORT_UNICODE, szReport, sizeof(szReport)))
-        MessageBox(hDlg, szReport, szAppName, MB_ICONSTOP | MB_OK);
+    if (!bUnicodeFiles) return;
+    int bOk = MakeJob(EXPORT_UNICODE, FALSE, &job, szReport, sizeof(szReport));
+    if (bOk) {
+        RenderCodePoints(&job);
+        bOk = ExportFonts(&job, szReport, sizeof(szReport));
+    }
+    if (!bOk) MessageBox(hDlg, szReport, szAppName, MB_ICONSTOP | MB_OK);
 }
 
 static void ToggleUnicodeFiles() {

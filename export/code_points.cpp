@@ -1,10 +1,17 @@
-// code_points.cpp: code points through the platform's code page, and cell
-// widths.
+// code_points.cpp: code points through the platform's code page, and what
+// the files of a run hold of them.
 #include "export/code_points.h"
 
+#include "export/box_drawing.h"
+#include "export/char_width.h"
+#include "export/export.h"
 #include "kernel/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <utf8proc.h>
+#include <vector>
 
 namespace fontexport {
 
@@ -22,32 +29,74 @@ long CodePointOfJis(long nJis) {
     return kernel::Cp932CharToUnicode(ach, 2, u) ? (long)u : -1;
 }
 
+long JisFormOfJis(long nJis) {
+    const long uCp932 = CodePointOfJis(nJis);
+    if (uCp932 < 0) return -1;
+    static kernel::Converter eucJp("UTF-8", "EUC-JP");
+    const char ach[2] = {(char)((nJis >> 8) | 0x80), (char)((nJis & 0xFF) | 0x80)};
+    std::string sUtf8;
+    if (!eucJp.Run(std::string_view(ach, 2), sUtf8) || sUtf8.empty()) return -1;
+    utf8proc_int32_t u = -1;
+    const auto n =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(sUtf8.data()), (utf8proc_ssize_t)sUtf8.size(), &u);
+    return n == (utf8proc_ssize_t)sUtf8.size() && u >= 0 && u != uCp932 ? (long)u : -1;
+}
+
 namespace {
 
-// East Asian Wide (W) and Fullwidth (F) ranges, as the wcwidth that xterm
-// uses in UTF-8 mode applies them (Unicode's EastAsianWidth.txt).
-const struct {
-    long uFirst, uLast;
-} kWide[] = {
-    {0x1100, 0x115F}, {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},
-    {0x25FD, 0x25FE}, {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
-    {0x26AA, 0x26AB}, {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},
-    {0x26F2, 0x26F3}, {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
-    {0x2728, 0x2728}, {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},
-    {0x27B0, 0x27B0}, {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
-    {0x3041, 0x3096}, {0x309B, 0x30FF},   {0x3105, 0x312F},   {0x3131, 0x318E},   {0x3190, 0x31E3},   {0x31F0, 0x321E},
-    {0x3220, 0x3247}, {0x3250, 0x4DBF},   {0x4E00, 0xA48C},   {0xA490, 0xA4C6},   {0xA960, 0xA97C},   {0xAC00, 0xD7A3},
-    {0xF900, 0xFAFF}, {0xFE10, 0xFE19},   {0xFE30, 0xFE52},   {0xFE54, 0xFE66},   {0xFE68, 0xFE6B},   {0xFF01, 0xFF60},
-    {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+// The code points of the files in one set of code pages, sorted: those of
+// the alphabet and hankaku files, and those of the zenkaku file.
+struct HELD {
+    int anCodePage[3] = {-1, -1, -1};
+    std::vector<char32_t> aNormal, aAlphabet, aWide;
 };
+
+bool Holds(const std::vector<char32_t>& a, char32_t u) { return std::binary_search(a.begin(), a.end(), u); }
+
+const HELD& HeldBy(const int anCodePage[3]) {
+    static std::mutex mutex;
+    static HELD held;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::equal(anCodePage, anCodePage + 3, held.anCodePage)) return held;
+    held = HELD();
+    std::copy(anCodePage, anCodePage + 3, held.anCodePage);
+    for (int i = 0; i < 2; ++i) {
+        if (anCodePage[i] == 0) continue;
+        for (long n = 0; n < 256; ++n) {
+            const long u = CodePointOfByte(anCodePage[i], n);
+            if (u < 0) continue;
+            held.aNormal.push_back((char32_t)u);
+            if (i == 0) held.aAlphabet.push_back((char32_t)u);
+        }
+    }
+    if (anCodePage[2] != 0)
+        for (long row = 0x21; row <= 0x7E; ++row)
+            for (long col = 0x21; col <= 0x7E; ++col)
+                if (const long u = CodePointOfJis(row << 8 | col); u >= 0) held.aWide.push_back((char32_t)u);
+    for (auto* p : {&held.aNormal, &held.aAlphabet, &held.aWide}) std::sort(p->begin(), p->end());
+    return held;
+}
 
 }  // namespace
 
-int CellWidth(long uCode) {
-    if (uCode < 0x20 || (uCode >= 0x7F && uCode < 0xA0)) return 0;
-    for (const auto& r : kWide)
-        if (uCode >= r.uFirst && uCode <= r.uLast) return 2;
-    return 1;
+unsigned int CodePointNeeds(char32_t u, const int anCodePage[3]) {
+    const CELL_WIDTH width = CellWidthOf(u);
+    if (width == CELL_WIDTH::NONE || IsDrawnBoxChar(u)) return 0;
+    const HELD& held = HeldBy(anCodePage);
+    unsigned int fu = 0;
+    if (width != CELL_WIDTH::WIDE) fu |= EXPORT_HELD_NARROW;
+    if (width != CELL_WIDTH::NARROW || Holds(held.aWide, u)) fu |= EXPORT_HELD_WIDE;
+    if (width != CELL_WIDTH::WIDE) {
+        if (!Holds(held.aNormal, u)) fu |= EXPORT_NEEDS_NARROW;
+        else if (Holds(held.aAlphabet, u)) fu |= EXPORT_NEEDS_UNCUT;
+    }
+    if (width != CELL_WIDTH::NARROW && !Holds(held.aWide, u)) fu |= EXPORT_NEEDS_WIDE;
+    return fu;
 }
 
 }  // namespace fontexport
+
+unsigned int ExportCodePointNeeds(unsigned long uCodePoint, const int anCodePage[3]) {
+    if (!anCodePage || uCodePoint > 0x10FFFF) return 0;
+    return fontexport::CodePointNeeds((char32_t)uCodePoint, anCodePage);
+}

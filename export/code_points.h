@@ -1,5 +1,5 @@
 // code_points.h: the Unicode code point of a code of the three files, and
-// the number of terminal cells a code point takes.
+// which code points the files hold.
 #pragma once
 
 namespace fontexport {
@@ -12,10 +12,15 @@ long CodePointOfByte(int nCodePage, long nCode);
 // each) as its Shift-JIS pair in code page 932, or -1 (outside the 94 x 94
 // square, or unassigned).
 long CodePointOfJis(long nJis);
+// The code point JIS X 0208 itself gives the code (EUC-JP, through the
+// platform's converter) where code page 932 names another one for it
+// (U+301C WAVE DASH where the code page has U+FF5E); -1 where they agree.
+long JisFormOfJis(long nJis);
 
-// Cells a code point takes in xterm in UTF-8 mode (its wcwidth): 2 for East
-// Asian Wide and Fullwidth characters, 0 for C0 and C1 controls (which no
-// font file holds), 1 for everything else, ambiguous ones included.
-int CellWidth(long uCode);
+// What the Unicode files lack of a code point that the font maps, when
+// they are made of files in the code pages anCodePage (alphabet, hankaku,
+// zenkaku; 0 for a file not written): EXPORT_NEEDS_* of export.h. 0 for a
+// character of no width and for those the export draws itself.
+unsigned int CodePointNeeds(char32_t u, const int anCodePage[3]);
 
 }  // namespace fontexport

@@ -138,14 +138,16 @@ void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& 
 // its OTB.
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
+    // The one-file font is for readers of BDF alone: no PCF, no OTB.
     auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
+        const bool bCompiled = !IsOneFileFontName(sName);
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
-            bWritten = StartPcf(st, sName, sPath, sText, false, st.sError);
+            if (bCompiled) bWritten = StartPcf(st, sName, sPath, WithinBasicPlane(sText), false, st.sError);
         }
         st.runner.Release();
-        if (bWritten && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
+        if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
@@ -183,12 +185,16 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     st.sName = pJob->pszName ? pJob->pszName : "";
     KeepMadeOutputs((fu & EXPORT_INSTALL) != 0);
     UNICODE_REQUEST request;
+    bool bAllRun = true;
     for (int i = 0; i < 3; ++i) {
         if (!pJob->apszBdf[i]) continue;
         request.aSource[i] = {pJob->apszBdf[i], pJob->anCodePage[i], SourceText(pJob, i, st.sError),
                               RunFileFacts(i, pJob->apszBdf[i])};
         if (!request.aSource[i].pText) return;  // nothing is made
+        bAllRun = bAllRun && RunFileText(i, pJob->apszBdf[i]) == request.aSource[i].pText;
     }
+    // What the run rendered beyond its files belongs to its files alone.
+    if (bAllRun) request.run = RunCodePoints();
     // The tools start on the run's own files while the Unicode files are
     // made: the zenkaku file's at once, the small ones once the wide file
     // is made, so that they take no processor from the longest two.

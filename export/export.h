@@ -19,6 +19,29 @@ void ExportRunBegin(void);
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb);
 void ExportRunFileDone(int iFile, const char* pszNative);
 void ExportRunFileDrop(int iFile);
+// Beyond its three files, a run renders through the same realised font
+// the characters the Unicode files would otherwise lack. It tells the
+// export which code points the font maps (nRanges ascending ranges, a
+// first and a last each: ExportRunCodePoints), asks what one code point
+// needs (ExportCodePointNeeds, with the code pages of its three files as
+// EXPORT_JOB has them), and hands the glyph records (STARTCHAR to ENDCHAR,
+// ENCODING the code point, one cell or two wide) to ExportRunFileWrite as
+// file EXPORT_RUN_NARROW or EXPORT_RUN_WIDE. They serve only a job whose
+// files are all the run's own.
+#define EXPORT_RUN_NARROW 3
+#define EXPORT_RUN_WIDE 4
+#define EXPORT_NEEDS_NARROW 0x1  // the normal file has no glyph of it from the three files
+#define EXPORT_NEEDS_WIDE 0x2    // the wide file has none
+#define EXPORT_NEEDS_UNCUT 0x4   // the normal file takes the alphabet's: a narrow rendering replaces one that is cut
+#define EXPORT_HELD_NARROW 0x8   // the normal file holds a glyph of it (from the files or rendered)
+#define EXPORT_HELD_WIDE 0x10    // the wide file holds one
+void ExportRunCodePoints(const unsigned long* pRanges, int nRanges);
+unsigned int ExportCodePointNeeds(unsigned long uCodePoint, const int anCodePage[3]);
+// A glyph of the Unicode files whose ink reaches outside its cell (and is
+// lost there), as the run finds them; the report of the last run's: their
+// count, and in pszReport (when there are any) a line naming them.
+void ExportRunInkLost(unsigned long uCodePoint);
+int ExportInkLostReport(char* pszReport, int cbReport);
 // The realised font of file iFile, as its header is written: the rows of
 // its cell above the baseline, and the font's sfnt 'name' and 'OS/2'
 // tables (null, 0 for a table it lacks), of which the Unicode files take

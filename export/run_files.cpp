@@ -3,6 +3,7 @@
 
 #include "export/export.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace fontexport {
@@ -10,16 +11,18 @@ namespace fontexport {
 namespace {
 
 struct RUN_FILE {
-    std::string sText;                          // as written so far
+    std::string sText;                         // as written so far
     std::shared_ptr<const std::string> pDone;  // complete, renamed to sPath
     std::string sPath;
     FONT_FACTS facts;
 };
 
 std::mutex s_mutex;
-RUN_FILE s_aFile[3];
+RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
+std::vector<std::pair<char32_t, char32_t>> s_aMapped;
+std::vector<unsigned long> s_aInkLost;  // in the order found, each once
 
-RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 3 ? &s_aFile[iFile] : nullptr; }
+RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 5 ? &s_aFile[iFile] : nullptr; }
 
 }  // namespace
 
@@ -27,6 +30,16 @@ std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPa
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
     return p && p->pDone && p->sPath == sPath ? p->pDone : nullptr;
+}
+
+RUN_CODE_POINTS RunCodePoints() {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_CODE_POINTS run;
+    run.aMapped = s_aMapped;
+    for (int i = 0; i < 2; ++i)
+        if (!s_aFile[EXPORT_RUN_NARROW + i].sText.empty())
+            run.apRecords[i] = std::make_shared<const std::string>(s_aFile[EXPORT_RUN_NARROW + i].sText);
+    return run;
 }
 
 FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
@@ -39,9 +52,19 @@ FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
 
 using fontexport::FileOf;
 
+void ExportRunCodePoints(const unsigned long* pRanges, int nRanges) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    fontexport::s_aMapped.clear();
+    for (int i = 0; pRanges && i < nRanges; ++i)
+        if (pRanges[2 * i] <= pRanges[2 * i + 1] && pRanges[2 * i + 1] <= 0x10FFFF)
+            fontexport::s_aMapped.emplace_back((char32_t)pRanges[2 * i], (char32_t)pRanges[2 * i + 1]);
+}
+
 void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
+    fontexport::s_aMapped.clear();
+    fontexport::s_aInkLost.clear();
 }
 
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb) {
@@ -65,6 +88,29 @@ void ExportRunFileDrop(int iFile) {
 
 int ExportRunFileKept(int iFile, const char* pszNative) {
     return pszNative && fontexport::RunFileText(iFile, pszNative) ? 1 : 0;
+}
+
+void ExportRunInkLost(unsigned long uCodePoint) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    std::vector<unsigned long>& a = fontexport::s_aInkLost;
+    if (a.empty() || a.back() != uCodePoint) a.push_back(uCodePoint);
+}
+
+int ExportInkLostReport(char* pszReport, int cbReport) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    const std::vector<unsigned long>& a = fontexport::s_aInkLost;
+    std::string s;
+    if (!a.empty()) {
+        s = std::to_string(a.size()) + (a.size() == 1 ? " glyph" : " glyphs") +
+            " of the Unicode files reach outside the cell and lose ink there:";
+        char sz[16];
+        for (unsigned long u : a) {
+            std::snprintf(sz, sizeof(sz), " U+%04lX", u);
+            s += sz;
+        }
+    }
+    if (pszReport && cbReport > 0) std::snprintf(pszReport, (size_t)cbReport, "%s", s.c_str());
+    return (int)a.size();
 }
 
 void ExportRunFileFont(int iFile, int nAscent, const void* pName, size_t cbName, const void* pOs2, size_t cbOs2) {

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fontexport {
 
@@ -15,5 +17,14 @@ std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPa
 // The realised font of that file (ExportRunFileFont); not bKnown when the
 // run did not complete it under sPath or told nothing of its font.
 FONT_FACTS RunFileFacts(int iFile, const std::string& sPath);
+
+// What the last run rendered beyond its files (export.h): the code points
+// its font maps (empty: not told) and the records of the narrow and the
+// wide renderings.
+struct RUN_CODE_POINTS {
+    std::vector<std::pair<char32_t, char32_t>> aMapped;
+    std::shared_ptr<const std::string> apRecords[2];  // narrow, wide
+};
+RUN_CODE_POINTS RunCodePoints();
 
 }  // namespace fontexport

@@ -1,6 +1,8 @@
 // unicode_fonts.cpp: the normal and wide ISO 10646-1 fonts of a run.
 #include "export/unicode_fonts.h"
 
+#include "export/box_drawing.h"
+#include "export/char_width.h"
 #include "export/code_points.h"
 #include "kernel/dospath.h"
 
@@ -18,23 +20,64 @@ namespace {
 // The glyphs of a font by code point, in the order added until Sort.
 using GLYPH_LIST = std::vector<std::pair<long, const BDF_GLYPH*>>;
 
+// True when the font maps u, or when the run did not say what it maps.
+bool Mapped(const std::vector<std::pair<char32_t, char32_t>>& aMapped, long u) {
+    if (aMapped.empty()) return true;
+    auto it = std::upper_bound(aMapped.begin(), aMapped.end(), (char32_t)u,
+                               [](char32_t v, const auto& r) { return v < r.first; });
+    return it != aMapped.begin() && (char32_t)u <= std::prev(it)->second;
+}
+
 // The code point a glyph of a file goes to, or -1 when it is left out
-// (no code point, a control character, or a wide one in a normal font).
-long CodePointOf(const BDF_GLYPH& g, int nCodePage, bool bJis, bool bWide) {
+// (no code point, no width, drawn by the export, not mapped by the font,
+// or a wide one in a normal font).
+long CodePointOf(const BDF_GLYPH& g, int nCodePage, bool bJis, bool bWide,
+                 const std::vector<std::pair<char32_t, char32_t>>& aMapped) {
     if (g.nCode < 0) return -1;
     long uCode = bJis ? (g.nCode >= 0x100 ? CodePointOfJis(g.nCode) : -1) : CodePointOfByte(nCodePage, g.nCode);
-    if (uCode < 0) return -1;
-    int nCells = CellWidth(uCode);
-    return nCells == 0 || (!bWide && nCells != 1) ? -1 : uCode;
+    if (uCode < 0 || IsDrawnBoxChar((char32_t)uCode) || !Mapped(aMapped, uCode)) return -1;
+    const CELL_WIDTH width = CellWidthOf((char32_t)uCode);
+    return width == CELL_WIDTH::NONE || (!bWide && width == CELL_WIDTH::WIDE) ? -1 : uCode;
 }
 
 // Adds the glyphs of one file at their code points.
-void AddGlyphs(const BDF_FONT& source, int nCodePage, GLYPH_LIST& glyphs) {
+void AddGlyphs(const BDF_FONT& source, int nCodePage, const std::vector<std::pair<char32_t, char32_t>>& aMapped,
+               GLYPH_LIST& glyphs) {
     glyphs.reserve(glyphs.size() + source.aGlyphs.size());
     for (const BDF_GLYPH& g : source.aGlyphs) {
-        long uCode = CodePointOf(g, nCodePage, false, false);
+        long uCode = CodePointOf(g, nCodePage, false, false, aMapped);
         if (uCode >= 0) glyphs.emplace_back(uCode, &g);
     }
+}
+
+// The run's renderings at code points: its records read, or none.
+bool ReadRunRecords(const std::shared_ptr<const std::string>& pRecords, BDF_FONT& font, std::string& sError) {
+    font = BDF_FONT();
+    if (!pRecords) return true;
+    const std::string sText =
+        "STARTFONT 2.1\nFONT run\nSIZE 1 1 1\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 0\n" + *pRecords + "ENDFONT\n";
+    return ParseBdf(sText, "the run's glyphs at code points", font, sError);
+}
+
+// The drawn box and block characters of the widths a font holds, for a
+// cell like glyph reference (its advance, the source's rows).
+std::vector<BDF_GLYPH> DrawnBoxGlyphs(const BDF_GLYPH& reference, int nBoxH, int nBoxY, bool bWide) {
+    std::vector<BDF_GLYPH> aGlyphs;
+    for (char32_t u = 0x2500; u <= 0x259F; ++u) {
+        const CELL_WIDTH width = CellWidthOf(u);
+        if (!IsDrawnBoxChar(u) || width == CELL_WIDTH::NONE ||
+            (bWide ? width == CELL_WIDTH::NARROW : width == CELL_WIDTH::WIDE))
+            continue;
+        BDF_GLYPH g;
+        g.nCode = (long)u;
+        g.nSWidth = reference.nSWidth;
+        g.nDWidth = g.nW = reference.nDWidth;
+        g.nH = nBoxH;
+        g.nX = 0;
+        g.nY = nBoxY;
+        if (DrawBoxGlyph(u, g.nW, g.nH, g.aBits)) aGlyphs.push_back(std::move(g));
+    }
+    return aGlyphs;
 }
 
 // In code point order; of the glyphs added at one code point the first stays.
@@ -146,9 +189,11 @@ struct GLYPH_METRICS {
 
 // The font around the glyphs (aMetrics, in code point order, not empty):
 // the source's header with registry, spacing, average width, default
-// character and bounding box of what it holds; no glyphs.
+// character and bounding box of what it holds; no glyphs. bCellsOfTwo:
+// glyphs one and two cells wide are character cells too (the one-file
+// font), as in the dual-width fonts terminals read.
 void MakeHeader(const BDF_FONT& source, const FONT_FACTS& facts, const std::string& sRunName, long uDefault,
-                const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font) {
+                const std::vector<GLYPH_METRICS>& aMetrics, BDF_FONT& font, bool bCellsOfTwo = false) {
     font = BDF_FONT();
     font.aComments = source.aComments;
     font.nPointSize = source.nPointSize;
@@ -158,11 +203,13 @@ void MakeHeader(const BDF_FONT& source, const FONT_FACTS& facts, const std::stri
     int nMaxW = 0;
     long nSumAdvance = 0;
     bool bSameAdvance = true, bCells = true, bDefault = false;
-    const int nAdvance0 = aMetrics.front().nDWidth;
+    int nAdvance0 = aMetrics.front().nDWidth;
+    if (bCellsOfTwo)
+        for (const GLYPH_METRICS& g : aMetrics) nAdvance0 = std::min(nAdvance0, g.nDWidth);
     for (const GLYPH_METRICS& g : aMetrics) {
         nMaxW = std::max(nMaxW, g.nX + g.nW);
         nSumAdvance += g.nDWidth;
-        bSameAdvance = bSameAdvance && g.nDWidth == nAdvance0;
+        bSameAdvance = bSameAdvance && (g.nDWidth == nAdvance0 || (bCellsOfTwo && g.nDWidth == 2 * nAdvance0));
         bCells = bCells && g.nX == 0 && g.nW == g.nDWidth;
         bDefault = bDefault || g.uCode == uDefault;
     }
@@ -229,23 +276,38 @@ long DefaultOf(const BDF_FONT& source, int nCodePage, bool bJis) {
 
 namespace {
 
-// The normal font, from the alphabet and hankaku files (either may be null).
+// The glyph of a font at nCode, else its first; null for no glyph.
+const BDF_GLYPH* CellReference(const BDF_FONT& font, long nCode) {
+    for (const BDF_GLYPH& g : font.aGlyphs)
+        if (g.nCode == nCode) return &g;
+    return font.aGlyphs.empty() ? nullptr : &font.aGlyphs.front();
+}
+
+// The normal font, from the alphabet and hankaku files (either may be
+// null) and the run's narrow renderings.
 void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], const FONT_FACTS* apFacts[2],
-                 const UNICODE_REQUEST& request, BDF_FONT& normal) {
+                 const UNICODE_REQUEST& request, const BDF_FONT& narrow, BDF_FONT& normal) {
     const bool bBackSlash = request.bBackSlash, bBackQuote = request.bBackQuote;
+    const std::vector<std::pair<char32_t, char32_t>>& aMapped = request.run.aMapped;
     GLYPH_LIST single;
     const BDF_FONT* pHeader = nullptr;
     const FONT_FACTS* pFacts = nullptr;
     long uDefault = 0x20;
     for (int i = 0; i < 2; ++i) {
-        if (!apSource[i] || anCodePage[i] == 0) continue;
-        AddGlyphs(*apSource[i], anCodePage[i], single);
-        if (!pHeader) {
-            pHeader = apSource[i];
-            pFacts = apFacts[i];
-            uDefault = DefaultOf(*apSource[i], anCodePage[i], false);
-        }
+        if (!apSource[i] || anCodePage[i] == 0 || pHeader) continue;
+        pHeader = apSource[i];
+        pFacts = apFacts[i];
+        uDefault = DefaultOf(*apSource[i], anCodePage[i], false);
     }
+    std::vector<BDF_GLYPH> aBoxes;
+    if (const BDF_GLYPH* pCell = pHeader ? CellReference(*pHeader, 0x20) : nullptr)
+        aBoxes = DrawnBoxGlyphs(*pCell, pHeader->nBoxH, pHeader->nBoxY, false);
+    for (const BDF_GLYPH& g : aBoxes) single.emplace_back(g.nCode, &g);
+    for (const BDF_GLYPH& g : narrow.aGlyphs)
+        if (CellWidthOf((char32_t)g.nCode) != CELL_WIDTH::WIDE && !IsDrawnBoxChar((char32_t)g.nCode))
+            single.emplace_back(g.nCode, &g);
+    for (int i = 0; i < 2; ++i)
+        if (apSource[i] && anCodePage[i] != 0) AddGlyphs(*apSource[i], anCodePage[i], aMapped, single);
     Sort(single);
     BDF_GLYPH backSlash, backQuote;
     if (const BDF_GLYPH* pSlash = bBackSlash ? At(single, 0x2F) : nullptr) {
@@ -277,6 +339,65 @@ void BuildNormal(const BDF_FONT* apSource[2], const int anCodePage[2], const FON
 
 }  // namespace
 
+namespace {
+
+// The one-file font: the normal font's glyphs, then the wide font's at the
+// code points the normal one lacks, each with its own advance.
+BDF_FONT MergeFonts(const BDF_FONT& normal, const BDF_FONT& wide) {
+    std::vector<const BDF_GLYPH*> aGlyphs;
+    aGlyphs.reserve(normal.aGlyphs.size() + wide.aGlyphs.size());
+    for (const BDF_GLYPH& g : normal.aGlyphs) aGlyphs.push_back(&g);
+    for (const BDF_GLYPH& g : wide.aGlyphs) aGlyphs.push_back(&g);
+    std::stable_sort(aGlyphs.begin(), aGlyphs.end(), [](const auto* a, const auto* b) { return a->nCode < b->nCode; });
+    aGlyphs.erase(
+        std::unique(aGlyphs.begin(), aGlyphs.end(), [](const auto* a, const auto* b) { return a->nCode == b->nCode; }),
+        aGlyphs.end());
+    std::vector<GLYPH_METRICS> aMetrics;
+    aMetrics.reserve(aGlyphs.size());
+    for (const BDF_GLYPH* p : aGlyphs) aMetrics.push_back({p->nCode, p->nX, p->nW, p->nDWidth});
+    BDF_FONT merged;
+    // The normal font's header already holds the font's names and baseline.
+    MakeHeader(normal, FONT_FACTS(), std::string(), std::atol(normal.Property("DEFAULT_CHAR").c_str()), aMetrics,
+               merged, true);
+    merged.nBoxY = std::min(normal.nBoxY, wide.nBoxY);
+    merged.nBoxH = std::max(normal.nBoxY + normal.nBoxH, wide.nBoxY + wide.nBoxH) - merged.nBoxY;
+    merged.aGlyphs.reserve(aGlyphs.size());
+    for (const BDF_GLYPH* p : aGlyphs) merged.aGlyphs.push_back(*p);
+    return merged;
+}
+
+}  // namespace
+
+std::string WithinBasicPlane(const std::string& sText) {
+    const size_t nChars = sText.find("\nCHARS ");
+    const size_t nFirst = sText.find("\nSTARTCHAR ");
+    if (nChars == std::string::npos || nFirst == std::string::npos) return sText;
+    std::string sGlyphs;
+    size_t nKept = 0, nLeft = 0;
+    for (size_t n = nFirst + 1; n < sText.size() && sText.compare(n, 10, "STARTCHAR ") == 0;) {
+        const size_t nEnd = sText.find("ENDCHAR\n", n);
+        if (nEnd == std::string::npos) return sText;
+        const size_t nEncoding = sText.find("\nENCODING ", n);
+        if (nEncoding != std::string::npos && nEncoding < nEnd && std::atol(sText.c_str() + nEncoding + 10) > 0xFFFF) {
+            ++nLeft;
+        } else {
+            sGlyphs.append(sText, n, nEnd + 8 - n);
+            ++nKept;
+        }
+        n = nEnd + 8;
+    }
+    if (nLeft == 0) return sText;
+    const size_t nCharsEnd = sText.find('\n', nChars + 1);
+    const size_t nGlyphsEnd = sText.rfind("ENDFONT");
+    return sText.substr(0, nChars + 1) + "CHARS " + std::to_string(nKept) +
+           sText.substr(nCharsEnd, nFirst + 1 - nCharsEnd) + sGlyphs + sText.substr(nGlyphsEnd);
+}
+
+bool IsOneFileFontName(const std::string& sName) {
+    const size_t nDot = sName.size() > 4 ? sName.rfind('.', sName.size() - 5) : std::string::npos;
+    return nDot != std::string::npos && nDot + 1 < sName.size() && sName[nDot + 1] == 'm';
+}
+
 std::string BesideAs(const std::string& sPath, const std::string& sName) {
     const size_t nSlash = sPath.rfind('/');
     const std::string sDir = nSlash == std::string::npos ? std::string() : sPath.substr(0, nSlash + 1);
@@ -304,7 +425,11 @@ bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char ch
 // when it holds no glyph. Its records are made side by side as the text
 // is read.
 bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, const FONT_FACTS& facts,
-                  const std::string& sRunName, std::string& sText, std::string& sError) {
+                  const UNICODE_REQUEST& request, std::string& sText, std::string& sError) {
+    const std::string& sRunName = request.sRunName;
+    const std::vector<std::pair<char32_t, char32_t>>& aMapped = request.run.aMapped;
+    BDF_FONT wideRun;
+    if (!ReadRunRecords(request.run.apRecords[1], wideRun, sError)) return false;
     // Each stretch's glyphs are put at their code points and formatted as
     // they are read, on the stretch's thread; only the order is left.
     struct RECORD {
@@ -314,6 +439,9 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
     struct STRETCH {
         std::string sText;
         std::vector<RECORD> aRecords;
+        std::vector<RECORD> aOtherForms;  // the same glyphs at JIS X 0208's own code points
+        const BDF_GLYPH* pCell = nullptr;
+        BDF_GLYPH cell;  // the glyph of JIS 0x2121, the ideographic space, when the stretch has it
     };
     std::vector<STRETCH> aStretch;
     BDF_FONT source;
@@ -328,21 +456,47 @@ bool MakeWideFile(std::string_view sZenkaku, const std::string& sZenkakuPath, co
     };
     sink.glyph = [&](size_t i, BDF_GLYPH& g) {
         STRETCH& st = aStretch[i];
-        const long uCode = CodePointOf(g, 932, true, true);
+        if (g.nCode == 0x2121) st.cell = g, st.pCell = &st.cell;
+        const long uCode = CodePointOf(g, 932, true, true, aMapped);
         if (uCode < 0) return;
         g.nY += nShift;
-        const size_t nOffset = st.sText.size();
+        size_t nOffset = st.sText.size();
         AppendBdfRecord(st.sText, g, uCode);
         st.aRecords.push_back({{uCode, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
+        const long uOther = JisFormOfJis(g.nCode);
+        if (uOther < 0 || IsDrawnBoxChar((char32_t)uOther)) return;
+        nOffset = st.sText.size();
+        AppendBdfRecord(st.sText, g, uOther);
+        st.aOtherForms.push_back({{uOther, g.nX, g.nW, g.nDWidth}, nOffset, st.sText.size() - nOffset});
     };
     size_t nCounted = 0;
     sText.clear();
     if (!ParseBdfGlyphs(sZenkaku, sZenkakuPath, source, sink, nCounted, sError)) return false;
-    // The records in the file's order, then in code point order, the first
-    // of one code point kept.
+    // The drawn boxes and the run's wide renderings, in a stretch of their own.
+    STRETCH made;
+    const BDF_GLYPH* pCell = nullptr;
+    for (size_t i = 0; i < nCounted && !pCell; ++i) pCell = aStretch[i].pCell;
+    auto Add = [&](BDF_GLYPH g) {
+        g.nY += nShift;  // drawn on the files' rows, as the zenkaku file's glyphs were
+        const size_t nOffset = made.sText.size();
+        AppendBdfRecord(made.sText, g, g.nCode);
+        made.aRecords.push_back({{g.nCode, g.nX, g.nW, g.nDWidth}, nOffset, made.sText.size() - nOffset});
+    };
+    std::vector<BDF_GLYPH> aBoxes;
+    if (pCell) aBoxes = DrawnBoxGlyphs(*pCell, source.nBoxH, source.nBoxY, true);
+    for (const BDF_GLYPH& g : aBoxes) Add(g);
+    const size_t nBoxes = made.aRecords.size();
+    for (const BDF_GLYPH& g : wideRun.aGlyphs)
+        if (CellWidthOf((char32_t)g.nCode) != CELL_WIDTH::NONE && !IsDrawnBoxChar((char32_t)g.nCode)) Add(g);
+    // The records by rank (drawn boxes, the file's, the run's, the other JIS
+    // forms), then in code point order, the first of one code point kept.
     std::vector<std::pair<const RECORD*, const STRETCH*>> aOrder;
+    for (size_t i = 0; i < nBoxes; ++i) aOrder.emplace_back(&made.aRecords[i], &made);
     for (size_t i = 0; i < nCounted; ++i)
         for (const RECORD& r : aStretch[i].aRecords) aOrder.emplace_back(&r, &aStretch[i]);
+    for (size_t i = nBoxes; i < made.aRecords.size(); ++i) aOrder.emplace_back(&made.aRecords[i], &made);
+    for (size_t i = 0; i < nCounted; ++i)
+        for (const RECORD& r : aStretch[i].aOtherForms) aOrder.emplace_back(&r, &aStretch[i]);
     auto CodeOf = [](const auto& a) { return a.first->metrics.uCode; };
     std::stable_sort(aOrder.begin(), aOrder.end(), [&](const auto& a, const auto& b) { return CodeOf(a) < CodeOf(b); });
     aOrder.erase(
@@ -384,20 +538,27 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         if (!abUse[i]) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
         const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
-                                 : MakeWideFile(*source.pText, source.sPath, source.facts, request.sRunName, sWide, sError);
+                                 : MakeWideFile(*source.pText, source.sPath, source.facts, request, sWide, sError);
         if (!bRead) return false;
     }
     if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
-    sWide = std::string();
+    std::string sWideText = std::move(sWide);
     if (!abUse[0] && !abUse[1]) return true;
     const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
     const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
                                abUse[1] ? request.aSource[1].nCodePage : 0};
     const FONT_FACTS* apFacts[2] = {&request.aSource[0].facts, &request.aSource[1].facts};
-    BDF_FONT normal;
-    BuildNormal(apSource, anCodePage, apFacts, request, normal);
+    BDF_FONT narrow, normal;
+    if (!ReadRunRecords(request.run.apRecords[0], narrow, sError)) return false;
+    BuildNormal(apSource, anCodePage, apFacts, request, narrow, normal);
     if (normal.aGlyphs.empty()) return true;
-    return HandOn(onMade, request.aSource[abUse[0] ? 0 : 1].sPath, 'u', FormatBdf(normal));
+    const std::string& sNormalSource = request.aSource[abUse[0] ? 0 : 1].sPath;
+    if (!HandOn(onMade, sNormalSource, 'u', FormatBdf(normal))) return false;
+    if (sWideText.empty()) return true;
+    BDF_FONT wide;
+    if (!ParseBdf(sWideText, UnicodeFileName(request.aSource[2].sPath, 'w'), wide, sError)) return false;
+    sWideText = std::string();
+    return HandOn(onMade, sNormalSource, 'm', FormatBdf(MergeFonts(normal, wide)));
 }
 
 }  // namespace fontexport

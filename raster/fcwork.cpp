@@ -228,3 +228,31 @@ void FONTCONVWORK::DrawChar(unsigned short wJIS, int nFixedPitch) {
     }
     DrawStr(aby, cb, nFixedPitch);
 }
+
+int FONTCONVWORK::DrawCodePoint(DWORD dwCodePoint, int nFixedPitch, int nCells) {
+    nTextWidth = 0;
+    if (hDC == 0 || hBitmapOrig == 0) return 0;
+    PatBlt(hDC, 0, 0, bm.bmWidth, bm.bmHeight, BLACKNESS);
+    int w = LOWORD(GetCodePointExtent(hDC, dwCodePoint));
+    int bDrawn = w > 0 && CodePointOut(hDC, nFixedPitch > 0 ? (nFixedPitch * nCells - w) / 2 : 0, 0, dwCodePoint);
+    if (bDrawn) nTextWidth = (short)(nFixedPitch > 0 ? nFixedPitch * nCells : w);
+    if (lpbyPatBuf) GetBitmapBits(hBitmap, (LONG)cbPatBuf, lpbyPatBuf);
+    return bDrawn;
+}
+
+int FONTCONVWORK::InkOutsideCell(DWORD dwCodePoint, int nFixedPitch) {
+    if (hDC == 0 || hBitmapOrig == 0 || lpbyPatBuf == 0 || nFixedPitch <= 0 || 3 * nFixedPitch > bm.bmWidth) return 0;
+    int w = LOWORD(GetCodePointExtent(hDC, dwCodePoint));
+    if (w <= 0) return 0;
+    PatBlt(hDC, 0, 0, bm.bmWidth, bm.bmHeight, BLACKNESS);
+    CodePointOut(hDC, nFixedPitch + (nFixedPitch - w) / 2, 0, dwCodePoint);
+    GetBitmapBits(hBitmap, (LONG)cbPatBuf, lpbyPatBuf);
+    for (int y = 0; y < bm.bmHeight; y++) {
+        const LPBYTE lpbyRow = lpbyPatBuf + (long)y * bm.bmWidthBytes;
+        for (int x = 0; x < bm.bmWidth; x++) {
+            if (x == nFixedPitch) x = 2 * nFixedPitch;  // the cell itself
+            if (x < bm.bmWidth && (lpbyRow[x >> 3] & (0x80 >> (x & 7)))) return 1;
+        }
+    }
+    return 0;
+}

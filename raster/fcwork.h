@@ -44,6 +44,16 @@ public:
     // Draws one code: below 256 one byte, else a JIS X 0208 code (row in the
     // high byte) as its two Shift_JIS bytes; out-of-range codes give 0 0.
     void DrawChar(unsigned short wJIS, int nFixedPitch);
+    // Draws one Unicode code point as DrawStr draws a character: centred in
+    // nCells cells of nFixedPitch pixels when nFixedPitch > 0, else at the
+    // left with its own width (nTextWidth). 0, the buffer blank, when the
+    // font does not map it.
+    int DrawCodePoint(DWORD dwCodePoint, int nFixedPitch, int nCells);
+    // 1 when the ink of a code point centred in a cell of nFixedPitch
+    // pixels reaches outside it (the cell drawn one cell in from the left of
+    // the bitmap, so that ink on either side is seen); 0 otherwise, also
+    // when three cells do not fit the bitmap. Leaves the buffer undefined.
+    int InkOutsideCell(DWORD dwCodePoint, int nFixedPitch);
 
     // Byte x of row y of the pattern buffer, or byDefault outside it or
     // when there is no buffer.

@@ -328,6 +328,36 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
+bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits) {
+    if (u != m_uLastCodePoint) {
+        LoadBlankAdvance();
+        m_uLastCodePoint = u;
+        m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
+        m_aLastCodePointBits.clear();
+        const uint32_t gi = m_bUnicode ? FT_Get_Char_Index(m_face.get(), u) : 0;
+        m_bLastMapped = gi != 0 && RenderGlyph(m_recipe, m_face.get(), gi, m_lastCodePointGlyph,
+                                               m_aLastCodePointBits) == GdiError::Ok;
+        if (!m_bLastMapped) {
+            m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
+            m_aLastCodePointBits.clear();
+        }
+    }
+    g = m_lastCodePointGlyph;
+    aBits = m_aLastCodePointBits;
+    return m_bLastMapped;
+}
+
+std::vector<std::pair<char32_t, char32_t>> RealisedFont::MappedRanges() const {
+    std::vector<std::pair<char32_t, char32_t>> aRanges;
+    if (!m_bUnicode) return aRanges;
+    FT_UInt gi = 0;
+    for (FT_ULong u = FT_Get_First_Char(m_face.get(), &gi); gi != 0; u = FT_Get_Next_Char(m_face.get(), u, &gi)) {
+        if (!aRanges.empty() && aRanges.back().second + 1 == u) aRanges.back().second = (char32_t)u;
+        else aRanges.emplace_back((char32_t)u, (char32_t)u);
+    }
+    return aRanges;
+}
+
 const Glyph& RealisedFont::GlyphOf(uint16_t nCode) {
     if (CachedIndex(nCode) < 0) {
         // Past half of what a released font keeps, the pool takes its whole

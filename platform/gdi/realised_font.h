@@ -39,6 +39,13 @@ public:
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
     const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
+    // The glyph of a Unicode code point, rendered into aBits (only the last
+    // one is kept: a run asks for each in turn); false, g blank, for a code point
+    // the font does not map or a font whose cmap is not Unicode.
+    bool CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits);
+    // The code points the font maps (Unicode cmaps only), as ascending
+    // ranges of first and last.
+    std::vector<std::pair<char32_t, char32_t>> MappedRanges() const;
     // The width of bytes as drawn: advances plus the overhang. A lone lead
     // byte (also the last one) advances as a missing glyph, as TextOut does.
     int Extent(const uint8_t* p, int cb);
@@ -98,6 +105,11 @@ private:
     void SetCachedIndex(uint16_t nCode, int32_t i);
     std::vector<Glyph> m_aGlyphs;
     std::vector<uint8_t> m_aPool;
+    // The last code point rendered: measured, boxed and drawn in turn.
+    char32_t m_uLastCodePoint = 0xFFFFFFFF;
+    bool m_bLastMapped = false;
+    Glyph m_lastCodePointGlyph;
+    std::vector<uint8_t> m_aLastCodePointBits;
 };
 
 }  // namespace gdi

@@ -82,6 +82,51 @@ DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
     return (DWORD)MAKELONG(std::clamp(w, 0, 0xFFFF), f->Metrics().tmHeight);
 }
 
+// Draws one glyph image with its pen at xPen on the baseline yBase, clipped.
+static void DrawGlyph(Target& t, const Glyph& g, const uint8_t* pBits, int xPen, int yBase, COLORREF crText) {
+    const bool bMonoInk = MonoBit(crText);
+    int nPitch = (g.nWidth + 7) / 8;
+    int gx = xPen + g.nLeft, gy = yBase - g.nTop;
+    int r0 = std::max(0, t.ct - gy), r1 = std::min(g.nRows, t.cb - gy);
+    int c0 = std::max(0, t.cl - gx), c1 = std::min(g.nWidth, t.cr - gx);
+    if (t.bMono && c0 == 0 && c1 == g.nWidth) {
+        // The whole width inside the clip: whole bytes, shifted into place.
+        int nShift = gx & 7;
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t* pRow = pBits + r * nPitch;
+            uint8_t* pDst = t.pBits + (gy + r) * t.nWidthBytes + (gx >> 3);
+            for (int k = 0; k < nPitch; ++k) {
+                uint8_t v = pRow[k];
+                if (!v) continue;
+                uint8_t hi = (uint8_t)(v >> nShift), lo = (uint8_t)(nShift ? v << (8 - nShift) : 0);
+                if (bMonoInk) {
+                    pDst[k] |= hi;
+                    if (lo) pDst[k + 1] |= lo;
+                } else {
+                    pDst[k] &= (uint8_t)~hi;
+                    if (lo) pDst[k + 1] &= (uint8_t)~lo;
+                }
+            }
+        }
+        r1 = r0;  // done
+    }
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* pRow = pBits + r * nPitch;
+        int y = gy + r;
+        for (int c = c0; c < c1; ++c) {
+            if (!(pRow[c >> 3] & (0x80 >> (c & 7)))) continue;
+            int x = gx + c;
+            if (t.bMono) {
+                uint8_t& b = t.pBits[y * t.nWidthBytes + (x >> 3)];
+                uint8_t m = (uint8_t)(0x80 >> (x & 7));
+                b = bMonoInk ? (uint8_t)(b | m) : (uint8_t)(b & ~m);
+            } else {
+                t.pPixels[y * t.nWidth + x] = ToPixel(crText);
+            }
+        }
+    }
+}
+
 // Draws the bytes with the cell top at y (opaque ground unless TRANSPARENT),
 // clipped; FALSE for bad arguments.
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
@@ -99,52 +144,11 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
     const uint8_t* p = (const uint8_t*)lpszString;
     int xPen = x0, yBase = y0 + tm.tmAscent;
     int nBreaks = 0;
-    bool bMonoInk = MonoBit(dc->crText);
     for (int i = 0, n; i < cbString; i += n) {
         n = f->CharLength(p + i, cbString - i);
         uint16_t nCode = RealisedFont::CodeOf(p + i, n);  // a lone lead byte: a missing glyph
         const Glyph g = f->GlyphOf(nCode);
-        const uint8_t* pBits = f->Bits(g);
-        int nPitch = (g.nWidth + 7) / 8;
-        int gx = xPen + g.nLeft, gy = yBase - g.nTop;
-        int r0 = std::max(0, t->ct - gy), r1 = std::min(g.nRows, t->cb - gy);
-        int c0 = std::max(0, t->cl - gx), c1 = std::min(g.nWidth, t->cr - gx);
-        if (t->bMono && c0 == 0 && c1 == g.nWidth) {
-            // The whole width inside the clip: whole bytes, shifted into place.
-            int nShift = gx & 7;
-            for (int r = r0; r < r1; ++r) {
-                const uint8_t* pRow = pBits + r * nPitch;
-                uint8_t* pDst = t->pBits + (gy + r) * t->nWidthBytes + (gx >> 3);
-                for (int k = 0; k < nPitch; ++k) {
-                    uint8_t v = pRow[k];
-                    if (!v) continue;
-                    uint8_t hi = (uint8_t)(v >> nShift), lo = (uint8_t)(nShift ? v << (8 - nShift) : 0);
-                    if (bMonoInk) {
-                        pDst[k] |= hi;
-                        if (lo) pDst[k + 1] |= lo;
-                    } else {
-                        pDst[k] &= (uint8_t)~hi;
-                        if (lo) pDst[k + 1] &= (uint8_t)~lo;
-                    }
-                }
-            }
-            r1 = r0;  // done
-        }
-        for (int r = r0; r < r1; ++r) {
-            const uint8_t* pRow = pBits + r * nPitch;
-            int y = gy + r;
-            for (int c = c0; c < c1; ++c) {
-                if (!(pRow[c >> 3] & (0x80 >> (c & 7)))) continue;
-                int x = gx + c;
-                if (t->bMono) {
-                    uint8_t& b = t->pBits[y * t->nWidthBytes + (x >> 3)];
-                    uint8_t m = (uint8_t)(0x80 >> (x & 7));
-                    b = bMonoInk ? (uint8_t)(b | m) : (uint8_t)(b & ~m);
-                } else {
-                    t->pPixels[y * t->nWidth + x] = ToPixel(dc->crText);
-                }
-            }
-        }
+        DrawGlyph(*t, g, f->Bits(g), xPen, yBase, dc->crText);
         xPen += g.nAdvance;
         if (nCode == tm.tmBreakChar) xPen += JustifyExtra(*dc, nBreaks++);
     }
@@ -162,5 +166,56 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
             FillBox(*t, x0, y, x0 + w, y + nThick, dc->crText);
         }
     }
+    return TRUE;
+}
+
+int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges) {
+    RealisedFont* f = DcFont(hdc);
+    if (!f) return 0;
+    const auto aRanges = f->MappedRanges();
+    for (int i = 0; lpRanges && i < cRanges && i < (int)aRanges.size(); ++i)
+        lpRanges[i] = {aRanges[(size_t)i].first, aRanges[(size_t)i].second};
+    return (int)aRanges.size();
+}
+
+DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint) {
+    RealisedFont* f = DcFont(hdc);
+    Glyph g;
+    std::vector<uint8_t> aBits;
+    if (!f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return 0;
+    return (DWORD)MAKELONG(std::clamp(g.nAdvance + f->Metrics().tmOverhang, 0, 0xFFFF), f->Metrics().tmHeight);
+}
+
+BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk) {
+    RealisedFont* f = DcFont(hdc);
+    Glyph g;
+    std::vector<uint8_t> aBits;
+    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const int nPitch = (g.nWidth + 7) / 8;
+    int x1 = g.nWidth, x2 = -1, y1 = g.nRows, y2 = -1;
+    for (int r = 0; r < g.nRows; ++r)
+        for (int c = 0; c < g.nWidth; ++c)
+            if (aBits[(size_t)(r * nPitch + (c >> 3))] & (0x80 >> (c & 7))) {
+                x1 = std::min(x1, c), x2 = std::max(x2, c);
+                y1 = std::min(y1, r), y2 = std::max(y2, r);
+            }
+    if (x2 < 0) return FALSE;
+    const int nTop = f->Metrics().tmAscent - g.nTop;
+    *lprcInk = {(short)(g.nLeft + x1), (short)(nTop + y1), (short)(g.nLeft + x2 + 1), (short)(nTop + y2 + 1)};
+    return TRUE;
+}
+
+BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint) {
+    DcObj* dc = GetDc(hdc);
+    RealisedFont* f = DcFont(hdc);
+    Glyph g;
+    std::vector<uint8_t> aBits;
+    if (!dc || !f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    auto t = TargetOf(hdc);
+    if (!t) return TRUE;
+    const TEXTMETRIC& tm = f->Metrics();
+    const int x0 = nXStart + t->xOrigin, y0 = nYStart + t->yOrigin;
+    if (dc->nBkMode == OPAQUE) FillBox(*t, x0, y0, x0 + g.nAdvance + tm.tmOverhang, y0 + tm.tmHeight, dc->crBk);
+    DrawGlyph(*t, g, aBits.data(), x0, y0 + tm.tmAscent, dc->crText);
     return TRUE;
 }

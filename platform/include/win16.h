@@ -359,6 +359,22 @@ BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hd
 int SetTextJustification(HDC hdc, int nExtraSpace, int cBreakChars);
 DWORD GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString);
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);
+// Unicode beside the code pages: the code points the DC's font maps, as
+// ascending ranges (the count of ranges; at most cRanges copied, none
+// without a buffer; 0 for a font whose cmap is not Unicode), and one code
+// point measured (as GetTextExtent; 0 when the font does not map it) and
+// drawn (as TextOut; FALSE, nothing drawn, when it does not map it).
+typedef struct tagUNICODERANGE {
+    DWORD dwFirst;
+    DWORD dwLast;
+} UNICODERANGE;
+int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges);
+DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint);
+// The box of a code point's ink as CodePointOut draws it at (0, 0): from
+// the pen's left and the cell's top, right and bottom exclusive; FALSE for
+// a code point the font does not map or a glyph without ink.
+BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk);
+BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 

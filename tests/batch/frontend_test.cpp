@@ -182,16 +182,24 @@ TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
                                            "XDG_DATA_HOME=" + (home.Path() / "data").string(),
                                            "XDG_CONFIG_HOME=" + (home.Path() / "config").string()};
     const std::string sFontDir = (home.Path() / "data" / "fonts" / "tobaxil").string();
+    // The one warning: the Unicode files' glyphs that IPA Gothic puts above
+    // the cell at 8 x 16.
+    const std::string sInkLost =
+        "tobaxil-batch: warning: 2 glyphs of the Unicode files reach outside the cell and lose ink there: U+203E "
+        "U+FFE3\n";
     const struct {
         const char* pszExport;
         const char* pszFiles;  // after t.a16, t.k16
         bool bInstall;
+        bool bUnicode;
     } kExports[] = {
-        {"--unicode", "t.u16.bdf, t.w16.bdf", false},
-        {"--pcf", "t.a16.pcf.gz, t.k16.pcf.gz", false},
-        {"--otb", "t.u16.bdf, t.w16.bdf, t.u16.otb, t.w16.otb", false},
+        {"--unicode", "t.m16.bdf, t.u16.bdf, t.w16.bdf", false, true},
+        {"--pcf", "t.a16.pcf.gz, t.k16.pcf.gz", false, false},
+        {"--otb", "t.m16.bdf, t.u16.bdf, t.w16.bdf, t.u16.otb, t.w16.otb", false, true},
         {"--install",
-         "t.u16.bdf, t.w16.bdf, t.a16.pcf.gz, t.k16.pcf.gz, t.u16.otb, t.u16.pcf.gz, t.w16.otb, t.w16.pcf.gz", true},
+         "t.m16.bdf, t.u16.bdf, t.w16.bdf, t.a16.pcf.gz, t.k16.pcf.gz, t.u16.otb, t.u16.pcf.gz, t.w16.otb, "
+         "t.w16.pcf.gz",
+         true, true},
     };
     for (const auto& e : kExports) {
         TempDir out;
@@ -206,7 +214,7 @@ TEST(BatchFrontEnd, QuietWithEveryExportAndOneSummaryLine) {
                                           e.pszExport};
         RESULT r = RunBatch(aArgs, aEnv);
         ASSERT_EQ(r.nExit, 0) << e.pszExport << ": " << r.sErr;
-        EXPECT_EQ(r.sErr, "") << e.pszExport;
+        EXPECT_EQ(r.sErr, e.bUnicode ? sInkLost : "") << e.pszExport;
         std::string sExpected = "wrote t.a16, t.k16, " + std::string(e.pszFiles) + " in " + out.Path().string();
         if (e.bInstall)
             sExpected += "; installed the PCF and OTB files in " + sFontDir + "; for X:\n  xset +fp " + sFontDir +

@@ -77,7 +77,7 @@ TEST_F(ExportOfTheRun, FilesPutInTheRunsPlaceDoNotReachTheExport) {
     WriteWhole(dir.File("ipag.r18"), "STARTFONT 2.1\rCHARS 0\rENDFONT\r");
     WriteWhole(dir.File("ipag.k18"), "STARTFONT 2.1");
     ASSERT_EQ(1, ExportRun(dir, *pWork, fu, sReport)) << sReport;
-    std::vector<std::string> asMade = {"ipag.u18.bdf", "ipag.w18.bdf"};
+    std::vector<std::string> asMade = {"ipag.u18.bdf", "ipag.w18.bdf", "ipag.m18.bdf"};
     if (bPcf) asMade.insert(asMade.end(), {"ipag.a18.pcf.gz", "ipag.r18.pcf.gz", "ipag.k18.pcf.gz", "ipag.u18.pcf.gz"});
     for (const std::string& sName : asMade)
         EXPECT_TRUE(ReadWhole(ref.File(sName)) == ReadWhole(dir.File(sName))) << sName << " is not the run's";
@@ -114,10 +114,11 @@ TEST_F(ExportOfTheRun, OneNameKeepsOneFileWhateverTheCase) {
     pWork->fcwork.Cleanup();
     std::string sReport;
     ASSERT_EQ(1, ExportRun(dir, *pWork, EXPORT_UNICODE | EXPORT_OTB | (bPcf ? EXPORT_PCF : 0), sReport)) << sReport;
-    std::vector<std::string> asWant = {"IPAG.A18",     "IPAG.K18",     "IPAG.R18",    "IPAG.u18.otb",
-                                       "Ipag.W18.bdf", "ipag.u18.bdf", "ipag.w18.otb"};
-    if (bPcf) asWant.insert(asWant.end(), {"IPAG.K18.pcf.gz", "IPAG.R18.pcf.gz", "IPAG.w18.pcf.gz", "ipag.a18.pcf.gz",
-                                           "ipag.u18.pcf.gz"});
+    std::vector<std::string> asWant = {"IPAG.A18",     "IPAG.K18",     "IPAG.R18",     "IPAG.m18.bdf",
+                                       "IPAG.u18.otb", "Ipag.W18.bdf", "ipag.u18.bdf", "ipag.w18.otb"};
+    if (bPcf)
+        asWant.insert(asWant.end(),
+                      {"IPAG.K18.pcf.gz", "IPAG.R18.pcf.gz", "IPAG.w18.pcf.gz", "ipag.a18.pcf.gz", "ipag.u18.pcf.gz"});
     std::sort(asWant.begin(), asWant.end());
     EXPECT_EQ(asWant, Entries(dir.Posix()));
     for (const std::string& s : asEarlier) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/bdf_font.h"
+#include "export/box_drawing.h"
 #include "export/font_facts.h"
 #include "export/sfnt_writer.h"
 #include "export/unicode_fonts.h"
@@ -153,8 +154,14 @@ TEST(FontFacts, UnicodeFilesTakeThemUnlessTheNameWasTyped) {
         EXPECT_EQ(c.pszFamily, normal.Property("FAMILY_NAME"));
         EXPECT_EQ(c.pszCopyright, normal.Property("COPYRIGHT"));
         EXPECT_EQ(std::to_string(c.nAscent), normal.Property("FONT_ASCENT"));
-        ASSERT_EQ(1u, normal.aGlyphs.size());
-        EXPECT_EQ(c.nAscent - 4, normal.aGlyphs[0].nY);
+        // The source's one glyph, beside the drawn box and block characters,
+        // all on the same rows.
+        std::vector<const BDF_GLYPH*> aOwn;
+        for (const BDF_GLYPH& g : normal.aGlyphs) {
+            if (!IsDrawnBoxChar((char32_t)g.nCode)) aOwn.push_back(&g);
+            EXPECT_EQ(c.nAscent - 4, g.nY) << g.nCode;
+        }
+        ASSERT_EQ(1u, aOwn.size());
     }
     // A notice longer than a BDF line may be is cut at a character.
     facts.sCopyright = std::string(2000, 'c') + "日本";

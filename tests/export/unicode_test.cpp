@@ -12,15 +12,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "export/bdf_font.h"
+#include "export/box_drawing.h"
+#include "export/char_width.h"
 #include "export/code_points.h"
 #include "export/unicode_fonts.h"
 
@@ -49,6 +54,44 @@ const BDF_GLYPH* Find(const BDF_FONT& font, long nCode) {
     return nullptr;
 }
 
+// The cells xterm gives a character: none, one (the ambiguous ones too), two.
+int Cells(long u) {
+    const CELL_WIDTH w = CellWidthOf((char32_t)u);
+    return w == CELL_WIDTH::NONE ? 0 : w == CELL_WIDTH::WIDE ? 2 : 1;
+}
+
+// The code points IPA Gothic maps, through FreeType in the test itself.
+class IpaGothicMap {
+public:
+    IpaGothicMap() {
+        const std::string sFile = std::string(std::getenv("TOBAXIL_BINARY_DIR")) + "/tests/fonts/ipag.ttf";
+        if (FT_Init_FreeType(&m_library) == 0 && FT_New_Face(m_library, sFile.c_str(), 0, &m_face) != 0)
+            m_face = nullptr;
+    }
+    ~IpaGothicMap() {
+        if (m_face) FT_Done_Face(m_face);
+        if (m_library) FT_Done_FreeType(m_library);
+    }
+    bool Loaded() const { return m_face != nullptr; }
+    bool Maps(long u) const { return m_face && FT_Get_Char_Index(m_face, (FT_ULong)u) != 0; }
+    // True for a full-width design: an advance of the whole em.
+    bool FullWidth(long u) const {
+        return m_face && FT_Load_Char(m_face, (FT_ULong)u, FT_LOAD_NO_SCALE) == 0 &&
+               m_face->glyph->advance.x >= m_face->units_per_EM;
+    }
+    std::vector<long> All() const {
+        std::vector<long> a;
+        FT_UInt gi = 0;
+        for (FT_ULong u = FT_Get_First_Char(m_face, &gi); gi != 0; u = FT_Get_Next_Char(m_face, u, &gi))
+            a.push_back((long)u);
+        return a;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
 std::string ReadWhole(const std::string& sPath) {
     std::ifstream in(sPath, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -57,11 +100,13 @@ std::string ReadWhole(const std::string& sPath) {
 // The two fonts the export makes of the sources' texts (null: no such
 // file), through its one path; the texts it hands on are kept in
 // psNormal and psWide when given.
-// With pFacts (and sRunName), every source is of that realised font.
-void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote,
-               BDF_FONT& normal, BDF_FONT& wide, std::string* psWide = nullptr, const FONT_FACTS* pFacts = nullptr,
-               const std::string& sRunName = "") {
+// With pFacts (and sRunName), every source is of that realised font; with
+// pRun, what the run rendered beyond its files.
+void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackSlash, bool bBackQuote, BDF_FONT& normal,
+               BDF_FONT& wide, std::string* psWide = nullptr, const FONT_FACTS* pFacts = nullptr,
+               const std::string& sRunName = "", const RUN_CODE_POINTS* pRun = nullptr) {
     UNICODE_REQUEST request;
+    if (pRun) request.run = *pRun;
     const char* apszName[3] = {"/nowhere/f.a4", "/nowhere/f.r4", "/nowhere/f.k4"};
     for (int i = 0; i < 3; ++i)
         if (apSource[i])
@@ -73,13 +118,14 @@ void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackS
     normal = BDF_FONT();
     wide = BDF_FONT();
     std::string sError;
-    bool bOk = MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::string& sText) {
-        const bool bWide = sPath.find(".w") != std::string::npos;
-        if (bWide && psWide) *psWide = sText;
-        std::string sReadError;
-        EXPECT_TRUE(ParseBdf(sText, sPath, bWide ? wide : normal, sReadError)) << sReadError;
-        return true;
-    });
+    bool bOk =
+        MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::string& sText) {
+            const bool bWide = sPath.find(".w") != std::string::npos;
+            if (bWide && psWide) *psWide = sText;
+            std::string sReadError;
+            EXPECT_TRUE(ParseBdf(sText, sPath, bWide ? wide : normal, sReadError)) << sReadError;
+            return true;
+        });
     EXPECT_TRUE(bOk) << sError;
 }
 
@@ -197,10 +243,7 @@ TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
         {0, 0x7E, 0x007E},
         {0, 0x80, 0x20AC},
         {0, 0x8A, 0x0160},
-        {0, 0x93, 0x201C},
-        {0, 0x99, 0x2122},
-        {0, 0x9F, 0x0178},
-        {0, 0xA5, 0x00A5},
+        {0, 0x9C, 0x0153},
         {0, 0xC0, 0x00C0},
         {0, 0xE9, 0x00E9},
         {0, 0xFF, 0x00FF},
@@ -225,7 +268,6 @@ TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
         {2, 0x2522, 0x30A2},
         {2, 0x2621, 0x0391},
         {2, 0x2721, 0x0410},
-        {2, 0x2821, 0x2500},
         {2, 0x2D21, 0x2460},
         {2, 0x3021, 0x4E9C},
         {2, 0x467C, 0x65E5},
@@ -242,46 +284,228 @@ TEST_F(UnicodeRun, EveryCodeIsAtItsCodePointWithItsGlyph) {
         EXPECT_EQ(pSource->nDWidth, pUnicode->nDWidth);
         EXPECT_EQ(c.iSource == 2 ? 18 : 9, pUnicode->nDWidth);
     }
-    // Codes without a code point, and control characters, are left out.
+    // Characters the font lacks (™, Ÿ, ∑), codes without a code point,
+    // and control characters are left out.
+    EXPECT_EQ(nullptr, Find(s_aFont[3], 0x2122));
+    EXPECT_EQ(nullptr, Find(s_aFont[3], 0x0178));
+    EXPECT_EQ(nullptr, Find(s_aFont[4], 0x2211));
+    ASSERT_NE(nullptr, Find(s_aFont[0], 0x99));
     EXPECT_EQ(nullptr, Find(s_aFont[3], 0x81));
     EXPECT_EQ(nullptr, Find(s_aFont[3], 0x0A));
     EXPECT_EQ(nullptr, Find(s_aFont[3], 0x85));  // a C1 control; code page 1252's 0x85 is U+2026
     EXPECT_NE(nullptr, Find(s_aFont[3], 0x2026));
 }
 
+// The columns of the cell's edges that hold ink: 1 the first, 2 the last.
+int EdgeInk(const BDF_GLYPH& g) {
+    bool bLeft = false, bRight = false;
+    for (int y = 0; y < g.nH; ++y) bLeft = bLeft || g.Ink(0, y), bRight = bRight || g.Ink(g.nW - 1, y);
+    return (bLeft ? 1 : 0) | (bRight ? 2 : 0);
+}
+
 // Every code of the three files against code points that iconv gives in
 // the test itself, never the export's own mapping: the whole 94 x 94
 // table to the wide font, and every byte of the alphabet (1252) and
-// hankaku (932) files to the normal font; of two codes of one code point
-// the first stays, and nothing else is there.
+// hankaku (932) files to the normal font, where the font maps the code
+// point; of two codes of one code point the first stays. The normal font
+// replaces the alphabet's glyphs that are cut at both sides by ones that
+// are not; box drawing and blocks are drawn; the rest of the two fonts are
+// the code points the font maps that no file holds.
 TEST_F(UnicodeRun, EveryCodeIsWhereIconvPutsIt) {
-    const struct {
-        int iSource, iUnicode;
-    } aFile[] = {{2, 4}, {0, 3}, {1, 3}};
+    IpaGothicMap map;
+    ASSERT_TRUE(map.Loaded());
+    const struct { int iSource, iUnicode; } aFile[] = {{2, 4}, {0, 3}, {1, 3}};
     std::map<long, const BDF_GLYPH*> aWant[2];  // normal, wide: code point to source glyph
+    size_t nUnmapped = 0;
     for (const auto& f : aFile) {
         for (const BDF_GLYPH& g : s_aFont[f.iSource].aGlyphs) {
-            long u = f.iSource == 2 ? OracleOfJis((unsigned)g.nCode)
-                                    : IconvCodePoint(f.iSource == 0 ? "CP1252" : "CP932", std::string(1, (char)g.nCode));
-            if (u < 0 || CellWidth(u) == 0 || (f.iSource != 2 && CellWidth(u) != 1)) continue;
+            long u = f.iSource == 2
+                         ? OracleOfJis((unsigned)g.nCode)
+                         : IconvCodePoint(f.iSource == 0 ? "CP1252" : "CP932", std::string(1, (char)g.nCode));
+            if (u < 0 || Cells(u) == 0 || (f.iSource != 2 && CellWidthOf((char32_t)u) == CELL_WIDTH::WIDE)) continue;
             if (f.iSource != 2 && (u == 0x5C || u == 0x60)) continue;  // the run's made glyphs
+            if (u >= 0x2500 && u <= 0x259F) continue;                  // drawn
+            if (!map.Maps(u)) {
+                EXPECT_EQ(nullptr, Find(s_aFont[3 + (f.iSource == 2)], u))
+                    << "U+" << std::hex << u << " is not in the font";
+                ++nUnmapped;
+                continue;
+            }
             aWant[f.iSource == 2].emplace(u, &g);  // the first stays
         }
     }
+    EXPECT_GT(nUnmapped, 0u);  // IPA Gothic lacks ™, Ÿ, ∑ ...
     EXPECT_EQ(8836u, s_aFont[2].aGlyphs.size());
     EXPECT_GT(aWant[1].size(), 7000u);
     for (int iWide = 0; iWide < 2; ++iWide) {
         const BDF_FONT& made = s_aFont[3 + iWide];
-        size_t nMade = 0;
+        size_t nFromFiles = 0, nUncut = 0;
         for (const BDF_GLYPH& g : made.aGlyphs) {
             if (!iWide && (g.nCode == 0x5C || g.nCode == 0x60)) continue;
-            ++nMade;
+            if (g.nCode >= 0x2500 && g.nCode <= 0x259F) continue;
             auto it = aWant[iWide].find(g.nCode);
-            ASSERT_NE(aWant[iWide].end(), it) << "U+" << std::hex << g.nCode << " has no code in its source";
-            EXPECT_EQ(it->second->aBits, g.aBits) << "U+" << std::hex << g.nCode;
+            if (it == aWant[iWide].end()) {
+                EXPECT_TRUE(map.Maps(g.nCode)) << "U+" << std::hex << g.nCode << " is not in the font";
+                continue;
+            }
+            ++nFromFiles;
             EXPECT_EQ(it->second->nDWidth, g.nDWidth) << "U+" << std::hex << g.nCode;
+            if (!iWide && it->second->aBits != g.aBits) {
+                // Replaced only where a full-width design lost ink past
+                // the cell's edges, by one that does not fill the cell.
+                EXPECT_TRUE(map.FullWidth(g.nCode)) << "U+" << std::hex << g.nCode;
+                EXPECT_NE(3, EdgeInk(g)) << "U+" << std::hex << g.nCode;
+                ++nUncut;
+                continue;
+            }
+            EXPECT_EQ(it->second->aBits, g.aBits) << "U+" << std::hex << g.nCode;
         }
-        EXPECT_EQ(aWant[iWide].size(), nMade) << (iWide ? "wide" : "normal");
+        EXPECT_EQ(aWant[iWide].size(), nFromFiles) << (iWide ? "wide" : "normal");
+        if (!iWide) {
+            EXPECT_GT(nUncut, 0u);
+            EXPECT_NE(Find(s_aFont[0], 0xD7)->aBits, Find(made, 0xD7)->aBits);  // ×: a full-width design in IPA fonts
+        }
+    }
+}
+
+// The whole pair against the C library's wcwidth: the normal font holds
+// characters of one cell, the wide font those of two, the ambiguous ones
+// and the JIS X 0208 repertoire; together they hold nearly every printable
+// character the font maps, each at its width, and nothing it does not map
+// but the drawn boxes and the made back-slash.
+TEST_F(UnicodeRun, ThePairHoldsTheFontsRepertoireAtTheWidthsWcwidthGives) {
+    IpaGothicMap map;
+    ASSERT_TRUE(map.Loaded());
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    std::set<long> aJis;
+    for (const BDF_GLYPH& g : s_aFont[2].aGlyphs) {
+        const unsigned row = (unsigned)g.nCode >> 8, col = (unsigned)g.nCode & 0xFF;
+        for (long u : {OracleOfJis((unsigned)g.nCode),
+                       IconvCodePoint("EUC-JP", std::string{(char)(row | 0x80), (char)(col | 0x80)})})
+            if (u >= 0) aJis.insert(u);
+    }
+    std::set<long> aHeld[2];
+    for (int iWide = 0; iWide < 2; ++iWide) {
+        for (const BDF_GLYPH& g : s_aFont[3 + iWide].aGlyphs) {
+            const int n = wcwidth((wchar_t)g.nCode);
+            aHeld[iWide].insert(g.nCode);
+            if (!iWide) EXPECT_EQ(1, n) << "U+" << std::hex << g.nCode;
+            else
+                EXPECT_TRUE(n == 2 || CellWidthOf((char32_t)g.nCode) == CELL_WIDTH::AMBIGUOUS || aJis.count(g.nCode))
+                    << "U+" << std::hex << g.nCode;
+            EXPECT_TRUE(map.Maps(g.nCode) || (g.nCode >= 0x2500 && g.nCode <= 0x259F) || g.nCode == 0x5C)
+                << "U+" << std::hex << g.nCode;
+        }
+    }
+    size_t nPrintable = 0, nHeld = 0;
+    for (long u : map.All()) {
+        const int n = wcwidth((wchar_t)u);
+        if (n < 1) continue;
+        ++nPrintable;
+        nHeld += aHeld[n - 1].count(u);
+    }
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_GE(nHeld * 100, nPrintable * 98) << nHeld << " of " << nPrintable;
+}
+
+// Where code page 932 and JIS X 0208 name different characters for a
+// code, the wide font has a glyph at both: the font's own where it maps
+// the JIS one, else the code's.
+TEST_F(UnicodeRun, BothUnicodeFormsOfJisX0208) {
+    IpaGothicMap map;
+    const struct {
+        long nJis, uCp932, uJis;
+    } aCase[] = {
+        {0x2141, 0xFF5E, 0x301C}, {0x215D, 0xFF0D, 0x2212}, {0x2142, 0x2225, 0x2016},
+        {0x2171, 0xFFE0, 0x00A2}, {0x2172, 0xFFE1, 0x00A3}, {0x224C, 0xFFE2, 0x00AC},
+    };
+    for (const auto& c : aCase) {
+        SCOPED_TRACE("JIS " + std::to_string(c.nJis));
+        const BDF_GLYPH* pKanji = Find(s_aFont[2], c.nJis);
+        const BDF_GLYPH* pCp932 = Find(s_aFont[4], c.uCp932);
+        const BDF_GLYPH* pJis = Find(s_aFont[4], c.uJis);
+        ASSERT_TRUE(pKanji && pCp932 && pJis);
+        EXPECT_EQ(pKanji->aBits, pCp932->aBits);
+        EXPECT_EQ(18, pJis->nDWidth);
+        if (!map.Maps(c.uJis) || c.uJis < 0x100) { EXPECT_EQ(pKanji->aBits, pJis->aBits); }
+    }
+    EXPECT_EQ(nullptr, Find(s_aFont[2], 0x301C));  // the kanji file keeps its JIS codes
+}
+
+// The one-file font: the normal font's glyphs and the wide font's beyond
+// them, each with its advance, a character-cell font that FreeType reads
+// (u8g2's bdfconv, which Debian lacks, reads the same BDF).
+TEST_F(UnicodeRun, TheOneFileFontHoldsBothWidthsAndFreeTypeReadsIt) {
+    BDF_FONT merged;
+    std::string sError;
+    ASSERT_TRUE(ReadBdf(s_sDir + "/ipag.m18.bdf", merged, sError)) << sError;
+    EXPECT_EQ("\"C\"", merged.Property("SPACING"));
+    std::string sName = s_aFont[3].sFontName;  // the normal font's, with the average of both widths
+    sName.replace(sName.find("-c-90-"), 6, "-c-" + merged.Property("AVERAGE_WIDTH") + "-");
+    EXPECT_EQ(sName, merged.sFontName);
+    EXPECT_EQ(s_aFont[3].Property("FAMILY_NAME"), merged.Property("FAMILY_NAME"));
+    std::set<long> aCodes;
+    for (int iWide = 0; iWide < 2; ++iWide)
+        for (const BDF_GLYPH& g : s_aFont[3 + iWide].aGlyphs) {
+            if (!aCodes.insert(g.nCode).second) continue;  // the normal font's stays
+            const BDF_GLYPH* p = Find(merged, g.nCode);
+            ASSERT_NE(nullptr, p) << "U+" << std::hex << g.nCode;
+            EXPECT_EQ(g.aBits, p->aBits) << "U+" << std::hex << g.nCode;
+            EXPECT_EQ(g.nDWidth, p->nDWidth) << "U+" << std::hex << g.nCode;
+        }
+    EXPECT_EQ(aCodes.size(), merged.aGlyphs.size());
+
+    FT_Library library;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    FT_Face face;
+    ASSERT_EQ(0, FT_New_Face(library, (s_sDir + "/ipag.m18.bdf").c_str(), 0, &face));
+    const struct {
+        unsigned long u;
+        long nAdvance;
+    } aCase[] = {{0x41, 9}, {0x03B1, 9}, {0x2500, 9}, {0x65E5, 18}, {0x3042, 18}, {0xFF71, 9}};
+    for (const auto& c : aCase) {
+        FT_UInt iGlyph = FT_Get_Char_Index(face, c.u);
+        ASSERT_NE(0u, iGlyph) << std::hex << c.u;
+        ASSERT_EQ(0, FT_Load_Glyph(face, iGlyph, FT_LOAD_DEFAULT));
+        EXPECT_EQ(c.nAdvance, face->glyph->advance.x >> 6) << std::hex << c.u;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+// A glyph the font has that reaches outside the cell is named after the
+// run: FULLWIDTH MACRON's one row lies above IPA Gothic's realised ascent
+// at 9 x 18. The run still succeeds, and its files stay as they are.
+TEST(UnicodeRunReport, GlyphsThatLoseInkAreNamedOnStandardError) {
+    const std::string sDir = MakeTempDir();
+    const std::string sCmd = std::string("'") + std::getenv("TOBAXIL_BINARY_DIR") +
+                             "/tobaxil-batch' --font='IPA Gothic' -x 9 -y 18 --name=ipag --output-dir='" + sDir +
+                             "' --unicode >/dev/null 2>'" + sDir + "/err.txt'";
+    const int n = std::system(sCmd.c_str());
+    ASSERT_TRUE(n != -1 && WIFEXITED(n) && WEXITSTATUS(n) == 0);
+    const std::string sErr = ReadWhole(sDir + "/err.txt");
+    EXPECT_NE(std::string::npos, sErr.find("glyphs of the Unicode files reach outside the cell and lose ink there:"))
+        << sErr;
+    EXPECT_NE(std::string::npos, sErr.find(" U+FFE3")) << sErr;
+    EXPECT_EQ(std::string::npos, sErr.find(" U+65E5")) << sErr;
+    std::error_code ec;
+    fs::remove_all(sDir, ec);
+}
+
+// Box drawing and blocks are the drawn ones, one cell in the normal font
+// and two in the wide one, of the files' height.
+TEST_F(UnicodeRun, BoxDrawingIsDrawnForTheCells) {
+    for (char32_t u : {0x2500, 0x253C, 0x2551, 0x256D, 0x2588, 0x2592}) {
+        for (int iWide = 0; iWide < 2; ++iWide) {
+            SCOPED_TRACE("U+" + std::to_string((unsigned)u) + (iWide ? " wide" : " normal"));
+            const BDF_GLYPH* p = Find(s_aFont[3 + iWide], (long)u);
+            ASSERT_NE(nullptr, p);
+            std::vector<unsigned char> aWant;
+            ASSERT_TRUE(DrawBoxGlyph(u, iWide ? 18 : 9, 18, aWant));
+            EXPECT_EQ(aWant, p->aBits);
+            EXPECT_EQ(iWide ? 18 : 9, p->nDWidth);
+            EXPECT_EQ(Find(s_aFont[3 + iWide], iWide ? 0x3000 : 0x20)->nY, p->nY);
+        }
     }
 }
 
@@ -295,15 +519,32 @@ TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
 
 // The wide file is made straight from the zenkaku file's text, its
 // records formatted in stretches side by side: the text of the font made
-// of the records read, and the file the run wrote.
+// of the records read, and the file the run wrote, when made with the
+// font's code points and the run's renderings of the characters beyond
+// the zenkaku file (taken here from that file).
 TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
     const BDF_FONT* apSource[3] = {nullptr, nullptr, &s_aFont[2]};
     const int anCodePage[3] = {0, 0, 932};
+    IpaGothicMap map;
+    RUN_CODE_POINTS run;
+    for (long u : map.All()) run.aMapped.emplace_back((char32_t)u, (char32_t)u);
+    std::set<long> aZenkaku;
+    for (const BDF_GLYPH& g : s_aFont[2].aGlyphs) aZenkaku.insert(CodePointOfJis(g.nCode));
+    // The run renders on the rows of its files; the wide file moves every
+    // glyph to the font's baseline.
+    const int nShift = Find(s_aFont[4], 0x3000)->nY - Find(s_aFont[2], 0x2121)->nY;
+    std::string sRecords;
+    for (BDF_GLYPH g : s_aFont[4].aGlyphs) {
+        if (aZenkaku.count(g.nCode) || IsDrawnBoxChar((char32_t)g.nCode)) continue;
+        g.nY -= nShift;
+        AppendBdfRecord(sRecords, g, g.nCode);
+    }
+    run.apRecords[1] = std::make_shared<const std::string>(sRecords);
     BDF_FONT normal, wide;
     std::string sText;
     const FONT_FACTS facts = FontFactsFromTables(15, IpaGothicTable(FT_MAKE_TAG('n', 'a', 'm', 'e')),
                                                  IpaGothicTable(FT_MAKE_TAG('O', 'S', '/', '2')));
-    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText, &facts, "ipag");
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, &sText, &facts, "ipag", &run);
     EXPECT_EQ(FormatBdf(wide), sText);
     EXPECT_TRUE(ReadWhole(s_sDir + "/ipag.w18.bdf") == sText) << "ipag.w18.bdf differs from the text made";
 }
@@ -320,7 +561,6 @@ TEST_F(UnicodeRun, NamesAndMetricsSuitXterm) {
     EXPECT_EQ(normal.Property("FONT_ASCENT"), wide.Property("FONT_ASCENT"));
     EXPECT_EQ(normal.nBoxH, wide.nBoxH);
     EXPECT_EQ("12288", wide.Property("DEFAULT_CHAR"));  // U+3000, from JIS 0x2121
-    for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(1, CellWidth(g.nCode)) << g.nCode;
     for (const BDF_GLYPH& g : normal.aGlyphs) ASSERT_EQ(9, g.nDWidth) << g.nCode;
     for (const BDF_GLYPH& g : wide.aGlyphs) ASSERT_EQ(18, g.nDWidth) << g.nCode;
 }
@@ -344,9 +584,10 @@ TEST_F(UnicodeRun, BaselineNamesAndNoticeAreTheFontsOwn) {
         EXPECT_EQ(-3, made.nBoxY);
         EXPECT_EQ("\"ipa\"", made.Property("FOUNDRY"));
         EXPECT_EQ("\"IPAGothic ipag\"", made.Property("FAMILY_NAME"));
-        EXPECT_EQ("\"Copyright(c) Information-technology Promotion Agency, Japan (IPA), 2003-2011. You must accept "
-                  "\"\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"\" to use this product.\"",
-                  made.Property("COPYRIGHT"));
+        EXPECT_EQ(
+            "\"Copyright(c) Information-technology Promotion Agency, Japan (IPA), 2003-2011. You must accept "
+            "\"\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"\" to use this product.\"",
+            made.Property("COPYRIGHT"));
         EXPECT_EQ("\"http://ipafont.ipa.go.jp/ipa_font_license_v1.html\"", made.Property("NOTICE"));
         EXPECT_EQ("\"depends on the original font\"", source.Property("COPYRIGHT"));
         const BDF_GLYPH* pFrom = Find(source, i == 0 ? 0x41 : 0x467C);  // A, 日
@@ -432,6 +673,78 @@ TEST(UnicodeFonts, AlphabetWinsAndProportionalGlyphsGiveSpacingP) {
     EXPECT_TRUE(wide.aGlyphs.empty());
 }
 
+// What the run tells and renders beyond its files, on fonts of our own:
+// a code point the font does not map is left out, the run's renderings
+// fill the gaps (and replace the alphabet's where the run says so), the
+// zenkaku file's glyph wins in the wide font, the other JIS form gets the
+// code's glyph, and box drawing is drawn for each font's cell.
+TEST(UnicodeFonts, TheFontsCodePointsAndTheRunsRenderingsTakeTheirRanks) {
+    BDF_FONT alphabet = Font("-a-b-medium-r-normal--4-40-75-75-c-40-iso8859-1",
+                             {Glyph(0x20, 4, 0x00), Glyph(0x41, 4, 0x80), Glyph(0x99, 4, 0x40), Glyph(0xD7, 4, 0x20)});
+    BDF_FONT zenkaku =
+        Font("-a-b-medium-r-normal--4-40-75-75-c-80-jisx0208.1983-0",
+             {Glyph(0x2121, 8, 0x01), Glyph(0x2141, 8, 0x02), Glyph(0x2171, 8, 0x03), Glyph(0x2821, 8, 0x04)});
+    alphabet.nBoxH = zenkaku.nBoxH = 4;
+    RUN_CODE_POINTS run;
+    for (long u : {0x20, 0x41, 0xD7, 0x100, 0x3000, 0x4E00, 0xFF5E, 0xFFE0})
+        run.aMapped.emplace_back((char32_t)u, (char32_t)u);
+    std::string sNarrow, sWide;
+    AppendBdfRecord(sNarrow, Glyph(0x100, 4, 0x11), 0x100);
+    AppendBdfRecord(sNarrow, Glyph(0xD7, 4, 0x12), 0xD7);
+    AppendBdfRecord(sWide, Glyph(0x4E00, 8, 0x21), 0x4E00);
+    AppendBdfRecord(sWide, Glyph(0x3000, 8, 0x22), 0x3000);
+    run.apRecords[0] = std::make_shared<const std::string>(sNarrow);
+    run.apRecords[1] = std::make_shared<const std::string>(sWide);
+    const BDF_FONT* apSource[3] = {&alphabet, nullptr, &zenkaku};
+    const int anCodePage[3] = {1252, 0, 932};
+    BDF_FONT normal, wide;
+    MakeFonts(apSource, anCodePage, false, false, normal, wide, nullptr, nullptr, "", &run);
+
+    const struct {
+        bool bWide;
+        long u;
+        int nMark;  // the first row's byte; -1: left out
+    } aCase[] = {
+        {false, 0x41, 0x80},  {false, 0x2122, -1},  {false, 0xD7, 0x12},  {false, 0x100, 0x11},
+        {true, 0x3000, 0x01}, {true, 0x4E00, 0x21}, {true, 0xFF5E, 0x02}, {true, 0x301C, 0x02},
+        {true, 0xFFE0, 0x03}, {true, 0x00A2, 0x03}, {true, 0x0041, -1},   {true, 0x2016, -1},
+    };
+    for (const auto& c : aCase) {
+        SCOPED_TRACE(std::string(c.bWide ? "wide" : "normal") + " U+" + std::to_string(c.u));
+        const BDF_GLYPH* p = Find(c.bWide ? wide : normal, c.u);
+        if (c.nMark < 0) {
+            EXPECT_EQ(nullptr, p);
+            continue;
+        }
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(c.nMark, p->aBits[0]);
+    }
+    for (int iWide = 0; iWide < 2; ++iWide) {
+        const BDF_GLYPH* p = Find(iWide ? wide : normal, 0x2500);
+        ASSERT_NE(nullptr, p) << iWide;
+        std::vector<unsigned char> aWant;
+        ASSERT_TRUE(DrawBoxGlyph(0x2500, iWide ? 8 : 4, 4, aWant));
+        EXPECT_EQ(aWant, p->aBits) << iWide;
+    }
+}
+
+// bdftopcf refuses code points beyond the Basic Multilingual Plane (IPA
+// Gothic has JIS X 0213 kanji there): the text it is given leaves them out.
+TEST(UnicodeFonts, TheTextForBdftopcfKeepsTheBasicMultilingualPlane) {
+    BDF_FONT font = Font("-a-b-medium-r-normal--4-40-75-75-c-80-iso10646-1",
+                         {Glyph(0x4E00, 8, 0x01), Glyph(0x2000B, 8, 0x02), Glyph(0xFFFF, 8, 0x03)});
+    const std::string sText = FormatBdf(font);
+    BDF_FONT within;
+    std::string sError;
+    ASSERT_TRUE(ParseBdf(WithinBasicPlane(sText), "within", within, sError)) << sError;
+    ASSERT_EQ(2u, within.aGlyphs.size());
+    EXPECT_EQ(0x4E00, within.aGlyphs[0].nCode);
+    EXPECT_EQ(0xFFFF, within.aGlyphs[1].nCode);
+    EXPECT_NE(std::string::npos, WithinBasicPlane(sText).find("\nCHARS 2\n"));
+    font.aGlyphs.erase(font.aGlyphs.begin() + 1);
+    EXPECT_EQ(FormatBdf(font), WithinBasicPlane(FormatBdf(font)));  // nothing to leave out
+}
+
 // The made back-quote: the apostrophe mirrored over its cell, then its ink
 // rows turned upside down (half a turn), as the run makes 0x60.
 TEST(UnicodeFonts, BackQuoteIsTheApostropheTurnedByHalfATurn) {
@@ -479,7 +792,7 @@ TEST(CellWidth, FollowsEastAsianWidthAsXtermDoes) {
         {0x391, 1},  {0x2500, 1}, {0x25A0, 1}, {0x3000, 2}, {0x3042, 2}, {0x30FC, 2}, {0x4E00, 2}, {0x9FA0, 2},
         {0xFF01, 2}, {0xFF3C, 2}, {0xFF61, 1}, {0xFF71, 1}, {0xFF9F, 1}, {0xFFE0, 2}, {0xFFE5, 2}, {0xFFE8, 1},
     };
-    for (const auto& c : aCase) EXPECT_EQ(c.nCells, CellWidth(c.uCode)) << "U+" << std::hex << c.uCode;
+    for (const auto& c : aCase) EXPECT_EQ(c.nCells, Cells(c.uCode)) << "U+" << std::hex << c.uCode;
 }
 
 }  // namespace

@@ -157,11 +157,12 @@ whole "$home" ipag
 echo "ok: TERM at four moments, mkfontdir failing"
 
 # --- A full disk: a small file system (where one can be mounted) that holds
-# the earlier set but not a larger one, even alone.
+# the earlier set (9 x 18, some 1.6 MB with the Unicode fonts' whole
+# repertoire) but not a larger one (16 x 32, some 3 MB), even alone.
 case="disk full"
 home=$work/home-full
 mkdir -p "$home/.local/share"
-if [ -z "${TOBAXIL_FAULTS_NO_TMPFS:-}" ] && mount -t tmpfs -o size=1400k tmpfs "$home/.local/share" 2>/dev/null; then
+if [ -z "${TOBAXIL_FAULTS_NO_TMPFS:-}" ] && mount -t tmpfs -o size=2200k tmpfs "$home/.local/share" 2>/dev/null; then
   mounted=$home/.local/share
   run "$home" ipag
   expect_status 0
