@@ -183,39 +183,34 @@ bool Type(HWND hDlg, int idCtrl, const char* pszUtf8) {
     return true;
 }
 
-bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) {
+namespace {
+
+// Replaces an edit's text as a user does: a click in it, Home, Shift+End,
+// then the text typed or pasted from the clipboard (Delete for none).
+bool ReplaceText(HWND hDlg, int idCtrl, const char* pszUtf8, bool bPaste) {
     HWND hCtrl, hTop;
     std::string sCp932;
     if (!FindInputControl(hDlg, idCtrl, hCtrl, hTop) || !pszUtf8 || !kernel::Utf8ToCp932(pszUtf8, sCp932))
         return false;
+    if (bPaste && *pszUtf8 && !driver::Record()->SetClipboardText(pszUtf8)) return false;
     // Keys go to the window that has the focus when they arrive: the click
     // is handled first.
     if (!Click(hDlg, idCtrl)) return false;
     DispatchPending();
     KeyTo(hTop, VK_HOME);
     KeyTo(hTop, VK_END, user::MOD_SHIFT);
-    if (*pszUtf8) user::InputText(user::IdOf(hTop), pszUtf8);
-    else KeyTo(hTop, VK_DELETE);
+    if (!*pszUtf8) KeyTo(hTop, VK_DELETE);
+    else if (bPaste) KeyTo(hTop, 'V', user::MOD_CTRL);
+    else user::InputText(user::IdOf(hTop), pszUtf8);
     DispatchPending();
     return true;
 }
 
-bool Paste(HWND hDlg, int idCtrl, const char* pszUtf8) {
-    HWND hCtrl, hTop;
-    std::string sCp932;
-    if (!FindControl(hDlg, idCtrl, hCtrl, hTop) || !IsWindowEnabled(hCtrl) || !pszUtf8 ||
-        !kernel::Utf8ToCp932(pszUtf8, sCp932))
-        return false;
-    if (*pszUtf8 && !driver::Record()->SetClipboardText(pszUtf8)) return false;
-    if (!Click(hDlg, idCtrl)) return false;
-    DispatchPending();
-    KeyTo(hTop, VK_HOME);
-    KeyTo(hTop, VK_END, user::MOD_SHIFT);
-    if (*pszUtf8) KeyTo(hTop, 'V', user::MOD_CTRL);
-    else KeyTo(hTop, VK_DELETE);
-    DispatchPending();
-    return true;
-}
+}  // namespace
+
+bool Retype(HWND hDlg, int idCtrl, const char* pszUtf8) { return ReplaceText(hDlg, idCtrl, pszUtf8, false); }
+
+bool Paste(HWND hDlg, int idCtrl, const char* pszUtf8) { return ReplaceText(hDlg, idCtrl, pszUtf8, true); }
 
 bool Compose(const char* pszUtf8) {
     HWND hTop = GetActiveWindow();
