@@ -142,7 +142,7 @@ int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
 }
 
 void BeginExport(const EXPORT_OPTIONS& o) {
-    if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
+    EXPORT_SetAfterRun(o.fuWhat);
 }
 
 int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {

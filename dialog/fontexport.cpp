@@ -14,6 +14,10 @@ static const char szKeyUnicode[] = "UnicodeFiles";
 static HMENU hExportMenu = 0;
 static BOOL bUnicodeFiles = 0;
 static UINT fuAfterRun = 0;  // set by tobaxil-batch
+static BOOL bBatch = 0;      // no menu entry asks for an export after the run
+
+// The runs keep their files' texts while an export can follow them.
+static void TellKeepTexts() { ExportRunKeepTexts(!bBatch || fuAfterRun != 0 || bUnicodeFiles); }
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
@@ -30,6 +34,7 @@ static int CodePageOf(short nCharSet) {
 void EXPORT_AppendMenu(HMENU hMenu) {
     hExportMenu = hMenu;
     bUnicodeFiles = GetPrivateProfileInt(szSection, szKeyUnicode, 0, szIniFileName) != 0;
+    TellKeepTexts();
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING | (bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED), IDM_UNICODE, "&Unicode files");
     AppendMenu(hMenu, MF_STRING, IDM_INSTALL, "&Install fonts...");
@@ -99,7 +104,11 @@ static int NamedFilesThere(char* pszReport, int cbReport) {
     return 1;
 }
 
-void EXPORT_SetAfterRun(UINT fuWhat) { fuAfterRun = fuWhat; }
+void EXPORT_SetAfterRun(UINT fuWhat) {
+    fuAfterRun = fuWhat;
+    bBatch = 1;
+    TellKeepTexts();
+}
 
 static char szAfterRunError[300];
 
@@ -141,6 +150,7 @@ void EXPORT_AfterRun(HWND hDlg) {
 
 static void ToggleUnicodeFiles() {
     bUnicodeFiles = !bUnicodeFiles;
+    TellKeepTexts();
     CheckMenuItem(hExportMenu, IDM_UNICODE, bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED);
     WritePrivateProfileString(szSection, szKeyUnicode, bUnicodeFiles ? "1" : "0", szIniFileName);
 }

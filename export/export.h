@@ -16,6 +16,9 @@
 // zenkaku) gets bytes as written to its stream; it is complete and renamed
 // to the native path pszNative; it was dropped (stopped, failed).
 void ExportRunBegin(void);
+// Whether runs from now on keep their files' texts (1, the default): 0
+// where no export can follow a run, so that a run holds none of them.
+void ExportRunKeepTexts(int bKeep);
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb);
 void ExportRunFileDone(int iFile, const char* pszNative);
 void ExportRunFileDrop(int iFile);

@@ -18,6 +18,7 @@ struct RUN_FILE {
 };
 
 std::mutex s_mutex;
+bool s_bKeepTexts = true;  // the three files' (the records at code points are kept in any case)
 RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
 std::vector<std::pair<char32_t, char32_t>> s_aMapped;
 std::vector<unsigned long> s_aInkLost;  // in the order found, each once
@@ -60,6 +61,11 @@ void ExportRunCodePoints(const unsigned long* pRanges, int nRanges) {
             fontexport::s_aMapped.emplace_back((char32_t)pRanges[2 * i], (char32_t)pRanges[2 * i + 1]);
 }
 
+void ExportRunKeepTexts(int bKeep) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    fontexport::s_bKeepTexts = bKeep != 0;
+}
+
 void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
@@ -69,13 +75,14 @@ void ExportRunBegin(void) {
 
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
-    if (fontexport::RUN_FILE* p = FileOf(iFile)) p->sText.append(pch, cb);
+    fontexport::RUN_FILE* p = FileOf(iFile);
+    if (p && (iFile >= 3 || fontexport::s_bKeepTexts)) p->sText.append(pch, cb);
 }
 
 void ExportRunFileDone(int iFile, const char* pszNative) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     fontexport::RUN_FILE* p = FileOf(iFile);
-    if (!p) return;
+    if (!p || !fontexport::s_bKeepTexts) return;
     p->pDone = std::make_shared<const std::string>(std::move(p->sText));
     p->sText = std::string();
     p->sPath = pszNative ? pszNative : "";

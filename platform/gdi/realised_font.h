@@ -105,6 +105,16 @@ private:
     void SetCachedIndex(uint16_t nCode, int32_t i);
     std::vector<Glyph> m_aGlyphs;
     std::vector<uint8_t> m_aPool;
+    // Code points asked for in order: workers render the next ones the font
+    // maps ahead of the run. The ordinal of u among those (-1: none, or no
+    // look-ahead).
+    int CodePointAheadFrom(char32_t u);
+    char32_t m_uLastCodePointMiss = 0xFFFFFFFF;
+    int m_nCodePointStreak = 0;
+    int m_nCodePointWorkers = 0;
+    int m_nCodePointsRequested = 0;
+    std::vector<std::pair<char32_t, uint32_t>> m_aMappedCodePoints;  // with their glyph indices
+    std::unique_ptr<LookAhead> m_pCodePointAhead;
     // The last code point rendered: measured, boxed and drawn in turn.
     char32_t m_uLastCodePoint = 0xFFFFFFFF;
     bool m_bLastMapped = false;

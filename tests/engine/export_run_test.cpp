@@ -83,6 +83,23 @@ TEST_F(ExportOfTheRun, FilesPutInTheRunsPlaceDoNotReachTheExport) {
         EXPECT_TRUE(ReadWhole(ref.File(sName)) == ReadWhole(dir.File(sName))) << sName << " is not the run's";
 }
 
+// Where no export can follow (tobaxil-batch without one), a run keeps none
+// of its files' texts; where one can, it keeps each completed file's.
+TEST_F(ExportOfTheRun, ARunKeepsItsTextsOnlyWhereAnExportCanFollow) {
+    for (int bKeep : {0, 1}) {
+        SCOPED_TRACE(bKeep ? "kept" : "not kept");
+        ExportRunKeepTexts(bKeep);
+        TempDir dir;
+        auto pWork = MakeIpaWork(dir.Dos());
+        RunToEnd(*pWork);
+        pWork->fcwork.Cleanup();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(bKeep, ExportRunFileKept(i, dir.File(pWork->aszFileName[i]).c_str())) << pWork->aszFileName[i];
+        EXPECT_GT(ReadWhole(dir.File("ipag.k18")).size(), 1000000u);
+    }
+    ExportRunKeepTexts(1);
+}
+
 // A file the run did not complete is not taken from the folder after it.
 TEST_F(ExportOfTheRun, AFileTheRunDidNotWriteIsRefused) {
     TempDir dir;

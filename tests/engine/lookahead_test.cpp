@@ -1,9 +1,12 @@
 // Look-ahead rendering leaves the files as they are: a run writes the same
 // bytes with the look-ahead off, on one core and on all cores, and a stop
-// while workers render ahead leaves what a stop without them leaves.
+// while workers render ahead leaves what a stop without them leaves; the
+// glyphs rendered by code point beyond the files are the same too.
 #include "engine_support.h"
 #include "gdi/gdi_surface.h"
 #include "gdi/glyph_lookahead.h"
+#include "export/export.h"
+#include "export/run_files.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,36 @@ RunFiles ConvertWith(int nWorkers, int nStopAfter = -1) {
     return r;
 }
 
+// What a run renders by code point for the Unicode files after its three
+// files: the narrow and wide records and the report of ink lost.
+struct CodePointRun {
+    std::string asRecords[2];
+    std::string sInkLost;
+    long nTaken = 0;
+};
+
+CodePointRun CodePointsWith(int nWorkers, int nX, int nY) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(nWorkers);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos(), nX, nY);
+    RunToEnd(*pWork);
+    const int anCodePage[3] = {1252, 932, 932};
+    CodePointRun r;
+    const long nTakenBefore = gdi::LookAheadGlyphsTaken();
+    EXPECT_EQ(1, pWork->CodePointConv(anCodePage));
+    r.nTaken = gdi::LookAheadGlyphsTaken() - nTakenBefore;
+    pWork->fcwork.Cleanup();
+    const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
+    for (int i = 0; i < 2; ++i)
+        if (run.apRecords[i]) r.asRecords[i] = *run.apRecords[i];
+    char szReport[4096];
+    ExportInkLostReport(szReport, sizeof(szReport));
+    r.sInkLost = szReport;
+    gdi::SetLookAheadWorkers(-1);
+    return r;
+}
+
 class LookAheadTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallHost(); }
@@ -123,6 +156,23 @@ TEST_F(LookAheadTest, StopDuringTheLookAheadLeavesTheFilesOfAStopWithoutIt) {
     // Nothing of the stopped look-ahead reaches the next run.
     const RunFiles ref = ConvertWith(0), next = ConvertWith(2);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(next.asFiles[i] == ref.asFiles[i]) << apszFile[i] << " differs";
+}
+
+// Workers render the code points ahead of the run as they render its
+// files' glyphs; the records are those of the run alone, at a small size
+// and at one where glyphs reach out of narrow cells (cut ones drawn from
+// the half-width font).
+TEST_F(LookAheadTest, CodePointGlyphsAreTheSameWithWorkersAndWithout) {
+    for (auto [nX, nY] : {std::pair{9, 18}, std::pair{12, 24}}) {
+        SCOPED_TRACE(std::to_string(nX) + "x" + std::to_string(nY));
+        const CodePointRun ref = CodePointsWith(0, nX, nY);
+        ASSERT_GT(ref.asRecords[0].size(), 10000u);
+        ASSERT_GT(ref.asRecords[1].size(), 100000u);
+        const CodePointRun with = CodePointsWith(3, nX, nY);
+        EXPECT_GT(with.nTaken, 1000) << "the workers rendered next to nothing";
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(with.asRecords[i] == ref.asRecords[i]) << (i ? "wide" : "narrow");
+        EXPECT_EQ(with.sInkLost, ref.sInkLost);
+    }
 }
 
 }  // namespace
