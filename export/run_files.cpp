@@ -19,7 +19,7 @@ struct RUN_FILE {
 
 std::mutex s_mutex;
 bool s_bKeepTexts = true;  // the three files' (the records at code points are kept in any case)
-RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
+RUN_FILE s_aFile[5];       // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
 std::vector<std::pair<char32_t, char32_t>> s_aMapped;
 std::vector<unsigned long> s_aInkLost;  // in the order found, each once
 

@@ -273,7 +273,8 @@ void LookAhead::Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatc
     State& st = *m_pState;
     std::vector<Job> aJobs;
     for (auto& aCodes : aBatches) {
-        std::erase_if(aCodes, [&](const std::pair<int, uint32_t>& c) { return c.first < 0 || c.first >= st.nOrdinals; });
+        std::erase_if(aCodes,
+                      [&](const std::pair<int, uint32_t>& c) { return c.first < 0 || c.first >= st.nOrdinals; });
         if (aCodes.empty()) continue;
         for (int nBlock = aCodes.front().first / State::kBlock; nBlock <= aCodes.back().first / State::kBlock; ++nBlock)
             if (!st.apSlots[nBlock]) st.apSlots[nBlock] = std::make_unique<State::Slot[]>(State::kBlock);

@@ -454,7 +454,8 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
     // code points of a run beyond its files do, with gaps no longer than
     // the font's own.
     constexpr char32_t kGap = 64;
-    const bool bInOrder = m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss && u <= m_uLastCodePointMiss + kGap;
+    const bool bInOrder =
+        m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss && u <= m_uLastCodePointMiss + kGap;
     m_nCodePointStreak = bInOrder ? m_nCodePointStreak + 1 : 0;
     m_uLastCodePointMiss = u;
     constexpr int kStreakToStart = 16;
@@ -470,13 +471,14 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
         m_pCodePointAhead = std::make_unique<LookAhead>(m_recipe, (int)m_aMappedCodePoints.size());
         m_nCodePointsRequested = 0;
     }
-    const auto it = std::lower_bound(m_aMappedCodePoints.begin(), m_aMappedCodePoints.end(),
-                                     std::make_pair(u, (uint32_t)0));
+    const auto it =
+        std::lower_bound(m_aMappedCodePoints.begin(), m_aMappedCodePoints.end(), std::make_pair(u, (uint32_t)0));
     if (it == m_aMappedCodePoints.end() || it->first != u) return -1;
     const int nOrdinal = (int)(it - m_aMappedCodePoints.begin());
     const int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
-    auto aBatches = LookAheadBatches(nOrdinal, (int)m_aMappedCodePoints.size(), m_nCodePointWorkers, nBatch,
-                                     &m_nCodePointsRequested, [this](int n) { return m_aMappedCodePoints[(size_t)n].second; });
+    auto aBatches =
+        LookAheadBatches(nOrdinal, (int)m_aMappedCodePoints.size(), m_nCodePointWorkers, nBatch,
+                         &m_nCodePointsRequested, [this](int n) { return m_aMappedCodePoints[(size_t)n].second; });
     if (!aBatches.empty()) m_pCodePointAhead->Request(std::move(aBatches));
     return nOrdinal;
 }
