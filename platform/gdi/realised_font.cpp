@@ -328,7 +328,7 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
-bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits) {
+bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, const std::vector<uint8_t>*& pBits) {
     if (u != m_uLastCodePoint) {
         LoadBlankAdvance();
         m_uLastCodePoint = u;
@@ -349,7 +349,7 @@ bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aB
         }
     }
     g = m_lastCodePointGlyph;
-    aBits = m_aLastCodePointBits;
+    pBits = &m_aLastCodePointBits;
     return m_bLastMapped;
 }
 

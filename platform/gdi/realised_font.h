@@ -39,10 +39,11 @@ public:
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
     const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
-    // The glyph of a Unicode code point, rendered into aBits (only the last
-    // one is kept: a run asks for each in turn); false, g blank, for a code point
-    // the font does not map or a font whose cmap is not Unicode.
-    bool CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits);
+    // The glyph of a Unicode code point and its image (valid until the next
+    // code point is asked for: only the last one is kept, as a run asks for
+    // each in turn); false, g blank, for a code point the font does not map
+    // or a font whose cmap is not Unicode.
+    bool CodePointGlyph(char32_t u, Glyph& g, const std::vector<uint8_t>*& pBits);
     // The code points the font maps (Unicode cmaps only), as ascending
     // ranges of first and last.
     std::vector<std::pair<char32_t, char32_t>> MappedRanges() const;

@@ -182,16 +182,17 @@ int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges) {
 DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint) {
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return 0;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!f || !f->CodePointGlyph(dwCodePoint, g, pBits)) return 0;
     return (DWORD)MAKELONG(std::clamp(g.nAdvance + f->Metrics().tmOverhang, 0, 0xFFFF), f->Metrics().tmHeight);
 }
 
 BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk) {
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, pBits)) return FALSE;
+    const std::vector<uint8_t>& aBits = *pBits;
     const int nPitch = (g.nWidth + 7) / 8;
     int x1 = g.nWidth, x2 = -1, y1 = g.nRows, y2 = -1;
     // Byte by byte: only a row's first and last bytes with ink are looked
@@ -218,8 +219,9 @@ BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint) {
     DcObj* dc = GetDc(hdc);
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!dc || !f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!dc || !f || !f->CodePointGlyph(dwCodePoint, g, pBits)) return FALSE;
+    const std::vector<uint8_t>& aBits = *pBits;
     auto t = TargetOf(hdc);
     if (!t) return TRUE;
     const TEXTMETRIC& tm = f->Metrics();
