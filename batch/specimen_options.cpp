@@ -149,15 +149,15 @@ int WriteSpecimen(const SPECIMEN_OPTIONS& o, bool bQuiet) {
     DeleteObject(hbm);
     if (!bSaved) return Fail("cannot write '" + o.sPng + "'" + (nErr ? std::string(": ") + std::strerror(nErr) : ""));
     if (bQuiet) return 0;
-    char szRange[64];
-    std::snprintf(szRange, sizeof szRange, "%0*lX-%0*lX", SpecimenCodeDigits(), SpecimenPageFirst(iPage),
-                  SpecimenCodeDigits(), SpecimenPageFirst(iPage) + 255);
+    char szFirst[16], szLast[16];
+    SpecimenCodeText(SpecimenPageFirst(iPage), szFirst, sizeof szFirst);
+    SpecimenCodeText(SpecimenPageFirst(iPage) + 255, szLast, sizeof szLast);
     std::string sLine = "glyph table of " + std::string(SpecimenName()) + ", page " + std::to_string(iPage + 1) +
-                        " of " + std::to_string(nPages) + " (" + (SpecimenUnicode() ? "U+" : "") + szRange + "), in " +
-                        o.sPng;
+                        " of " + std::to_string(nPages) + " (" + szFirst + "-" + (szLast + (SpecimenUnicode() ? 2 : 0)) +
+                        "), in " + o.sPng;
     if (SpecimenUnicode()) {
-        std::vector<char> aRanges((size_t)SpecimenRanges(1, nullptr, 0) + 1);
-        SpecimenRanges(1, aRanges.data(), (int)aRanges.size());
+        std::vector<char> aRanges((size_t)SpecimenRanges(nullptr, 0) + 1);
+        SpecimenRanges(aRanges.data(), (int)aRanges.size());
         sLine += "; it holds " + std::string(aRanges.data());
     }
     std::printf("%s\n", sLine.c_str());

@@ -49,13 +49,15 @@ static void ShowPage(HWND hDlg, int iNew) {
     iPage = iNew;
     GLYPHTABLE_Layout(&layout);
     hbmPage = GLYPHTABLE_Render(iPage);
-    char szText[120];
+    char szText[120], szFirst[16], szLast[16];
+    SpecimenCodeText(SpecimenPageFirst(iPage), szFirst, sizeof(szFirst));
+    SpecimenCodeText(SpecimenPageFirst(iPage) + 255, szLast, sizeof(szLast));
     if (hbmPage == 0)
         snprintf(szText, sizeof(szText), "Page %d of %d is too large to show (%d x %d pixels)", iPage + 1, nPages,
                  layout.cxPage, layout.cyPage);
     else
-        snprintf(szText, sizeof(szText), "Page %d of %d (%0*lX-%0*lX); Page Up, Page Down", iPage + 1, nPages,
-                 SpecimenCodeDigits(), SpecimenPageFirst(iPage), SpecimenCodeDigits(), SpecimenPageFirst(iPage) + 255);
+        snprintf(szText, sizeof(szText), "Page %d of %d (%s-%s); Page Up, Page Down", iPage + 1, nPages, szFirst,
+                 szLast + (SpecimenUnicode() ? 2 : 0));
     ShowPageText(hDlg, szText);
     ClampScroll();
     InvalidateRect(hDlg, &rcView, TRUE);
@@ -76,7 +78,7 @@ static void OpenSelected(HWND hDlg) {
     }
     int cb = snprintf(szRanges, sizeof(szRanges), "%s holds ", SpecimenName());
     if (cb < 0 || cb >= (int)sizeof(szRanges)) cb = 0;
-    int nAll = SpecimenRanges(SpecimenUnicode(), szRanges + cb, (int)sizeof(szRanges) - cb);
+    int nAll = SpecimenRanges(szRanges + cb, (int)sizeof(szRanges) - cb);
     if (cb + nAll >= (int)sizeof(szRanges) - 1) lstrcpy(szRanges + sizeof(szRanges) - 5, "...");
     SetDlgItemText(hDlg, IDC_GT_RANGES, szRanges);
     ShowPage(hDlg, 0);
@@ -172,8 +174,14 @@ BOOL GLYPHWINDOW_OnSysCommand(HWND hDlg, WPARAM idCommand) {
         SetFocus(hWndTable);
         return 1;
     }
-    if (CreateDialog(hInstance, "GlyphTable", hDlg, (DLGPROC)GLYPHTABLEDLGPROC) == 0)
+    HWND hTable = CreateDialog(hInstance, "GlyphTable", hDlg, (DLGPROC)GLYPHTABLEDLGPROC);
+    if (hTable == 0) {
         MessageBox(hDlg, "Can't make window", szAppName, MB_ICONSTOP | MB_OK);
+        return 1;
+    }
+    ShowWindow(hTable, SW_SHOW);
+    HWND hFirst = GetNextDlgTabItem(hTable, 0, FALSE);
+    SetFocus(hFirst ? hFirst : hTable);
     return 1;
 }
 

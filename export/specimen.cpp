@@ -61,25 +61,29 @@ int SpecimenCodeDigits(void) {
 
 namespace {
 
+// A code as the file's texts show it: with the file's digits, or for a
+// Unicode file as U+ and at least four digits.
+std::string CodeText(long nCode) {
+    char sz[24];
+    if (SpecimenUnicode()) std::snprintf(sz, sizeof sz, "U+%04lX", nCode);
+    else std::snprintf(sz, sizeof sz, "%0*lX", SpecimenCodeDigits(), nCode);
+    return sz;
+}
+
 // The ranges of codes held in [nFirst, nLast].
-int Ranges(long nFirst, long nLast, int bPrefix, char* pszText, int cbText) {
+int Ranges(long nFirst, long nLast, char* pszText, int cbText) {
     const std::vector<fontexport::BDF_GLYPH>& a = s_open.font.aGlyphs;
     auto it = std::lower_bound(a.begin(), a.end(), nFirst,
                                [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
     std::string s;
-    char sz[40];
-    const char* pszPrefix = bPrefix ? "U+" : "";
     while (it != a.end() && it->nCode <= nLast) {
         const long nStart = it->nCode;
         long nEnd = nStart;
         while (it + 1 != a.end() && (it + 1)->nCode == nEnd + 1 && nEnd + 1 <= nLast) ++it, ++nEnd;
         ++it;
-        const int nDigits = SpecimenCodeDigits();
-        if (nStart == nEnd) std::snprintf(sz, sizeof sz, "%s%s%0*lX", s.empty() ? "" : " ", pszPrefix, nDigits, nStart);
-        else
-            std::snprintf(sz, sizeof sz, "%s%s%0*lX-%0*lX", s.empty() ? "" : " ", pszPrefix, nDigits, nStart, nDigits,
-                          nEnd);
-        s += sz;
+        if (!s.empty()) s += ' ';
+        s += CodeText(nStart);
+        if (nEnd != nStart) s += "-" + CodeText(nEnd).substr(SpecimenUnicode() ? 2 : 0);
     }
     Say(s, pszText, cbText);
     return (int)s.size();
@@ -175,13 +179,19 @@ int SpecimenUnicode(void) {
     return strcasecmp(s.c_str(), "\"iso10646\"") == 0 ? 1 : 0;
 }
 
-int SpecimenPageRanges(int iPage, int bPrefix, char* pszText, int cbText) {
+int SpecimenCodeText(long nCode, char* pszText, int cbText) {
+    const std::string s = CodeText(nCode);
+    Say(s, pszText, cbText);
+    return (int)s.size();
+}
+
+int SpecimenPageRanges(int iPage, char* pszText, int cbText) {
     if (iPage < 0 || iPage >= SpecimenPages()) {
         Say("", pszText, cbText);
         return 0;
     }
     const long nFirst = SpecimenPageFirst(iPage);
-    return Ranges(nFirst, nFirst + 255, bPrefix, pszText, cbText);
+    return Ranges(nFirst, nFirst + 255, pszText, cbText);
 }
 
-int SpecimenRanges(int bPrefix, char* pszText, int cbText) { return Ranges(0, 0x7FFFFFFF, bPrefix, pszText, cbText); }
+int SpecimenRanges(char* pszText, int cbText) { return Ranges(0, 0x7FFFFFFF, pszText, cbText); }

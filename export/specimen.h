@@ -53,9 +53,12 @@ int SpecimenUnicode(void);
 // The hexadecimal digits its codes are shown with: 2 for codes up to FF,
 // 4 up to FFFF and for Unicode files, else 6.
 int SpecimenCodeDigits(void);
-// The codes of page iPage that hold glyphs, as ranges ("2221-227E 2321"),
-// in hexadecimal with bPrefix "U+" before each; cut to cbText. The length
-// of the whole text.
-int SpecimenPageRanges(int iPage, int bPrefix, char* pszText, int cbText);
+// A code as the texts below show it: with the file's digits, or for a
+// Unicode file as "U+" and at least four digits ("U+00A7", "U+2A6B2").
+// Cut to cbText; the length of the whole text.
+int SpecimenCodeText(long nCode, char* pszText, int cbText);
+// The codes of page iPage that hold glyphs, as ranges ("2221-227E 2321",
+// "U+00A1-00A4 U+00A7"); cut to cbText. The length of the whole text.
+int SpecimenPageRanges(int iPage, char* pszText, int cbText);
 // The same for every page of the file.
-int SpecimenRanges(int bPrefix, char* pszText, int cbText);
+int SpecimenRanges(char* pszText, int cbText);

@@ -1,0 +1,146 @@
+// The system menu's Glyph table window, used as a user would (Alt+Space and
+// the entry's mnemonic, the file box, Page Down, Page Up, Escape): before
+// a run it says there is nothing to show; after one it offers the run's
+// files, pages the zenkaku file and shows the very pixels that
+// tobaxil-batch --specimen writes, and closes without ending the dialog.
+#include "harness.h"
+
+#include "dialog/glyphtable.h"
+#include "dialog/glyphwindow.h"
+#include "export/specimen.h"
+#include "user/input.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string TableText(int idControl) {
+    char sz[300] = "";
+    GetDlgItemText(GLYPHWINDOW_Window(), idControl, sz, sizeof(sz));
+    return dlgtest::Utf8(sz);
+}
+
+using Steps = std::vector<std::function<void()>>;
+
+// The steps that open the window from the system menu.
+void AddOpening(Steps& aSteps) {
+    aSteps.push_back([] { ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT)); });
+    aSteps.push_back([] { ASSERT_TRUE(headless::Key('G')); });
+    aSteps.push_back([] { ASSERT_NE(nullptr, GLYPHWINDOW_Window()); });
+}
+
+// The row of the window's surface from which on it shows page iPage's
+// picture, as far as the window reaches, from the picture's point (xFrom,
+// yFrom) on; -1 when it is not shown.
+int PageRowInWindow(int iPage, int xFrom = 0, int yFrom = 0) {
+    HBITMAP hbm = GLYPHTABLE_Render(iPage);
+    BITMAP bm;
+    if (!hbm || !GetObject(hbm, sizeof(bm), &bm)) return -1;
+    std::vector<uint32_t> aPage((size_t)bm.bmWidth * bm.bmHeight);
+    GetBitmapBits(hbm, (LONG)(aPage.size() * 4), aPage.data());
+    DeleteObject(hbm);
+    const gdi::Surface* s = headless::Surface(GLYPHWINDOW_Window());
+    if (!s) return -1;
+    const int cx = std::min(s->nWidth, bm.bmWidth - xFrom);
+    for (int y0 = 0; y0 + 200 <= s->nHeight; ++y0) {
+        const int cy = std::min(s->nHeight - y0, bm.bmHeight - yFrom);
+        bool bSame = true;
+        for (int y = 0; y < cy && bSame; ++y)
+            for (int x = 0; x < cx && bSame; ++x)
+                bSame = (s->aPixels[(size_t)(y0 + y) * s->nWidth + x] & 0xFFFFFF) ==
+                        (aPage[(size_t)(yFrom + y) * bm.bmWidth + xFrom + x] & 0xFFFFFF);
+        if (bSame) return y0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+DIALOG_TEST(GlyphTable, BeforeARunTheWindowSaysSoAndEscapeClosesIt) {
+    Steps aSteps = {[] { headless::AdvanceClock(600); }};
+    AddOpening(aSteps);
+    aSteps.push_back([] {
+        EXPECT_EQ("The last run wrote no files: convert a font first", TableText(IDC_GT_PAGE));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GLYPHWINDOW_Window(), IDC_GT_FILE)));
+        // A dialog of the main window: the main dialog is its owner.
+        EXPECT_EQ(hWndRoot, GetParent(GLYPHWINDOW_Window()));
+        ASSERT_TRUE(headless::Key(VK_ESCAPE));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(nullptr, GLYPHWINDOW_Window());
+        ASSERT_TRUE(IsWindow(hWndRoot));
+        headless::Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}
+
+DIALOG_TEST(GlyphTable, AfterARunItPagesTheFilesAndShowsTheTablesPixels) {
+    ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
+    dlgtest::WriteSettings("[MAIN]\nOutDir=out\nFontName=gt\n");
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    static HWND hTable = 0;
+    static int yPage = -1;
+    Steps aSteps = {
+        [] { headless::AdvanceClock(600); },
+        [] {
+            ASSERT_TRUE(headless::SelectComboRow(dlgwork.hDlg, IDC_FONT,
+                                                 dlgtest::FindComboRow(IDC_FONT, dlgtest::kIpaGothic)));
+        },
+        [] { headless::AdvanceClock(600); },
+        [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_DEFAULT)); },  // the three files in the font's sets
+        [] { headless::AdvanceClock(600); },
+        [] {
+            headless::ClearMessageBoxes();
+            ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
+        },
+        [] {
+            ASSERT_EQ(0, bConvert);
+            ASSERT_EQ((std::vector<std::string>{"Begin conversion ?", "End of font conversion"}), dlgtest::BoxTexts());
+        },
+    };
+    AddOpening(aSteps);
+    aSteps.push_back([] {
+        hTable = GLYPHWINDOW_Window();
+        ASSERT_EQ(3, (int)SendDlgItemMessage(hTable, IDC_GT_FILE, CB_GETCOUNT, 0, 0));
+        EXPECT_EQ("Page 1 of 1 (00-FF); Page Up, Page Down", TableText(IDC_GT_PAGE));
+        EXPECT_EQ(dlgtest::Utf8(dlgwork.aszFileName[0]) + " holds 00-FF", TableText(IDC_GT_RANGES));
+        ASSERT_TRUE(headless::SelectComboRow(hTable, IDC_GT_FILE, 2));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(std::string(dlgwork.aszFileName[2]), SpecimenName());
+        EXPECT_EQ("Page 1 of 94 (2100-21FF); Page Up, Page Down", TableText(IDC_GT_PAGE));
+        yPage = PageRowInWindow(0);
+        EXPECT_GT(yPage, 0) << "page 1 is not shown as --specimen draws it";
+        ASSERT_TRUE(headless::Key(VK_NEXT));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ("Page 2 of 94 (2200-22FF); Page Up, Page Down", TableText(IDC_GT_PAGE));
+        EXPECT_EQ(yPage, PageRowInWindow(1)) << "page 2 is not shown as --specimen draws it";
+        EXPECT_LT(PageRowInWindow(0), 0);
+        // A page taller than the window scrolls by a row of cells.
+        ASSERT_TRUE(headless::Key(VK_DOWN));
+    });
+    aSteps.push_back([] {
+        GLYPHTABLE_LAYOUT layout;
+        GLYPHTABLE_Layout(&layout);
+        EXPECT_EQ(yPage, PageRowInWindow(1, 0, layout.nCellH));
+        ASSERT_TRUE(headless::Key(VK_PRIOR));
+    });
+    aSteps.push_back([] { ASSERT_TRUE(headless::Key(VK_PRIOR)); });  // no page before the first
+    aSteps.push_back([] {
+        EXPECT_EQ("Page 1 of 94 (2100-21FF); Page Up, Page Down", TableText(IDC_GT_PAGE));
+        ASSERT_TRUE(headless::Key(VK_HOME));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(yPage, PageRowInWindow(0));
+        // Escape closes the window; the dialog goes on.
+        ASSERT_TRUE(headless::Key(VK_ESCAPE));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(nullptr, GLYPHWINDOW_Window());
+        EXPECT_FALSE(IsWindow(hTable));
+        ASSERT_TRUE(IsWindow(hWndRoot));
+        headless::Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}
