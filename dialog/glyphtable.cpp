@@ -91,14 +91,16 @@ static void GlyphBits(const GLYPHTABLE_LAYOUT* pLayout, const SPECIMEN_GLYPH* pG
     // the baseline.
     long yTop = (long)pLayout->nAscent - pGlyph->nY - pGlyph->nH;
     long xLeft = (long)pLayout->xOrigin + pGlyph->nX;
-    for (long gy = 0; gy < pGlyph->nH; gy++) {
+    // Only the rows and columns inside the cell are visited, however far
+    // a glyph's BBX reaches.
+    long gyFirst = yTop < 0 ? -yTop : 0, gyEnd = (long)pLayout->nBoxH - yTop;
+    long gxFirst = xLeft < 0 ? -xLeft : 0, gxEnd = (long)pLayout->nBoxW - xLeft;
+    if (gyEnd > pGlyph->nH) gyEnd = pGlyph->nH;
+    if (gxEnd > pGlyph->nW) gxEnd = pGlyph->nW;
+    for (long gy = gyFirst; gy < gyEnd; gy++) {
         long y = yTop + gy;
-        if (y < 0) continue;
-        if (y >= pLayout->nBoxH) break;
-        for (long gx = 0; gx < pGlyph->nW; gx++) {
+        for (long gx = gxFirst; gx < gxEnd; gx++) {
             long x = xLeft + gx;
-            if (x < 0) continue;
-            if (x >= pLayout->nBoxW) break;
             if (!((pGlyph->pBits[gy * nRowBytes + gx / 8] >> (7 - gx % 8)) & 1)) continue;
             for (int sy = 0; sy < nScale; sy++)
                 for (int sx = 0; sx < nScale; sx++) {

@@ -144,3 +144,62 @@ DIALOG_TEST(GlyphTable, AfterARunItPagesTheFilesAndShowsTheTablesPixels) {
     });
     EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }
+
+namespace {
+
+// A font whose glyph of 0x41 reaches far beyond its 4 x 6 cell on both
+// sides, with a second glyph of 0x41 (readers take the first), one at a
+// negative code (no reader's) and one beyond U+FFFF.
+const char kCraftedFont[] =
+    "STARTFONT 2.1\nFONT crafted\nSIZE 6 75 75\nFONTBOUNDINGBOX 4 6 0 -1\n"
+    "STARTPROPERTIES 2\nFONT_ASCENT 5\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS 4\n"
+    "STARTCHAR wide\nENCODING 65\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 40 2 -18 0\nBITMAP\n"
+    "FFFFFFFFFF\nFFFFFFFFFF\nENDCHAR\n"
+    "STARTCHAR again\nENCODING 65\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 4 6 0 -1\nBITMAP\n"
+    "00\n00\n00\n00\n00\n00\nENDCHAR\n"
+    "STARTCHAR none\nENCODING -1\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 4 6 0 -1\nBITMAP\n"
+    "F0\nF0\nF0\nF0\nF0\nF0\nENDCHAR\n"
+    "STARTCHAR far\nENCODING 173746\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 1 1 0 0\nBITMAP\n"
+    "80\nENDCHAR\nENDFONT\n";
+
+}  // namespace
+
+TEST(GlyphTableDrawing, AGlyphBeyondItsCellIsCutAtTheCellAndTheFirstOfACodeIsShown) {
+    char szError[200];
+    ASSERT_TRUE(SpecimenOpenText(kCraftedFont, sizeof(kCraftedFont) - 1, "dir/crafted.bdf", szError, sizeof szError))
+        << szError;
+    EXPECT_STREQ("crafted.bdf", SpecimenName());
+    ASSERT_EQ(2, SpecimenPages());
+    EXPECT_EQ(0x2A600, SpecimenPageFirst(1));
+    char szRanges[100];
+    SpecimenRanges(szRanges, sizeof szRanges);
+    EXPECT_STREQ("000041 02A6B2", szRanges);
+
+    GLYPHTABLE_LAYOUT layout;
+    GLYPHTABLE_Layout(&layout);
+    HBITMAP hbm = GLYPHTABLE_Render(0);
+    ASSERT_NE(nullptr, hbm);
+    std::vector<uint32_t> aPixels((size_t)layout.cxPage * layout.cyPage);
+    ASSERT_EQ((LONG)(aPixels.size() * 4), GetBitmapBits(hbm, (LONG)(aPixels.size() * 4), aPixels.data()));
+    DeleteObject(hbm);
+    EXPECT_EQ(nullptr, GLYPHTABLE_Render(2));  // no such page
+
+    int xCell, yCell;
+    GLYPHTABLE_CellOrigin(&layout, 0x41, &xCell, &yCell);
+    // The two rows standing on the baseline (rows 3 and 4 of the 6) are
+    // inked across the whole cell, and nothing else.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t c = aPixels[(size_t)(yCell + layout.yBox + y) * layout.cxPage + xCell + layout.xBox1 + x];
+            EXPECT_EQ(y == 3 || y == 4 ? 0x000000u : 0xFFFFFFu, c & 0xFFFFFF) << x << "," << y;
+        }
+}
+
+TEST(GlyphTableDrawing, TextThatIsNoCompleteFontIsRefusedWithItsLine) {
+    char szError[200];
+    const std::string sCut(kCraftedFont, std::string(kCraftedFont).find("STARTCHAR far"));
+    EXPECT_FALSE(SpecimenOpenText(sCut.data(), sCut.size(), "cut.bdf", szError, sizeof szError));
+    EXPECT_NE(nullptr, strstr(szError, "cut.bdf: line ")) << szError;
+    EXPECT_EQ(0, SpecimenPages());
+    EXPECT_EQ(nullptr, GLYPHTABLE_Render(0));
+}
