@@ -53,7 +53,7 @@ static void ShowPage(HWND hDlg, int iNew) {
     SpecimenCodeText(SpecimenPageFirst(iPage), szFirst, sizeof(szFirst));
     SpecimenCodeText(SpecimenPageFirst(iPage) + 255, szLast, sizeof(szLast));
     if (hbmPage == 0)
-        snprintf(szText, sizeof(szText), "Page %d of %d is too large to show (%d x %d pixels)", iPage + 1, nPages,
+        snprintf(szText, sizeof(szText), "Page %d of %d: too large to show (%d x %d)", iPage + 1, nPages,
                  layout.cxPage, layout.cyPage);
     else
         snprintf(szText, sizeof(szText), "Page %d of %d (%s-%s); Page Up, Page Down", iPage + 1, nPages, szFirst,
@@ -72,8 +72,10 @@ static void OpenSelected(HWND hDlg) {
     xScroll = yScroll = 0;
     InvalidateRect(hDlg, &rcView, TRUE);
     if (nRow < 0 || nRow >= nKinds || !SpecimenOpen(aiKind[nRow], szError, sizeof(szError))) {
-        ShowPageText(hDlg, nKinds == 0 ? "The last run wrote no files: convert a font first" : szError);
-        SetDlgItemText(hDlg, IDC_GT_RANGES, "");
+        // The wide field below says why.
+        ShowPageText(hDlg, "");
+        SetDlgItemText(hDlg, IDC_GT_RANGES,
+                       nKinds == 0 ? "The last run wrote no files: convert a font first" : szError);
         return;
     }
     int cb = snprintf(szRanges, sizeof(szRanges), "%s holds ", SpecimenName());

@@ -191,4 +191,11 @@ TEST(Specimen, BadNamesAndChoicesFailAtOnceAndLeaveNoFile) {
         EXPECT_FALSE(fs::exists(dir.Path() / "adir" / "t.png"));
     }
     fs::permissions(dir.Path() / "closed", fs::perms::owner_all);
+
+    // Cells of 120 x 240 dots make a page of more pixels than a picture holds.
+    RESULT r = RunBatch({"--font=IPA Gothic", "-x", "120", "-y", "240", "--name=big", "--hankaku-charset=NONE",
+                         "--zenkaku-charset=NONE", "--output-dir=" + sOut, "--specimen=" + sOut + "/t.png"});
+    EXPECT_EQ(1, r.nExit);
+    EXPECT_EQ(kBad + "--specimen: a page of big.ao0 (5921 x 7952 pixels) is too large for a picture\n", r.sErr);
+    EXPECT_FALSE(fs::exists(dir.Path() / "t.png"));
 }

@@ -60,7 +60,7 @@ DIALOG_TEST(GlyphTable, BeforeARunTheWindowSaysSoAndEscapeClosesIt) {
     Steps aSteps = {[] { headless::AdvanceClock(600); }};
     AddOpening(aSteps);
     aSteps.push_back([] {
-        EXPECT_EQ("The last run wrote no files: convert a font first", TableText(IDC_GT_PAGE));
+        EXPECT_EQ("The last run wrote no files: convert a font first", TableText(IDC_GT_RANGES));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GLYPHWINDOW_Window(), IDC_GT_FILE)));
         // A dialog of the main window: the main dialog is its owner.
         EXPECT_EQ(hWndRoot, GetParent(GLYPHWINDOW_Window()));
