@@ -74,6 +74,35 @@ DIALOG_TEST(GlyphTable, BeforeARunTheWindowSaysSoAndEscapeClosesIt) {
     EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }
 
+// The window stays open while the dialog converts, and then shows the run's file.
+DIALOG_TEST(GlyphTable, ARunWhileTheWindowIsOpenIsShownWhenItEnds) {
+    ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
+    dlgtest::WriteSettings("[MAIN]\nOutDir=out\nFontName=open\n");
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    Steps aSteps = {[] { headless::AdvanceClock(600); }};
+    AddOpening(aSteps);
+    aSteps.push_back([] {
+        ASSERT_EQ(0, (int)SendDlgItemMessage(GLYPHWINDOW_Window(), IDC_GT_FILE, CB_GETCOUNT, 0, 0));
+        headless::ClearMessageBoxes();
+        ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
+    });
+    aSteps.push_back([] {
+        ASSERT_EQ((std::vector<std::string>{"Begin conversion ?", "End of font conversion"}), dlgtest::BoxTexts());
+        HWND hTable = GLYPHWINDOW_Window();
+        ASSERT_NE(nullptr, hTable);
+        ASSERT_EQ(1, (int)SendDlgItemMessage(hTable, IDC_GT_FILE, CB_GETCOUNT, 0, 0));
+        EXPECT_EQ(std::string(dlgwork.aszFileName[0]), SpecimenName());
+        EXPECT_EQ("Page 1 of 1 (00-FF); Page Up, Page Down", TableText(IDC_GT_PAGE));
+        ASSERT_TRUE(headless::CloseWindow(hTable));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(nullptr, GLYPHWINDOW_Window());
+        ASSERT_TRUE(IsWindow(hWndRoot));
+        headless::Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}
+
 DIALOG_TEST(GlyphTable, AfterARunItPagesTheFilesAndShowsTheTablesPixels) {
     ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
     dlgtest::WriteSettings("[MAIN]\nOutDir=out\nFontName=gt\n");
