@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     batch::EXPORT_RESULT result;
     int nExit = batch::EndExport(exportOptions, Run(options, pScript), result);
     if (nExit == 0 && pScript && !batch::IsQuery(options) && !options.bQuiet) nExit = PrintSummary(*pScript, result);
-    if (nExit == 0 && pScript && !batch::IsQuery(options)) nExit = batch::WriteSpecimen(specimenOptions, options.bQuiet);
+    if (nExit == 0 && pScript && !batch::IsQuery(options))
+        nExit = batch::WriteSpecimen(specimenOptions, options.bQuiet);
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -24,8 +24,7 @@ namespace {
 SPECIMEN_OPTIONS s_options;
 bool s_bOf = false, s_bPage = false;
 
-const char* const kKindNames[SPECIMEN_KINDS] = {"alphabet", "hankaku", "zenkaku", "Unicode normal",
-                                                "Unicode wide"};
+const char* const kKindNames[SPECIMEN_KINDS] = {"alphabet", "hankaku", "zenkaku", "Unicode normal", "Unicode wide"};
 
 int Fail(const std::string& s) {
     std::fprintf(stderr, "tobaxil-batch: %s\n", s.c_str());
@@ -153,8 +152,8 @@ int WriteSpecimen(const SPECIMEN_OPTIONS& o, bool bQuiet) {
     SpecimenCodeText(SpecimenPageFirst(iPage), szFirst, sizeof szFirst);
     SpecimenCodeText(SpecimenPageFirst(iPage) + 255, szLast, sizeof szLast);
     std::string sLine = "glyph table of " + std::string(SpecimenName()) + ", page " + std::to_string(iPage + 1) +
-                        " of " + std::to_string(nPages) + " (" + szFirst + "-" + (szLast + (SpecimenUnicode() ? 2 : 0)) +
-                        "), in " + o.sPng;
+                        " of " + std::to_string(nPages) + " (" + szFirst + "-" +
+                        (szLast + (SpecimenUnicode() ? 2 : 0)) + "), in " + o.sPng;
     if (SpecimenUnicode()) {
         std::vector<char> aRanges((size_t)SpecimenRanges(nullptr, 0) + 1);
         SpecimenRanges(aRanges.data(), (int)aRanges.size());

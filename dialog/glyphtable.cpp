@@ -181,8 +181,7 @@ HBITMAP GLYPHTABLE_Render(int iPage) {
     Fill(hdc, 0, 0, layout.cxPage, layout.cyPage, GLYPHTABLE_SURROUND);
     char szHeader[200], szRanges[120];
     SpecimenPageRanges(iPage, szRanges, sizeof(szRanges));
-    snprintf(szHeader, sizeof(szHeader), "%s  page %d of %d: %s", SpecimenName(), iPage + 1, SpecimenPages(),
-             szRanges);
+    snprintf(szHeader, sizeof(szHeader), "%s  page %d of %d: %s", SpecimenName(), iPage + 1, SpecimenPages(), szRanges);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GLYPHTABLE_INK);
     TextOut(hdc, 2, 2, szHeader, lstrlen(szHeader));

@@ -10,8 +10,8 @@ static const int cxMaxView = 1000;  // the largest table view, in pixels
 static const int cyMaxView = 720;
 
 static HWND hWndTable = 0;
-static HBITMAP hbmPage = 0;     // the page in view
-static int iPage = 0;           // its number, 0 on
+static HBITMAP hbmPage = 0;         // the page in view
+static int iPage = 0;               // its number, 0 on
 static int aiKind[SPECIMEN_KINDS];  // the kind of each row of the file box
 static int nKinds = 0;
 static int xScroll = 0, yScroll = 0;
@@ -53,8 +53,8 @@ static void ShowPage(HWND hDlg, int iNew) {
     SpecimenCodeText(SpecimenPageFirst(iPage), szFirst, sizeof(szFirst));
     SpecimenCodeText(SpecimenPageFirst(iPage) + 255, szLast, sizeof(szLast));
     if (hbmPage == 0)
-        snprintf(szText, sizeof(szText), "Page %d of %d: too large to show (%d x %d)", iPage + 1, nPages,
-                 layout.cxPage, layout.cyPage);
+        snprintf(szText, sizeof(szText), "Page %d of %d: too large to show (%d x %d)", iPage + 1, nPages, layout.cxPage,
+                 layout.cyPage);
     else
         snprintf(szText, sizeof(szText), "Page %d of %d (%s-%s); Page Up, Page Down", iPage + 1, nPages, szFirst,
                  szLast + (SpecimenUnicode() ? 2 : 0));

@@ -46,8 +46,8 @@ int Number(const std::string& sValue, int nDefault) {
 
 const fontexport::BDF_GLYPH* Find(long nCode) {
     const std::vector<fontexport::BDF_GLYPH>& a = s_open.font.aGlyphs;
-    auto it = std::lower_bound(a.begin(), a.end(), nCode,
-                               [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
+    auto it =
+        std::lower_bound(a.begin(), a.end(), nCode, [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
     return it != a.end() && it->nCode == nCode ? &*it : nullptr;
 }
 
@@ -120,11 +120,10 @@ int SpecimenOpenText(const char* pchText, size_t cbText, const char* pszName, ch
     // Readers take the first glyph of a code.
     std::stable_sort(a.begin(), a.end(),
                      [](const fontexport::BDF_GLYPH& x, const fontexport::BDF_GLYPH& y) { return x.nCode < y.nCode; });
-    a.erase(std::unique(a.begin(), a.end(),
-                        [](const fontexport::BDF_GLYPH& x, const fontexport::BDF_GLYPH& y) {
-                            return x.nCode == y.nCode;
-                        }),
-            a.end());
+    a.erase(
+        std::unique(a.begin(), a.end(),
+                    [](const fontexport::BDF_GLYPH& x, const fontexport::BDF_GLYPH& y) { return x.nCode == y.nCode; }),
+        a.end());
     a.erase(std::remove_if(a.begin(), a.end(), [](const fontexport::BDF_GLYPH& g) { return g.nCode < 0; }), a.end());
     for (const fontexport::BDF_GLYPH& g : a)
         if (file.aPages.empty() || file.aPages.back() != g.nCode / 256) file.aPages.push_back(g.nCode / 256);
@@ -137,8 +136,7 @@ int SpecimenOpenText(const char* pchText, size_t cbText, const char* pszName, ch
 int SpecimenOpen(int iKind, char* pszError, int cbError) {
     s_open = OPEN_FILE();
     std::string sPath;
-    std::shared_ptr<const std::string> pText =
-        iKind >= 0 && iKind < SPECIMEN_KINDS ? RunText(iKind, sPath) : nullptr;
+    std::shared_ptr<const std::string> pText = iKind >= 0 && iKind < SPECIMEN_KINDS ? RunText(iKind, sPath) : nullptr;
     if (!pText) {
         Say(std::string("the last run wrote no file of kind '") + SpecimenKindLetter(iKind) + "'", pszError, cbError);
         return 0;

@@ -70,7 +70,8 @@ void CheckPage(const gdi::Surface& png, const std::string& sText, int iPage, CEL
             int nLight = 0, nDark = 0;
             for (int y = 0; y < 2 * nH; ++y)
                 for (int x = 0; x < 2 * nW; ++x) {
-                    for (uint32_t c : {y < nH && x < nW ? At(png, x1 + x, y0 + y) : kAbsentLight, At(png, x2 + x, y0 + y)}) {
+                    for (uint32_t c :
+                         {y < nH && x < nW ? At(png, x1 + x, y0 + y) : kAbsentLight, At(png, x2 + x, y0 + y)}) {
                         ASSERT_TRUE(c == kAbsentLight || c == kAbsentDark) << x << "," << y << ": " << std::hex << c;
                         (c == kAbsentLight ? nLight : nDark)++;
                     }
@@ -109,9 +110,9 @@ TEST(Specimen, EveryCellOfAPageShowsTheFilesBitmaps) {
     TempDir dir;
     const std::string sOut = dir.Path().string();
     const PAGE_CASE kCases[] = {
-        {"a", 1, "ipag.a18", 150, 1, 0},      // the space (and others) blank
-        {"k", 2, "ipag.k18", 40, 10, 162},    // 2221-227E held, the rest of the page none
-        {"u", 1, "ipag.u18.bdf", 150, 1, 32}, // U+0000-001F none
+        {"a", 1, "ipag.a18", 150, 1, 0},       // the space (and others) blank
+        {"k", 2, "ipag.k18", 40, 10, 162},     // 2221-227E held, the rest of the page none
+        {"u", 1, "ipag.u18.bdf", 150, 1, 32},  // U+0000-001F none
     };
     for (const PAGE_CASE& c : kCases) {
         SCOPED_TRACE(c.sFile);
@@ -135,12 +136,14 @@ TEST(Specimen, EveryCellOfAPageShowsTheFilesBitmaps) {
 
 TEST(Specimen, AUnicodeFileNamesItsRanges) {
     TempDir dir;
-    RESULT r = RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag", "--output-dir=" + dir.Path().string(),
-                         "--unicode", "--specimen=" + (dir.Path() / "w.png").string(), "--specimen-of=w"});
+    RESULT r =
+        RunBatch({"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag", "--output-dir=" + dir.Path().string(),
+                  "--unicode", "--specimen=" + (dir.Path() / "w.png").string(), "--specimen-of=w"});
     ASSERT_EQ(0, r.nExit) << r.sErr;
     // The wide file's first page: the symbols of JIS X 0208 from U+00A1 on.
     EXPECT_NE(std::string::npos, r.sOut.find("glyph table of ipag.w18.bdf, page 1 of ")) << r.sOut;
-    EXPECT_NE(std::string::npos, r.sOut.find(" (U+0000-00FF), in " + (dir.Path() / "w.png").string() + "; it holds U+00A1-00A4 U+00A7-00A8 "))
+    EXPECT_NE(std::string::npos, r.sOut.find(" (U+0000-00FF), in " + (dir.Path() / "w.png").string() +
+                                             "; it holds U+00A1-00A4 U+00A7-00A8 "))
         << r.sOut;
     EXPECT_NE(std::string::npos, r.sOut.find(" U+FF01-FF60 U+FFE0-FFE5 ")) << r.sOut;
     EXPECT_NE(std::string::npos, r.sOut.find(" U+2A6B2\n")) << r.sOut;  // beyond the Basic Multilingual Plane
@@ -162,14 +165,20 @@ TEST(Specimen, BadNamesAndChoicesFailAtOnceAndLeaveNoFile) {
         {{"--specimen=" + sOut + "/none/t.png"},
          2,
          kBad + "--specimen: there is no directory '" + sOut + "/none' to write '" + sOut + "/none/t.png' in"},
-        {{"--specimen=" + sOut + "/closed/t.png"}, 2, kBad + "--specimen: cannot write in '" + sOut + "/closed': Permission denied"},
+        {{"--specimen=" + sOut + "/closed/t.png"},
+         2,
+         kBad + "--specimen: cannot write in '" + sOut + "/closed': Permission denied"},
         {{"--specimen="}, 2, kBad + "--specimen needs a file name"},
         {{"--specimen-of=k"}, 2, kBad + "--specimen-of needs --specimen=FILE.png"},
-        {{"--specimen=" + sOut + "/t.png", "--specimen-of=x"}, 2, kBad + "--specimen-of takes a, r, k, u or w, not 'x'"},
+        {{"--specimen=" + sOut + "/t.png", "--specimen-of=x"},
+         2,
+         kBad + "--specimen-of takes a, r, k, u or w, not 'x'"},
         {{"--specimen=" + sOut + "/t.png", "--specimen-page=0"},
          2,
          kBad + "--specimen-page takes a page number from 1, not '0'"},
-        {{"--specimen=" + sOut + "/t.png", "--specimen-page=2"}, 1, kBad + "--specimen-page=2: ipag.a18 has 1 page with glyphs"},
+        {{"--specimen=" + sOut + "/t.png", "--specimen-page=2"},
+         1,
+         kBad + "--specimen-page=2: ipag.a18 has 1 page with glyphs"},
         {{"--specimen=" + sOut + "/t.png", "--specimen-of=u"},
          1,
          kBad + "--specimen-of=u: the run wrote no Unicode normal file (add --unicode)"},
@@ -180,7 +189,8 @@ TEST(Specimen, BadNamesAndChoicesFailAtOnceAndLeaveNoFile) {
     const bool bRoot = geteuid() == 0;  // root writes in any directory
     for (const auto& c : kCases) {
         if (bRoot && c.sError.find("Permission denied") != std::string::npos) continue;
-        std::vector<std::string> aArgs = {"--font=IPA Gothic", "-x", "9", "-y", "18", "--name=ipag", "--output-dir=" + sOut};
+        std::vector<std::string> aArgs = {"--font=IPA Gothic",   "-x", "9", "-y", "18", "--name=ipag",
+                                          "--output-dir=" + sOut};
         aArgs.insert(aArgs.end(), c.aArgs.begin(), c.aArgs.end());
         RESULT r = RunBatch(aArgs);
         SCOPED_TRACE(c.aArgs.back());

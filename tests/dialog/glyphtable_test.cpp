@@ -112,8 +112,8 @@ DIALOG_TEST(GlyphTable, AfterARunItPagesTheFilesAndShowsTheTablesPixels) {
     Steps aSteps = {
         [] { headless::AdvanceClock(600); },
         [] {
-            ASSERT_TRUE(headless::SelectComboRow(dlgwork.hDlg, IDC_FONT,
-                                                 dlgtest::FindComboRow(IDC_FONT, dlgtest::kIpaGothic)));
+            ASSERT_TRUE(
+                headless::SelectComboRow(dlgwork.hDlg, IDC_FONT, dlgtest::FindComboRow(IDC_FONT, dlgtest::kIpaGothic)));
         },
         [] { headless::AdvanceClock(600); },
         [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_DEFAULT)); },  // the three files in the font's sets
