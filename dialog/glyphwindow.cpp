@@ -195,6 +195,10 @@ BOOL GLYPHWINDOW_IsDialogMessage(MSG* pMsg) {
         switch (pMsg->wParam) {
         case VK_NEXT: ShowPage(hWndTable, iPage + 1); return 1;
         case VK_PRIOR: ShowPage(hWndTable, iPage - 1); return 1;
+        }
+        // In the ranges field the other keys move through its text.
+        if (GetFocus() == GetDlgItem(hWndTable, IDC_GT_RANGES)) return IsDialogMessage(hWndTable, pMsg);
+        switch (pMsg->wParam) {
         case VK_DOWN: Scroll(hWndTable, 0, nRowStep); return 1;
         case VK_UP: Scroll(hWndTable, 0, -nRowStep); return 1;
         case VK_RIGHT: Scroll(hWndTable, nColumnStep, 0); return 1;

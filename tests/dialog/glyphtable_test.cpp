@@ -162,6 +162,15 @@ DIALOG_TEST(GlyphTable, AfterARunItPagesTheFilesAndShowsTheTablesPixels) {
     });
     aSteps.push_back([] {
         EXPECT_EQ(yPage, PageRowInWindow(0));
+        ASSERT_TRUE(headless::Key(VK_TAB));
+    });
+    // In the field of ranges the arrow keys are the field's.
+    aSteps.push_back([] {
+        ASSERT_EQ(GetDlgItem(hTable, IDC_GT_RANGES), GetFocus());
+        ASSERT_TRUE(headless::Key(VK_DOWN));
+    });
+    aSteps.push_back([] {
+        EXPECT_EQ(yPage, PageRowInWindow(0));
         // Escape closes the window; the dialog goes on.
         ASSERT_TRUE(headless::Key(VK_ESCAPE));
     });
