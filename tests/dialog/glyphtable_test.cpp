@@ -241,3 +241,37 @@ TEST(GlyphTableDrawing, TextThatIsNoCompleteFontIsRefusedWithItsLine) {
     EXPECT_EQ(0, SpecimenPages());
     EXPECT_EQ(nullptr, GLYPHTABLE_Render(0));
 }
+
+// Cells and properties no run writes: each file opens, and its page is
+// drawn at the size of its layout (or refused as too large), never past it.
+TEST(GlyphTableDrawing, OddCellsAreDrawnWithinThePageOrRefused) {
+    const struct {
+        const char* pszHeader;
+        bool bDrawn;
+    } kCases[] = {
+        {"FONTBOUNDINGBOX 0 0 0 0\nSTARTPROPERTIES 0\n", true},
+        {"FONTBOUNDINGBOX 4 6 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 65535\nFONT_DESCENT 0\n", false},
+        {"FONTBOUNDINGBOX 4 6 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT -3\nFONT_DESCENT x\n", true},
+        {"FONTBOUNDINGBOX 5000 5000 -9000 9000\nSTARTPROPERTIES 0\n", false},
+        {"FONTBOUNDINGBOX 4 6 9000 -9000\nSTARTPROPERTIES 0\n", false},  // 9000 rows below the baseline
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszHeader);
+        const std::string sText = std::string("STARTFONT 2.1\nFONT odd\nSIZE 6 75 75\n") + c.pszHeader +
+                                  "ENDPROPERTIES\nCHARS 1\n"
+                                  "STARTCHAR a\nENCODING 97\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 3 3 -100 -100\nBITMAP\n"
+                                  "E0\nE0\nE0\nENDCHAR\nENDFONT\n";
+        char szError[200];
+        ASSERT_TRUE(SpecimenOpenText(sText.data(), sText.size(), "odd", szError, sizeof szError)) << szError;
+        GLYPHTABLE_LAYOUT layout;
+        GLYPHTABLE_Layout(&layout);
+        HBITMAP hbm = GLYPHTABLE_Render(0);
+        EXPECT_EQ(c.bDrawn, hbm != nullptr) << layout.cxPage << " x " << layout.cyPage;
+        if (!hbm) continue;
+        BITMAP bm;
+        ASSERT_TRUE(GetObject(hbm, sizeof bm, &bm));
+        EXPECT_EQ(layout.cxPage, bm.bmWidth);
+        EXPECT_EQ(layout.cyPage, bm.bmHeight);
+        DeleteObject(hbm);
+    }
+}
