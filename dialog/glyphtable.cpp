@@ -127,11 +127,13 @@ static void Tick(HDC hdc, const GLYPHTABLE_LAYOUT* pLayout, int x, int y, int nS
 }
 
 static void DrawCell(HDC hdc, const GLYPHTABLE_LAYOUT* pLayout, long nCode, int x, int y, BYTE* pbyBox) {
-    char szCode[16];
-    snprintf(szCode, sizeof(szCode), "%0*lX", SpecimenCodeDigits(), nCode);
+    // The code as the file's texts show it, without a Unicode file's "U+".
+    char szText[16];
+    SpecimenCodeText(nCode, szText, sizeof(szText));
+    const char* pszCode = SpecimenUnicode() ? szText + 2 : szText;
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GLYPHTABLE_INK);
-    TextOut(hdc, x + pLayout->xLabel, y + pLayout->yLabel, szCode, lstrlen(szCode));
+    TextOut(hdc, x + pLayout->xLabel, y + pLayout->yLabel, pszCode, lstrlen(pszCode));
     int cx = pLayout->nBoxW, cy = pLayout->nBoxH;
     SPECIMEN_GLYPH glyph;
     if (SpecimenGlyph(nCode, &glyph)) {
