@@ -20,6 +20,7 @@ struct OPEN_FILE {
     fontexport::BDF_FONT font;  // its glyphs sorted by code, one of each
     std::string sName;
     std::vector<long> aPages;  // the pages with glyphs, ascending
+    bool bUnicode = false;     // CHARSET_REGISTRY ISO10646
 };
 
 OPEN_FILE s_open;
@@ -44,11 +45,16 @@ int Number(const std::string& sValue, int nDefault) {
     return *pEnd == '\0' && n >= 0 && n <= 0xFFFF ? (int)n : nDefault;
 }
 
-const fontexport::BDF_GLYPH* Find(long nCode) {
+// The first glyph of the open file at nCode or after it.
+std::vector<fontexport::BDF_GLYPH>::const_iterator FirstFrom(long nCode) {
     const std::vector<fontexport::BDF_GLYPH>& a = s_open.font.aGlyphs;
-    auto it =
-        std::lower_bound(a.begin(), a.end(), nCode, [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
-    return it != a.end() && it->nCode == nCode ? &*it : nullptr;
+    return std::lower_bound(a.begin(), a.end(), nCode,
+                            [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
+}
+
+const fontexport::BDF_GLYPH* Find(long nCode) {
+    auto it = FirstFrom(nCode);
+    return it != s_open.font.aGlyphs.end() && it->nCode == nCode ? &*it : nullptr;
 }
 
 }  // namespace
@@ -73,8 +79,7 @@ std::string CodeText(long nCode) {
 // The ranges of codes held in [nFirst, nLast].
 int Ranges(long nFirst, long nLast, char* pszText, int cbText) {
     const std::vector<fontexport::BDF_GLYPH>& a = s_open.font.aGlyphs;
-    auto it = std::lower_bound(a.begin(), a.end(), nFirst,
-                               [](const fontexport::BDF_GLYPH& g, long n) { return g.nCode < n; });
+    auto it = FirstFrom(nFirst);
     std::string s;
     while (it != a.end() && it->nCode <= nLast) {
         const long nStart = it->nCode;
@@ -129,6 +134,7 @@ int SpecimenOpenText(const char* pchText, size_t cbText, const char* pszName, ch
         if (file.aPages.empty() || file.aPages.back() != g.nCode / 256) file.aPages.push_back(g.nCode / 256);
     const size_t nSlash = sName.rfind('/');
     file.sName = nSlash == std::string::npos ? sName : sName.substr(nSlash + 1);
+    file.bUnicode = strcasecmp(file.font.Property("CHARSET_REGISTRY").c_str(), "\"iso10646\"") == 0;
     s_open = std::move(file);
     return 1;
 }
@@ -172,10 +178,7 @@ int SpecimenGlyph(long nCode, SPECIMEN_GLYPH* pGlyph) {
 
 const char* SpecimenName(void) { return s_open.sName.c_str(); }
 
-int SpecimenUnicode(void) {
-    const std::string s = s_open.font.Property("CHARSET_REGISTRY");
-    return strcasecmp(s.c_str(), "\"iso10646\"") == 0 ? 1 : 0;
-}
+int SpecimenUnicode(void) { return s_open.bUnicode ? 1 : 0; }
 
 int SpecimenCodeText(long nCode, char* pszText, int cbText) {
     const std::string s = CodeText(nCode);
