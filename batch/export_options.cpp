@@ -141,8 +141,8 @@ int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
     return 0;
 }
 
-void BeginExport(const EXPORT_OPTIONS& o) {
-    EXPORT_SetAfterRun(o.fuWhat);
+void BeginExport(const EXPORT_OPTIONS& o, bool bSpecimen) {
+    EXPORT_SetAfterRun(o.fuWhat, bSpecimen);
 }
 
 int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {

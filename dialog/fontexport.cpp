@@ -15,9 +15,13 @@ static HMENU hExportMenu = 0;
 static BOOL bUnicodeFiles = 0;
 static UINT fuAfterRun = 0;  // set by tobaxil-batch
 static BOOL bBatch = 0;      // no menu entry asks for an export after the run
+static BOOL bSpecimenAfterRun = 0;
 
-// The runs keep their files' texts while an export can follow them.
-static void TellKeepTexts() { ExportRunKeepTexts(!bBatch || fuAfterRun != 0 || bUnicodeFiles); }
+// The runs keep their files' texts while something can read them after
+// the run: the export, the glyph table.
+static void TellKeepTexts() {
+    ExportRunKeepTexts(!bBatch || fuAfterRun != 0 || bUnicodeFiles || bSpecimenAfterRun, !bBatch || bSpecimenAfterRun);
+}
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
@@ -104,8 +108,9 @@ static int NamedFilesThere(char* pszReport, int cbReport) {
     return 1;
 }
 
-void EXPORT_SetAfterRun(UINT fuWhat) {
+void EXPORT_SetAfterRun(UINT fuWhat, BOOL bSpecimen) {
     fuAfterRun = fuWhat;
+    bSpecimenAfterRun = bSpecimen;
     bBatch = 1;
     TellKeepTexts();
 }

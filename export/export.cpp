@@ -146,6 +146,7 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
+            if (bCompiled) NoteRunUnicodeFile(UnicodeFileKind(sName), sPath, sText);
             // What bdftopcf can address, written from the text's own pieces.
             std::string sCharsLine;
             if (bCompiled)

@@ -51,6 +51,9 @@ std::string WithinBasicPlane(const std::string& sText);
 // CHARS line), for writing without a copy of the text.
 std::vector<std::string_view> WithinBasicPlanePieces(const std::string& sText, std::string& sCharsLine);
 
+// The kind letter of a name UnicodeFileName gives ('u', 'w', 'm'); '\0'
+// for a name of no such form.
+char UnicodeFileKind(const std::string& sName);
 // True for the name UnicodeFileName gives the one-file font (kind 'm').
 bool IsOneFileFontName(const std::string& sName);
 
