@@ -452,14 +452,14 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
 int RealisedFont::CodePointAheadFrom(char32_t u) {
     // Text drawn by code point seldom holds sixteen of them in a row; the
     // code points of a run beyond its files do, with gaps no longer than
-    // the font's own.
+    // the font's own. Once started, the look-ahead follows the run across
+    // any gap forward.
     constexpr char32_t kGap = 64;
-    const bool bInOrder =
-        m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss && u <= m_uLastCodePointMiss + kGap;
-    m_nCodePointStreak = bInOrder ? m_nCodePointStreak + 1 : 0;
+    const bool bForward = m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss;
+    m_nCodePointStreak = bForward && u <= m_uLastCodePointMiss + kGap ? m_nCodePointStreak + 1 : 0;
     m_uLastCodePointMiss = u;
     constexpr int kStreakToStart = 16;
-    if (m_nCodePointStreak < kStreakToStart) return -1;
+    if (!(m_pCodePointAhead && bForward) && m_nCodePointStreak < kStreakToStart) return -1;
     if (!m_pCodePointAhead) {
         if (m_nCodePointStreak == kStreakToStart) m_nCodePointWorkers = LookAheadWorkers();
         if (m_nCodePointWorkers <= 0) return -1;
