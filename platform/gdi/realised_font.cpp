@@ -458,6 +458,8 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
     const bool bForward = m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss;
     m_nCodePointStreak = bForward && u <= m_uLastCodePointMiss + kGap ? m_nCodePointStreak + 1 : 0;
     m_uLastCodePointMiss = u;
+    // A step back begins another pass: what the last one took is gone.
+    if (!bForward) m_pCodePointAhead.reset();
     constexpr int kStreakToStart = 16;
     if (!(m_pCodePointAhead && bForward) && m_nCodePointStreak < kStreakToStart) return -1;
     if (!m_pCodePointAhead) {

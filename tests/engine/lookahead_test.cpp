@@ -175,4 +175,44 @@ TEST_F(LookAheadTest, CodePointGlyphsAreTheSameWithWorkersAndWithout) {
     }
 }
 
+// A second pass over the code points through the same realised font (the
+// export after another run while a window still draws with that font) is
+// rendered ahead as the first was, to the same records.
+TEST_F(LookAheadTest, ASecondPassOverTheCodePointsIsRenderedAheadToo) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(3);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos());
+    RunToEnd(*pWork);
+    const int anCodePage[3] = {1252, 932, 932};
+    std::string asFirst[2];
+    HDC hDC = 0;
+    HFONT hFont = 0, hFontOld = 0;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        SCOPED_TRACE(nPass ? "second pass" : "first pass");
+        if (nPass == 1) {
+            // The font of the pass stays in use between the two.
+            hDC = CreateCompatibleDC(0);
+            hFont = CreateFontIndirect(&pWork->lf);
+            hFontOld = (HFONT)SelectObject(hDC, hFont);
+            TEXTMETRIC tm;
+            ASSERT_TRUE(GetTextMetrics(hDC, &tm));  // realised
+        }
+        ExportRunBegin();  // the records of the last pass are dropped
+        const long nTakenBefore = gdi::LookAheadGlyphsTaken();
+        ASSERT_EQ(1, pWork->CodePointConv(anCodePage));
+        EXPECT_GT(gdi::LookAheadGlyphsTaken() - nTakenBefore, 1000) << "the workers rendered next to nothing";
+        const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(run.apRecords[i]);
+            if (nPass == 0) asFirst[i] = *run.apRecords[i];
+            else EXPECT_TRUE(asFirst[i] == *run.apRecords[i]) << (i ? "wide" : "narrow");
+        }
+    }
+    pWork->fcwork.Cleanup();
+    SelectObject(hDC, hFontOld);
+    DeleteObject(hFont);
+    DeleteDC(hDC);
+}
+
 }  // namespace
