@@ -160,8 +160,9 @@ int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {
         return 1;
     }
     ReadReport(szReport, result);
-    // Never silently: the Unicode files' glyphs that the cell cuts.
-    if (ExportInkLostReport(szReport, sizeof(szReport)) > 0) result.aNotes.push_back(szReport);
+    // Never silently: the Unicode files' glyphs that the cell cuts (the
+    // export tells them of each run of a series).
+    if (!o.bSeries && ExportInkLostReport(szReport, sizeof(szReport)) > 0) result.aNotes.push_back(szReport);
     return 0;
 }
 

@@ -110,6 +110,7 @@ struct EXPORT_STATE {
     bool bStopped = false;          // a run of the series failed: nothing more is made
     std::vector<SERIES_FONT> aSeries[2];           // the normal and the wide fonts of the series
     std::map<std::string, std::string> mapSizes;  // an OTB of several strikes: " (16, 24 px)"
+    std::string sInkLost;                          // of the runs of a series, a line each
     PRIVATE_DIR inputs;             // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
@@ -259,6 +260,15 @@ void ExportBegin(const EXPORT_JOB* pJob) {
         s_pExport->bSeries = s_bSeries;
     }
     EXPORT_STATE& st = *s_pExport;
+    // The glyphs a run cut are told of each run of a series: the next run
+    // forgets them.
+    static char szInkLost[4096];
+    for (int i = 0; st.bSeries && i < 3; ++i) {
+        if (!pJob->apszBdf[i]) continue;
+        if (ExportInkLostReport(szInkLost, sizeof(szInkLost)) > 0)
+            st.sInkLost += "Warning: the run of " + BaseName(pJob->apszBdf[i]) + ": " + szInkLost + "\n";
+        break;
+    }
     unsigned int fu = pJob->fuWhat;
     if (fu & EXPORT_INSTALL) fu |= EXPORT_PCF | EXPORT_OTB;
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
@@ -330,7 +340,7 @@ int ExportEnd(char* pszReport, int cbReport) {
                    !InstallFonts(XdgDirsFromEnvironment(), st.sName, aPcf, aOtb, sInstalled, sError)) {
             Report(sDone + sError, pszReport, cbReport);
         } else {
-            Report(sDone + sInstalled, pszReport, cbReport);
+            Report(sDone + st.sInkLost + sInstalled, pszReport, cbReport);
             nResult = 1;
         }
     }
