@@ -49,34 +49,35 @@ fc-list : file family | grep -F "otb/tpcells.w18-30.otb" ||
 # AB日本語かな, and ab本 on a second line
 line1=$(printf 'AB\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\x8b\xe3\x81\xaa')
 line2=$(printf 'ab\xe6\x9c\xac')
+# on_grid FAMILY STYLE W H: pango-view lays the two lines on the W x H grid.
+on_grid() {
+  pango-view --no-display --dpi=72 --font="$1$2 ${4}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
+  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" "$1" "$3" "$4" 2
+}
+# as_drawn FAMILY H NAME PICTURE: pango-view draws the first line with the
+# glyphs of NAME.uH.bdf and NAME.wH.bdf (PICTURE: where the picture goes).
+as_drawn() {
+  pango-view --no-display --dpi=72 --font="$1 ${2}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1" -o "$work/pango.png"
+  local u="$work/out/$3.u$2.bdf" k="$work/out/$3.w$2.bdf"
+  "$work/glyphcells" -p "$work/pango.png" "$build/tests/$4" "$u:41" "$u:42" \
+    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A"
+}
 for cell in "${cells[@]}"; do
   w=${cell%x*} h=${cell#*x} style=
   [ "${h%b}" = "$h" ] || { h=${h%b}; style=" Bold"; }
-  pango-view --no-display --dpi=72 --font="tbxpango$style ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
-  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" tbxpango "$w" "$h" 2 || fail "tbxpango$style ${h}px is off the grid"
+  on_grid tbxpango "$style" "$w" "$h" || fail "tbxpango$style ${h}px is off the grid"
   # The picture: the bold glyphs reach a pixel into the next cell, which
   # glyphcells cannot tell apart.
   [ -z "$style" ] || continue
-  pango-view --no-display --dpi=72 --font="tbxpango ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1" -o "$work/pango.png"
-  u="$work/out/tp$cell.u$h.bdf" k="$work/out/tp$cell.w$h.bdf"
-  "$work/glyphcells" -p "$work/pango.png" "$build/tests/pango-otb-$cell.ppm" "$u:41" "$u:42" \
-    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A" ||
-    fail "pango-view's picture at ${h}px differs from the glyphs"
+  as_drawn tbxpango "$h" "tp$cell" "pango-otb-$cell.ppm" || fail "pango-view's picture at ${h}px differs from the glyphs"
 done
 # Each strike of the file of three sizes.
 for cell in 9x18 12x24 15x30; do
   w=${cell%x*} h=${cell#*x}
-  pango-view --no-display --dpi=72 --font="IPAGothic tpcells ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
-  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" "IPAGothic tpcells" "$w" "$h" 2 ||
-    fail "the ${h}px strike of tpcells is off the grid"
-  pango-view --no-display --dpi=72 --font="IPAGothic tpcells ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1" -o "$work/pango.png"
-  u="$work/out/tpcells.u$h.bdf" k="$work/out/tpcells.w$h.bdf"
-  "$work/glyphcells" -p "$work/pango.png" "$build/tests/pango-otb-cells-$cell.ppm" "$u:41" "$u:42" \
-    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A" ||
+  on_grid "IPAGothic tpcells" "" "$w" "$h" || fail "the ${h}px strike of tpcells is off the grid"
+  as_drawn "IPAGothic tpcells" "$h" tpcells "pango-otb-cells-$cell.ppm" ||
     fail "pango-view's picture of the ${h}px strike of tpcells differs from the glyphs"
 done
 echo "PASS"
