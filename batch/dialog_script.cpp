@@ -284,8 +284,15 @@ int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     if (box.sText == "End of font conversion") {
         m_bRunEnded = true;
         const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
-        for (int i = 0; i < 3; ++i)
-            if (anCharSet[i] >= 0) m_aWritten.push_back(ToUtf8(dlgwork.aszFileName[i]));
+        for (int i = 0; i < 3; ++i) {
+            if (anCharSet[i] < 0) continue;
+            const std::string sFile = ToUtf8(dlgwork.aszFileName[i]);
+            // Without My Height the file's height is the realised font's,
+            // which two cells of --cells may share.
+            if (std::find(m_aWritten.begin(), m_aWritten.end(), sFile) != m_aWritten.end())
+                Fail("--cells: two runs wrote " + sFile + " (the font is realised at one height for both cells)");
+            m_aWritten.push_back(sFile);
+        }
         // The progress line ends with the last file's full count when the
         // run went well; the summary follows at the program's end.
         EndProgress(!m_bFailed);

@@ -66,6 +66,17 @@ TEST(BatchCells, AFailedRunInstallsNothing) {
     EXPECT_FALSE(fs::exists(home.Path() / "config"));
 }
 
+// Without My Height a bitmap font is realised at its own height whatever
+// the cell: the second run would replace the first's file unseen.
+TEST(BatchCells, TwoRunsOfOneHeightFail) {
+    TempDir out;
+    RESULT r = RunBatch({"--font=TbxFixture", "--cells=8x16,9x18", "--no-my-height", "--name=t",
+                         "--output-dir=" + out.Path().string()});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sErr, "tobaxil-batch: --cells: two runs wrote t.a16 (the font is realised at one height for both cells)\n");
+    EXPECT_EQ(r.sOut, "");
+}
+
 struct BAD_CELLS {
     std::vector<std::string> aArgs;
     std::string sError;  // the first line of standard error
