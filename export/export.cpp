@@ -104,14 +104,14 @@ struct EXPORT_STATE {
     std::string sName;
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
-    std::vector<std::string> aOtb;  // written
-    std::string sOtbError;          // the first OTB that could not be made
-    bool bSeries = false;           // one run a size (ExportSeriesBegin)
-    bool bStopped = false;          // a run of the series failed: nothing more is made
-    std::vector<SERIES_FONT> aSeries[2];           // the normal and the wide fonts of the series
+    std::vector<std::string> aOtb;                // written
+    std::string sOtbError;                        // the first OTB that could not be made
+    bool bSeries = false;                         // one run a size (ExportSeriesBegin)
+    bool bStopped = false;                        // a run of the series failed: nothing more is made
+    std::vector<SERIES_FONT> aSeries[2];          // the normal and the wide fonts of the series
     std::map<std::string, std::string> mapSizes;  // an OTB of several strikes: " (16, 24 px)"
-    std::string sInkLost;                          // of the runs of a series, a line each
-    PRIVATE_DIR inputs;             // outlives the tools, which read from it
+    std::string sInkLost;                         // of the runs of a series, a line each
+    PRIVATE_DIR inputs;                           // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
     ~EXPORT_STATE() {

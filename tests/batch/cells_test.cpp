@@ -23,20 +23,21 @@ size_t FilesIn(const fs::path& dir) {
 // 12 x 24, but 13 of 16 at 8 x 16: the first two share the OTB files.
 TEST(BatchCells, EachCellIsTheRunOfThatSize) {
     TempDir cells;
-    RESULT r = RunBatch({kFont, "--cells=12x24,8x16,9x18", "--name=ipag", "--output-dir=" + cells.Path().string(),
-                         "--otb"});
+    RESULT r =
+        RunBatch({kFont, "--cells=12x24,8x16,9x18", "--name=ipag", "--output-dir=" + cells.Path().string(), "--otb"});
     ASSERT_EQ(r.nExit, 0) << r.sErr;
-    EXPECT_EQ(r.sOut, "wrote ipag.a24, ipag.r24, ipag.k24, ipag.a16, ipag.r16, ipag.k16, ipag.a18, ipag.r18, "
-                      "ipag.k18, ipag.m16.bdf, ipag.m18.bdf, ipag.m24.bdf, ipag.u16.bdf, ipag.u18.bdf, ipag.u24.bdf, "
-                      "ipag.w16.bdf, ipag.w18.bdf, ipag.w24.bdf, ipag.u16.otb, ipag.u18-24.otb (18, 24 px), "
-                      "ipag.w16.otb, ipag.w18-24.otb (18, 24 px) in " +
-                          cells.Path().string() + "\n");
+    EXPECT_EQ(r.sOut,
+              "wrote ipag.a24, ipag.r24, ipag.k24, ipag.a16, ipag.r16, ipag.k16, ipag.a18, ipag.r18, "
+              "ipag.k18, ipag.m16.bdf, ipag.m18.bdf, ipag.m24.bdf, ipag.u16.bdf, ipag.u18.bdf, ipag.u24.bdf, "
+              "ipag.w16.bdf, ipag.w18.bdf, ipag.w24.bdf, ipag.u16.otb, ipag.u18-24.otb (18, 24 px), "
+              "ipag.w16.otb, ipag.w18-24.otb (18, 24 px) in " +
+                  cells.Path().string() + "\n");
     EXPECT_EQ(FilesIn(cells.Path()), 22u);
-    for (const auto& [sWidth, sHeight] : std::vector<std::pair<std::string, std::string>>{
-             {"12", "24"}, {"8", "16"}, {"9", "18"}}) {
+    for (const auto& [sWidth, sHeight] :
+         std::vector<std::pair<std::string, std::string>>{{"12", "24"}, {"8", "16"}, {"9", "18"}}) {
         TempDir single;
-        r = RunBatch({kFont, "-x", sWidth, "-y", sHeight, "--name=ipag", "--output-dir=" + single.Path().string(),
-                      "--otb"});
+        r = RunBatch(
+            {kFont, "-x", sWidth, "-y", sHeight, "--name=ipag", "--output-dir=" + single.Path().string(), "--otb"});
         ASSERT_EQ(r.nExit, 0) << r.sErr;
         std::vector<std::string> aSame = {"a", "r", "k", "u.bdf", "w.bdf"};
         if (sHeight == "16") aSame.insert(aSame.end(), {"u.otb", "w.otb"});  // a file of one size
@@ -54,10 +55,10 @@ TEST(BatchCells, AFailedRunInstallsNothing) {
     if (!HasExportTools()) GTEST_SKIP() << "bdftopcf, mkfontdir, fc-cache or gzip is missing";
     TempDir home, out;
     fs::create_directory(out.Path() / "ipag.a18");  // the second run cannot write its first file
-    RESULT r = RunBatch({kFont, "--cells=8x16,9x18", "--name=ipag", "--output-dir=" + out.Path().string(),
-                         "--install", "--quiet"},
-                        {"HOME=" + home.Path().string(), "XDG_DATA_HOME=" + (home.Path() / "data").string(),
-                         "XDG_CONFIG_HOME=" + (home.Path() / "config").string()});
+    RESULT r = RunBatch(
+        {kFont, "--cells=8x16,9x18", "--name=ipag", "--output-dir=" + out.Path().string(), "--install", "--quiet"},
+        {"HOME=" + home.Path().string(), "XDG_DATA_HOME=" + (home.Path() / "data").string(),
+         "XDG_CONFIG_HOME=" + (home.Path() / "config").string()});
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.sErr.find("can't open '" + (out.Path() / "ipag.a18").string() + "'"), std::string::npos) << r.sErr;
     EXPECT_EQ(r.sOut, "");
@@ -73,7 +74,8 @@ TEST(BatchCells, TwoRunsOfOneHeightFail) {
     RESULT r = RunBatch({"--font=TbxFixture", "--cells=8x16,9x18", "--no-my-height", "--name=t",
                          "--output-dir=" + out.Path().string()});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.sErr, "tobaxil-batch: --cells: two runs wrote t.a16 (the font is realised at one height for both cells)\n");
+    EXPECT_EQ(r.sErr,
+              "tobaxil-batch: --cells: two runs wrote t.a16 (the font is realised at one height for both cells)\n");
     EXPECT_EQ(r.sOut, "");
 }
 
@@ -106,7 +108,8 @@ TEST(BatchCells, BadListsAreRefusedBeforeAnyRun) {
         {{"--cells=9x18", "--my-height=0,18,0"}, kBad + " sets the size of each run: it takes no --my-height"},
         {{"--cells=9x18", "--xlfd-zenkaku=-a-b-medium-r-normal--18-180-75-75-c-180-jisx0208.1983-0"},
          kBad + " sets the size of each run: it takes no --xlfd-zenkaku"},
-        {{"--cells=9x18", "--info"}, kBad + " is for conversions: it takes no query (--info, --settings, --preview, ...)"},
+        {{"--cells=9x18", "--info"},
+         kBad + " is for conversions: it takes no query (--info, --settings, --preview, ...)"},
     };
     for (const BAD_CELLS& c : kCases) {
         std::vector<std::string> aArgs = {kFont, "--name=ipag", "--output-dir=" + out.Path().string(), "--otb"};
