@@ -153,7 +153,8 @@ for args in "--uninstall" "--uninstall=" "--uninstall ipag --pcf" "--uninstall i
   set -e
   [ "$rc" -eq 2 ] && grep -q "uninstall" "$work/err.txt" || fail "'$args' gave status $rc: $(cat "$work/err.txt")"
 done
-"$build/tobaxil-batch" --help | grep -q -- "--uninstall NAME" || fail "--help does not list --uninstall"
+# grep reads the whole text: -q would end the pipe before the help does.
+"$build/tobaxil-batch" --help | grep -- "--uninstall NAME" >/dev/null || fail "--help does not list --uninstall"
 
 # Missing tools: PATH holds every tool but one.
 for missing in bdftopcf; do
