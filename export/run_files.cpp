@@ -62,12 +62,13 @@ FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
 std::string RunFilePath(int iFile) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
-    return p && p->pDone ? p->sPath : std::string();
+    return p && p->bDone ? p->sPath : std::string();
 }
 
 void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string& sText) {
     std::lock_guard<std::mutex> lock(s_mutex);
     if (RUN_FILE* p = UnicodeOf(chKind)) {
+        p->bDone = true;
         p->pDone = std::make_shared<const std::string>(sText);
         p->sPath = sPath;
     }
@@ -76,7 +77,7 @@ void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string
 std::shared_ptr<const std::string> RunUnicodeFile(char chKind, std::string& sPath) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = UnicodeOf(chKind);
-    sPath = p && p->pDone ? p->sPath : std::string();
+    sPath = p && p->bDone ? p->sPath : std::string();
     return p ? p->pDone : nullptr;
 }
 
