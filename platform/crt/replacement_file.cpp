@@ -301,9 +301,11 @@ bool CommitReplacement(Replacement& r, int fd) {
         if (bOk) Later().Add([sEarlier] { unlink(sEarlier.c_str()); });
         else unlink(sEarlier.c_str());
     }
-    if (bOk) {
+    if (bOk && r.bSync) {
         // The new entry is made durable too, behind the writer's back: the
         // data already is, and until then the name holds the earlier file.
+        // A throwaway file's is not: the sync of its directory held the
+        // writer's next rename there for milliseconds.
         Later().Add([sDir = DirOf(r.sFinal)] {
             int fdDir = open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fdDir >= 0) {
@@ -311,7 +313,7 @@ bool CommitReplacement(Replacement& r, int fd) {
                 close(fdDir);
             }
         });
-    } else {
+    } else if (!bOk) {
         unlink(r.sTemp.c_str());
     }
     Release(r);
