@@ -155,6 +155,12 @@ std::string KeepEarlierFile(const std::string& sFinal) {
     return link(sFinal.c_str(), sLink.c_str()) == 0 ? sLink : std::string();
 }
 
+// Removes the regular file (or link) of the name, never a directory.
+void RemoveEarlierThrowaway(const std::string& sFinal) {
+    struct stat st;
+    if (lstat(sFinal.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(sFinal.c_str());
+}
+
 }  // namespace
 
 int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r, mode_t nNewMode) {
@@ -292,7 +298,12 @@ bool CommitReplacement(Replacement& r, int fd) {
         bOk = false;
         nErr = errno;
     }
-    const std::string sEarlier = bOk ? KeepEarlierFile(r.sFinal) : std::string();
+    const std::string sEarlier = bOk && r.bSync ? KeepEarlierFile(r.sFinal) : std::string();
+    // A throwaway file's earlier one goes first: a rename over it has the
+    // file system (ext4) write the new file out and free the earlier one's
+    // blocks, on the writer's time; alone, a short-lived file never reaches
+    // the disk.
+    if (bOk && !r.bSync) RemoveEarlierThrowaway(r.sFinal);
     if (bOk && rename(r.sTemp.c_str(), r.sFinal.c_str()) != 0) {
         bOk = false;
         nErr = errno;
