@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace batch {
 
@@ -21,10 +22,16 @@ bool PrintFontList(std::string& sError) {
     }
     dlgwork.hDlg = hBox;
     dlgwork.FONT_LIST_Setup();
-    std::string sList;
-    for (const std::string& sRow : ComboRows(hBox, IDC_FONT)) sList += ListedName(sRow) + "\n";
+    const std::vector<std::string> aRows = ComboRows(hBox, IDC_FONT);
     DestroyWindow(hBox);
     dlgwork.hDlg = 0;
+    // The dialog would start with "Font is NOT selected !".
+    if (aRows.empty()) {
+        sError = "no installed font: the font box is empty";
+        return false;
+    }
+    std::string sList;
+    for (const std::string& sRow : aRows) sList += ListedName(sRow) + "\n";
     if (std::fputs(sList.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         sError = std::string("cannot write the font list to standard output: ") + std::strerror(errno);
         return false;
