@@ -14,6 +14,14 @@ static const char szKeyUnicode[] = "UnicodeFiles";
 static HMENU hExportMenu = 0;
 static BOOL bUnicodeFiles = 0;
 static UINT fuAfterRun = 0;  // set by tobaxil-batch
+static BOOL bBatch = 0;      // no menu entry asks for an export after the run
+static BOOL bSpecimenAfterRun = 0;
+
+// The runs keep their files' texts while something can read them after
+// the run: the export, the glyph table.
+static void TellKeepTexts() {
+    ExportRunKeepTexts(!bBatch || fuAfterRun != 0 || bUnicodeFiles || bSpecimenAfterRun, !bBatch || bSpecimenAfterRun);
+}
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
@@ -30,6 +38,7 @@ static int CodePageOf(short nCharSet) {
 void EXPORT_AppendMenu(HMENU hMenu) {
     hExportMenu = hMenu;
     bUnicodeFiles = GetPrivateProfileInt(szSection, szKeyUnicode, 0, szIniFileName) != 0;
+    TellKeepTexts();
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING | (bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED), IDM_UNICODE, "&Unicode files");
     AppendMenu(hMenu, MF_STRING, IDM_INSTALL, "&Install fonts...");
@@ -99,7 +108,12 @@ static int NamedFilesThere(char* pszReport, int cbReport) {
     return 1;
 }
 
-void EXPORT_SetAfterRun(UINT fuWhat) { fuAfterRun = fuWhat; }
+void EXPORT_SetAfterRun(UINT fuWhat, BOOL bSpecimen) {
+    fuAfterRun = fuWhat;
+    bSpecimenAfterRun = bSpecimen;
+    bBatch = 1;
+    TellKeepTexts();
+}
 
 static char szAfterRunError[300];
 
@@ -141,6 +155,7 @@ void EXPORT_AfterRun(HWND hDlg) {
 
 static void ToggleUnicodeFiles() {
     bUnicodeFiles = !bUnicodeFiles;
+    TellKeepTexts();
     CheckMenuItem(hExportMenu, IDM_UNICODE, bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED);
     WritePrivateProfileString(szSection, szKeyUnicode, bUnicodeFiles ? "1" : "0", szIniFileName);
 }

@@ -19,7 +19,11 @@ void EXPORT_AfterRun(HWND hDlg);
 // the Unicode files entry asks for. The Unicode files are written at the
 // run's end and the tools keep working while the dialog closes;
 // EXPORT_Finish waits for them and gives the report (1), or the failure (0).
-void EXPORT_SetAfterRun(UINT fuWhat);
+// bSpecimen: the run's files and Unicode files are read after the run (a
+// glyph table). A run keeps their texts in the dialog always (Install
+// fonts... and the Glyph table take the last run's), in tobaxil-batch only
+// where an export or a glyph table follows it.
+void EXPORT_SetAfterRun(UINT fuWhat, BOOL bSpecimen);
 int EXPORT_Finish(char* pszReport, int cbReport);
 // Makes fuWhat (EXPORT_UNICODE, EXPORT_PCF, EXPORT_OTB, EXPORT_INSTALL) of
 // the files that dlgwork names (szOutDir, aszFileName, the charset of each
