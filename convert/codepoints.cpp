@@ -52,13 +52,46 @@ int DLGWORK::InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k) {
     return x0 + rc.left < 0 || x0 + rc.right > nCellWidth || rc.top < nTop || rc.bottom > nBottom;
 }
 
-int DLGWORK::CodePointConv(const int anCodePage[3]) {
+int DLGWORK::CodePointFile(short* pnCharSet) const {
     // The kanji file's font, else the alphabet's, else the hankaku's.
     const short anCharSet[3] = {nAlphaCharSet, nHankakuCharSet, nZenkakuCharSet};
     const int nFile = anCharSet[2] != -1 ? 2 : anCharSet[0] != -1 ? 0 : 1;
-    if (anCharSet[nFile] == -1) return 1;
+    *pnCharSet = anCharSet[nFile];
+    return anCharSet[nFile] == -1 ? -1 : nFile;
+}
+
+int DLGWORK::CodePointsAheadBegin() {
+    CodePointsAheadEnd();
+    short nCharSet;
+    if (CodePointFile(&nCharSet) < 0) return 0;
+    // The LOGFONT CodePointConv asks for, so that it finds this font.
+    LOGFONT lfAhead = lf;
+    lfAhead.lfCharSet = LOBYTE(nCharSet);
+    hdcCodePointsAhead = CreateCompatibleDC(0);
+    hfontCodePointsAhead = CreateFontIndirect(&lfAhead);
+    if (hdcCodePointsAhead && hfontCodePointsAhead && SelectObject(hdcCodePointsAhead, hfontCodePointsAhead) &&
+        PrepareCodePoints(hdcCodePointsAhead))
+        return 1;
+    CodePointsAheadEnd();
+    return 0;
+}
+
+void DLGWORK::CodePointsAheadEnd() {
+    if (hdcCodePointsAhead) {
+        SelectObject(hdcCodePointsAhead, GetStockObject(SYSTEM_FONT));
+        DeleteDC(hdcCodePointsAhead);
+    }
+    if (hfontCodePointsAhead) DeleteObject(hfontCodePointsAhead);
+    hdcCodePointsAhead = 0;
+    hfontCodePointsAhead = 0;
+}
+
+int DLGWORK::CodePointConv(const int anCodePage[3]) {
+    short nCharSet;
+    const int nFile = CodePointFile(&nCharSet);
+    if (nFile < 0) return 1;
     pXlfd = &xlfd[nFile];
-    lf.lfCharSet = LOBYTE(anCharSet[nFile]);
+    lf.lfCharSet = LOBYTE(nCharSet);
     if (!fcwork.Setup(hDlg, &lf, 4, bBackSlash, bBackQuote)) return 0;
 
     // A character whose ink is wider than the narrow cell would be cut

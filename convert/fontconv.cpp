@@ -267,6 +267,7 @@ int DLGWORK::FontConvStop() {
     }
     fp = 0;
     bConvert = 0;
+    CodePointsAheadEnd();
     return 1;
 }
 
@@ -283,6 +284,7 @@ int DLGWORK::FontConvFail() {
     MessageBox(hDlg, szMessage, szAppName, MB_ICONSTOP | MB_OK);
     bConvert = 0;
     bConvFailed = 1;
+    CodePointsAheadEnd();
     return 0;
 }
 

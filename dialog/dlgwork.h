@@ -158,6 +158,13 @@ public:
     // rasterizer cannot be set up. A glyph the Unicode files hold whose
     // ink reaches outside its cell is told to the export (ExportRunInkLost).
     int CodePointConv(const int anCodePage[3]);
+    // While a run goes that CodePointConv follows: its font's code points
+    // are rendered ahead (behind the run's own glyphs) until the End, which
+    // Stop and a failed run call too.
+    // Begin: 1 when they are rendered ahead (not on one processor).
+    int CodePointsAheadBegin();
+    void CodePointsAheadEnd();
+    int CodePointsAheadHeld() const { return hdcCodePointsAhead != 0; }
 
 private:
     // Helpers of the conversion (convert/).
@@ -170,6 +177,11 @@ private:
     // 1 when a code point drawn with work in k cells, as a record of the
     // run keeps it, has ink outside the cell's columns or rows.
     int InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k);
+    // The run file whose font CodePointConv draws with (its character set
+    // in *pnCharSet); -1: none.
+    int CodePointFile(short* pnCharSet) const;
+    HDC hdcCodePointsAhead;  // holds that font while the run goes
+    HFONT hfontCodePointsAhead;
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/

@@ -130,9 +130,22 @@ int EXPORT_Finish(char* pszReport, int cbReport) {
 // rendered by the run's font while it is still the dialog's.
 static void RenderCodePoints(const EXPORT_JOB* pJob) {
     if (pJob->fuWhat & (EXPORT_UNICODE | EXPORT_OTB | EXPORT_INSTALL)) dlgwork.CodePointConv(pJob->anCodePage);
+    dlgwork.CodePointsAheadEnd();
 }
 
+void EXPORT_RunBegun() {
+    const UINT fuWhat = fuAfterRun != 0 ? fuAfterRun | (bUnicodeFiles ? EXPORT_UNICODE : 0) : bUnicodeFiles ? EXPORT_UNICODE : 0;
+    if (fuWhat & (EXPORT_UNICODE | EXPORT_OTB | EXPORT_INSTALL)) dlgwork.CodePointsAheadBegin();
+}
+
+static void ExportAfterRun(HWND hDlg);
+
 void EXPORT_AfterRun(HWND hDlg) {
+    ExportAfterRun(hDlg);
+    dlgwork.CodePointsAheadEnd();  // a run that failed, or an export that did not render
+}
+
+static void ExportAfterRun(HWND hDlg) {
     static char szReport[2048];
     if (dlgwork.bConvFailed) return;
     EXPORT_JOB job;

@@ -12,6 +12,8 @@
 void EXPORT_AppendMenu(HMENU hMenu);
 // Handles the two entries' WM_SYSCOMMAND; 0 for any other command.
 BOOL EXPORT_OnSysCommand(HWND hDlg, WPARAM idCommand);
+// A run has begun: what its export will render after it starts now.
+void EXPORT_RunBegun();
 // After a run that completed: the Unicode files, when the entry is checked;
 // a failure is shown in a message box.
 void EXPORT_AfterRun(HWND hDlg);

@@ -3,6 +3,7 @@
 // with their validators, the three output file names, and the checks and
 // the question before a run starts.
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "app/winmain.h"
 #include "resources/resource.h"
 
@@ -185,6 +186,9 @@ int DLGWORK::MakeFont() {
 
     if (!MakeFileName(1)) return 0;
 
-    if (MessageBox(hDlg, "Begin conversion ?", szAppName, MB_YESNO) == IDYES) FontConvBegin();
+    if (MessageBox(hDlg, "Begin conversion ?", szAppName, MB_YESNO) == IDYES) {
+        FontConvBegin();
+        EXPORT_RunBegun();
+    }
     return 1;
 }

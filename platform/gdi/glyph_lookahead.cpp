@@ -69,6 +69,7 @@ void SetLookAheadWorkers(int nWorkers) { s_nWorkersSet.store(nWorkers < 0 ? -1 :
 struct LookAhead::State {
     GlyphRecipe recipe;
     std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
+    bool bBehind = false;
     std::atomic<bool> bCancelled{false};
     std::atomic<int> nRunAt{-1};  // the ordinal the run takes now
     int nOrdinals = 0;
@@ -163,10 +164,15 @@ public:
     // One wake for them all: each worker that takes a job wakes others
     // while jobs are left, so that the run, whose thread is the one the
     // conversion waits for, pays for one wake-up and not one a batch.
+    // Jobs of a look-ahead behind the others queue apart, taken last.
     void Submit(std::vector<Job> aJobs) {
         {
             std::lock_guard<std::mutex> lock(m_mu);
-            for (Job& job : aJobs) m_jobs.push_back(std::move(job));
+            for (Job& job : aJobs) {
+                if (job.pState->bBehind) m_behind.push_back(std::move(job));
+                else m_jobs.push_back(std::move(job));
+            }
+            m_nJobs.store(m_jobs.size(), std::memory_order_relaxed);
         }
         m_cv.notify_one();
     }
@@ -176,6 +182,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mu);
             m_bQuit = true;
             m_jobs.clear();
+            m_behind.clear();
         }
         m_cv.notify_all();
         for (auto& t : m_aThreads) t.join();
@@ -189,27 +196,40 @@ private:
             size_t nMore = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mu);
-                m_cv.wait(lock, [this] { return m_bQuit || !m_jobs.empty(); });
+                m_cv.wait(lock, [this] { return m_bQuit || !m_jobs.empty() || !m_behind.empty(); });
                 if (m_bQuit) return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-                nMore = std::min<size_t>(m_jobs.size(), 2);
+                std::deque<Job>& queue = m_jobs.empty() ? m_behind : m_jobs;
+                job = std::move(queue.front());
+                queue.pop_front();
+                m_nJobs.store(m_jobs.size(), std::memory_order_relaxed);
+                nMore = std::min<size_t>(m_jobs.size() + m_behind.size(), 2);
             }
             // Two more: the workers are woken as a tree, not one after
             // another (a sleeping processor here can take milliseconds).
             for (size_t i = 0; i < nMore; ++i) m_cv.notify_one();
-            Render(wf, job);
+            const size_t nDone = Render(wf, job);
+            if (nDone < job.aCodes.size()) {
+                // Left for a job that came in front of it: the rest waits at
+                // the head of its queue.
+                job.aCodes.erase(job.aCodes.begin(), job.aCodes.begin() + (ptrdiff_t)nDone);
+                std::lock_guard<std::mutex> lock(m_mu);
+                m_behind.push_front(std::move(job));
+            }
         }
     }
 
-    static void Render(WorkerFace& wf, Job& job) {
+    // The codes of the job it went through: all of them, or for a job
+    // behind the others those before another job came.
+    size_t Render(WorkerFace& wf, Job& job) {
         LookAhead::State& st = *job.pState;
-        if (st.bCancelled.load()) return;
+        if (st.bCancelled.load()) return job.aCodes.size();
         FT_Face f = wf.For(st.recipe, st.pFile);
-        if (!f) return;  // the run renders these itself
+        if (!f) return job.aCodes.size();  // the run renders these itself
         std::vector<uint8_t>& aPool = wf.aPool;
-        for (const auto& [nOrdinal, nGlyphIndex] : job.aCodes) {
-            if (st.bCancelled.load()) return;
+        for (size_t i = 0; i < job.aCodes.size(); ++i) {
+            const auto& [nOrdinal, nGlyphIndex] = job.aCodes[i];
+            if (st.bCancelled.load()) return job.aCodes.size();
+            if (st.bBehind && m_nJobs.load(std::memory_order_relaxed) > 0) return i;
             // What the run reaches before a render here could be done, the
             // run renders itself; the worker goes on ahead of it instead of
             // keeping in step with it.
@@ -239,19 +259,25 @@ private:
                 st.cvReady.notify_all();
             }
         }
+        return job.aCodes.size();
     }
 
     std::mutex m_mu;
     std::condition_variable m_cv;
     std::deque<Job> m_jobs;
+    std::deque<Job> m_behind;
+    std::atomic<size_t> m_nJobs{0};  // of m_jobs, seen without the lock
     std::vector<std::thread> m_aThreads;
     bool m_bQuit = false;
 };
 
 }  // namespace
 
-LookAhead::LookAhead(const GlyphRecipe& recipe, int nOrdinals) : m_pState(std::make_shared<State>()) {
+LookAhead::LookAhead(const GlyphRecipe& recipe, int nOrdinals, bool bBehind) : m_pState(std::make_shared<State>()) {
     m_pState->recipe = recipe;
+    m_pState->bBehind = bBehind;
+    // Nothing is left to a run that has not begun.
+    if (bBehind) m_pState->nRunAt.store(-kLookAheadRunLead);
     m_pState->pFile = FontFileMemory::Of(recipe.sFile);
     m_pState->nOrdinals = std::max(0, nOrdinals);
     m_pState->aClaim.reset(new std::atomic<uint8_t>[(size_t)m_pState->nOrdinals]);

@@ -37,7 +37,10 @@ class LookAhead {
 public:
     // Ordinals 0 to nOrdinals - 1: the run order of a font's codes, or of
     // any other sequence the run takes in order (the code points a font maps).
-    explicit LookAhead(const GlyphRecipe& recipe, int nOrdinals = kRunOrdinals);
+    // bBehind: its glyphs are rendered only while no other look-ahead has
+    // any waiting (a pass that follows the run, started while it goes), and
+    // from its first ordinal on.
+    explicit LookAhead(const GlyphRecipe& recipe, int nOrdinals = kRunOrdinals, bool bBehind = false);
     // Workers still busy with this font's glyphs drop them; nothing waits.
     ~LookAhead();
     LookAhead(const LookAhead&) = delete;

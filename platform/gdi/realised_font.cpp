@@ -455,7 +455,8 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
     // the font's own. Once started, the look-ahead follows the run across
     // any gap forward.
     constexpr char32_t kGap = 64;
-    const bool bForward = m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss;
+    const bool bBegun = std::exchange(m_bCodePointsAhead, false) && m_pCodePointAhead;
+    const bool bForward = bBegun || (m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss);
     m_nCodePointStreak = bForward && u <= m_uLastCodePointMiss + kGap ? m_nCodePointStreak + 1 : 0;
     m_uLastCodePointMiss = u;
     // A step back begins another pass: what the last one took is gone.
@@ -465,11 +466,7 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
     if (!m_pCodePointAhead) {
         if (m_nCodePointStreak == kStreakToStart) m_nCodePointWorkers = LookAheadWorkers();
         if (m_nCodePointWorkers <= 0) return -1;
-        // The code points the font maps, in order, are the run's ordinals.
-        m_aMappedCodePoints.clear();
-        FT_UInt gi = 0;
-        for (FT_ULong c = FT_Get_First_Char(m_face.get(), &gi); gi != 0; c = FT_Get_Next_Char(m_face.get(), c, &gi))
-            m_aMappedCodePoints.emplace_back((char32_t)c, (uint32_t)gi);
+        MapCodePoints();
         m_pCodePointAhead = std::make_unique<LookAhead>(m_recipe, (int)m_aMappedCodePoints.size());
         m_nCodePointsRequested = 0;
     }
@@ -485,6 +482,41 @@ int RealisedFont::CodePointAheadFrom(char32_t u) {
     return nOrdinal;
 }
 
+void RealisedFont::MapCodePoints() {
+    // The code points the font maps, in order, are the pass's ordinals.
+    m_aMappedCodePoints.clear();
+    FT_UInt gi = 0;
+    for (FT_ULong c = FT_Get_First_Char(m_face.get(), &gi); gi != 0; c = FT_Get_Next_Char(m_face.get(), c, &gi))
+        m_aMappedCodePoints.emplace_back((char32_t)c, (uint32_t)gi);
+}
+
+bool RealisedFont::CodePointsAhead() {
+    if (!m_bUnicode || m_pCodePointAhead) return m_pCodePointAhead != nullptr;
+    const int nWorkers = LookAheadWorkers();
+    if (nWorkers <= 0) return false;
+    LoadBlankAdvance();  // the recipe's, as the pass will have it
+    MapCodePoints();
+    const int nMapped = (int)m_aMappedCodePoints.size();
+    if (nMapped == 0) return false;
+    m_pCodePointAhead = std::make_unique<LookAhead>(m_recipe, nMapped, true);
+    m_nCodePointWorkers = nWorkers;
+    m_bCodePointsAhead = true;
+    // The window the images take at most: a glyph of the em square, rows
+    // of whole bytes, and what a slot and its heap block cost beside them.
+    constexpr size_t kWindowBytes = 8u << 20;
+    const size_t cbGlyph = (size_t)(m_nEmX64 / 64 * 2 + 15) / 8 * (size_t)std::max(1, m_nEmY) + 96;
+    const int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
+    const int nWindow = (int)std::min<size_t>((size_t)nMapped, std::max<size_t>(kWindowBytes / cbGlyph, 4 * nBatch));
+    std::vector<std::vector<std::pair<int, uint32_t>>> aBatches;
+    for (int n = 0; n < nWindow; ++n) {
+        if (n % nBatch == 0) aBatches.emplace_back();
+        aBatches.back().push_back({n, m_aMappedCodePoints[(size_t)n].second});
+    }
+    m_nCodePointsRequested = nWindow;
+    m_pCodePointAhead->Request(std::move(aBatches));
+    return true;
+}
+
 void RealisedFont::ClearCache() {
     for (auto& p : m_aIndex) p.reset();
     m_aGlyphs.clear();
@@ -496,6 +528,7 @@ void RealisedFont::Release() {
     m_pLookAhead.reset();
     m_pCodePointAhead.reset();
     std::vector<std::pair<char32_t, uint32_t>>().swap(m_aMappedCodePoints);
+    m_bCodePointsAhead = false;
     m_uLastCodePointMiss = 0xFFFFFFFF;
     m_nCodePointStreak = 0;
     m_nLastMiss = -1;

@@ -44,6 +44,10 @@ public:
     // each in turn); false, g blank, for a code point the font does not map
     // or a font whose cmap is not Unicode.
     bool CodePointGlyph(char32_t u, Glyph& g, const std::vector<uint8_t>*& pBits);
+    // The code points the font maps will be asked for in order, after what
+    // draws now: workers render the first of them (a bounded window) while
+    // no other look-ahead waits, for the pass to find them made (false: none).
+    bool CodePointsAhead();
     // The code points the font maps (Unicode cmaps only), as ascending
     // ranges of first and last.
     std::vector<std::pair<char32_t, char32_t>> MappedRanges() const;
@@ -114,6 +118,8 @@ private:
     int m_nCodePointStreak = 0;
     int m_nCodePointWorkers = 0;
     int m_nCodePointsRequested = 0;
+    bool m_bCodePointsAhead = false;  // the next code point asked for begins the pass
+    void MapCodePoints();
     std::vector<std::pair<char32_t, uint32_t>> m_aMappedCodePoints;  // with their glyph indices
     std::unique_ptr<LookAhead> m_pCodePointAhead;
     // The last code point rendered: measured, boxed and drawn in turn.

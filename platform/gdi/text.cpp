@@ -179,6 +179,11 @@ int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges) {
     return (int)aRanges.size();
 }
 
+BOOL PrepareCodePoints(HDC hdc) {
+    RealisedFont* f = DcFont(hdc);
+    return f && f->CodePointsAhead() ? TRUE : FALSE;
+}
+
 DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint) {
     RealisedFont* f = DcFont(hdc);
     Glyph g;

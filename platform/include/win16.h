@@ -369,6 +369,10 @@ typedef struct tagUNICODERANGE {
     DWORD dwLast;
 } UNICODERANGE;
 int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges);
+// The code points the DC's font maps will be asked for in order later on:
+// they are rendered ahead meanwhile, behind any drawing in code-page order.
+// FALSE when nothing is rendered ahead (one processor, no Unicode cmap).
+BOOL PrepareCodePoints(HDC hdc);
 DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint);
 // The box of a code point's ink as CodePointOut draws it at (0, 0): from
 // the pen's left and the cell's top, right and bottom exclusive; FALSE for

@@ -83,17 +83,25 @@ struct CodePointRun {
     long nTaken = 0;
 };
 
-CodePointRun CodePointsWith(int nWorkers, int nX, int nY) {
+// bAheadDuringRun: the code points are rendered ahead while the run goes,
+// as when an export with Unicode files follows it.
+CodePointRun CodePointsWith(int nWorkers, int nX, int nY, bool bAheadDuringRun = false) {
     gdi::DropRealisedFonts();
     gdi::SetLookAheadWorkers(nWorkers);
     TempDir dir;
     std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos(), nX, nY);
-    RunToEnd(*pWork);
+    pWork->FontConvBegin();
+    if (bAheadDuringRun) {
+        EXPECT_EQ(1, pWork->CodePointsAheadBegin());
+    }
+    while (pWork->FontConvLoop()) {
+    }
     const int anCodePage[3] = {1252, 932, 932};
     CodePointRun r;
     const long nTakenBefore = gdi::LookAheadGlyphsTaken();
     EXPECT_EQ(1, pWork->CodePointConv(anCodePage));
     r.nTaken = gdi::LookAheadGlyphsTaken() - nTakenBefore;
+    pWork->CodePointsAheadEnd();
     pWork->fcwork.Cleanup();
     const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
     for (int i = 0; i < 2; ++i)
@@ -173,6 +181,41 @@ TEST_F(LookAheadTest, CodePointGlyphsAreTheSameWithWorkersAndWithout) {
         for (int i = 0; i < 2; ++i) EXPECT_TRUE(with.asRecords[i] == ref.asRecords[i]) << (i ? "wide" : "narrow");
         EXPECT_EQ(with.sInkLost, ref.sInkLost);
     }
+}
+
+// Rendered while the run goes (behind its own glyphs) or after it, the code
+// points give the same records; the files of the run stay the same.
+TEST_F(LookAheadTest, CodePointGlyphsRenderedDuringTheRunAreThoseRenderedAfterIt) {
+    for (auto [nX, nY] : {std::pair{9, 18}, std::pair{12, 24}}) {
+        SCOPED_TRACE(std::to_string(nX) + "x" + std::to_string(nY));
+        const CodePointRun ref = CodePointsWith(0, nX, nY);
+        for (int nWorkers : {1, 3}) {
+            SCOPED_TRACE(std::to_string(nWorkers) + " workers");
+            const CodePointRun with = CodePointsWith(nWorkers, nX, nY, true);
+            EXPECT_GT(with.nTaken, 1000) << "the workers rendered next to nothing";
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(with.asRecords[i] == ref.asRecords[i]) << (i ? "wide" : "narrow");
+            EXPECT_EQ(with.sInkLost, ref.sInkLost);
+        }
+    }
+}
+
+// A stop ends what renders ahead: the font is let go, and the next run
+// starts it again.
+TEST_F(LookAheadTest, AStopEndsTheCodePointsRenderedAhead) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(3);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos());
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        pWork->FontConvBegin();
+        EXPECT_EQ(1, pWork->CodePointsAheadBegin());
+        for (int nStep = 0; nStep < 50 && pWork->FontConvLoop(); ++nStep) {
+        }
+        pWork->FontConvStop();
+        EXPECT_EQ(0, pWork->CodePointsAheadHeld());
+    }
+    pWork->fcwork.Cleanup();
 }
 
 // A second pass over the code points through the same realised font (the
