@@ -463,6 +463,17 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
          2,
          kBad + "--font: 'ipa' begins the names of several fonts: 'IPA Pゴシック (TrueType)', "
                 "'IPAゴシック (TrueType)' and 'IPA明朝 (TrueType)'; give more of the name"},
+        {{sFont, "--narrow-font=DejaVu Sans Mnoo"},
+         2,
+         kBad + "--narrow-font: no installed font matches 'DejaVu Sans Mnoo'; did you mean 'DejaVu Sans Mono'?"},
+        {{sFont, "--narrow-font=ipa"},
+         2,
+         kBad + "--narrow-font: 'ipa' begins the names of several fonts: 'IPA Pゴシック (TrueType)', "
+                "'IPAゴシック (TrueType)' and 'IPA明朝 (TrueType)'; give more of the name"},
+        {{sFont, "--narrow-font=No Such Font"},
+         2,
+         kBad + "--narrow-font: no installed font matches 'No Such Font' (see --list-fonts)"},
+        {{sFont, "--narrow-font=Deja\tVu"}, 2, kBad + "--narrow-font: 'Deja\\x09Vu' holds a tab, which a text field cannot take"},
         {{"--widht=9"}, 2, kBad + "unknown option '--widht'; did you mean '--width'?"},
         {{"--quite"}, 2, kBad + "unknown option '--quite'; did you mean '--quiet'?"},
         {{sFont, file.string()},
