@@ -34,7 +34,7 @@ _tobaxil_batch() {
         opt=${cur%%=*} prefix=${cur%%=*}= cur=${cur#*=}
     elif ((i >= 1)); then
         case ${COMP_WORDS[i - 1]} in
-            --font | --weight | --pitch | --family | --out-precision | --quality | --charset | \
+            --font | --narrow-font | --weight | --pitch | --family | --out-precision | --quality | --charset | \
                 --*-charset | --output-dir | --preview | --screenshot) opt=${COMP_WORDS[i - 1]} ;;
         esac
     fi
@@ -56,11 +56,11 @@ _tobaxil_batch() {
                 [[ $line == "$upper"* ]] && COMPREPLY+=("$prefix$line")
             done
             ;;
-        --font)
+        --font | --narrow-font)
             # A name being typed in quotes is matched without them; a value
-            # with a '/' is a font file.
+            # of --font with a '/' is a font file.
             local typed=${cur#[\'\"]}
-            if [[ $typed == */* ]]; then
+            if [[ $opt == --font && $typed == */* ]]; then
                 mapfile -t words < <(compgen -f -- "$typed")
                 for line in "${words[@]}"; do COMPREPLY+=("$prefix$(printf '%q' "$line")"); done
             else
