@@ -235,6 +235,29 @@ const char kNarrowSettings[] =
     "[FONT]\nFontName=IPAゴシック (TrueType)\nX(dots)=9\nY(dots)=18\n"
     "[MAIN]\nOutDir=out\nFontName=nar\n[EXPORT]\nUnicodeFiles=1\n";
 
+std::string s_sBefore;  // the normal Unicode file of the first run
+
+std::string NormalFile() { return dlgtest::TestDir() + "out/nar.u18.bdf"; }
+
+// The first steps of a test of the box: with IPA Gothic 9 x 18, the
+// Unicode files and sMoreSettings in the settings file, a run (its normal
+// file kept in s_sBefore), then Narrow font... from the system menu.
+std::vector<std::function<void()>> RunAndOpenNarrowFontBox(const std::string& sMoreSettings) {
+    EXPECT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
+    dlgtest::WriteSettings(kNarrowSettings + sMoreSettings);
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    return {
+        [] { headless::AdvanceClock(600); },
+        [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT)); },
+        [] {
+            s_sBefore = TextOf(NormalFile());
+            ASSERT_NE("", RecordOf(s_sBefore, 0xD7));
+            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
+        },
+        [] { ASSERT_TRUE(headless::Key('N')); },
+    };
+}
+
 }  // namespace
 
 // Narrow font... opens a box with "(None)" and the fonts; the one chosen
@@ -242,20 +265,8 @@ const char kNarrowSettings[] =
 // characters it has (A, ×), while those it lacks (the half-width kana)
 // stay the run font's.
 DIALOG_TEST(SystemMenuExport, NarrowFontBoxChoosesTheNormalFilesSecondFont) {
-    ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
-    dlgtest::WriteSettings(kNarrowSettings);
-    dlgtest::AnswerQuestions(IDYES, IDYES);
-    static std::string s_sBefore;
-    const std::string sFile = dlgtest::TestDir() + "out/nar.u18.bdf";
-    int nExit = dlgtest::RunProgram({
-        [] { headless::AdvanceClock(600); },
-        [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT)); },
-        [sFile] {
-            s_sBefore = TextOf(sFile);
-            ASSERT_NE("", RecordOf(s_sBefore, 0xD7));
-            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
-        },
-        [] { ASSERT_TRUE(headless::Key('N')); },
+    std::vector<std::function<void()>> aSteps = RunAndOpenNarrowFontBox("");
+    aSteps.insert(aSteps.end(), {
         [] {
             HWND hBox = NarrowFontBox();
             ASSERT_NE(nullptr, hBox);
@@ -271,9 +282,9 @@ DIALOG_TEST(SystemMenuExport, NarrowFontBoxChoosesTheNormalFilesSecondFont) {
             headless::ClearMessageBoxes();
             ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
         },
-        [sFile] {
+        [] {
             EXPECT_EQ((Texts{"Begin conversion ?", "End of font conversion"}), BoxTexts());
-            const std::string sAfter = TextOf(sFile);
+            const std::string sAfter = TextOf(NormalFile());
             for (unsigned u : {0x41u, 0xD7u}) EXPECT_NE(RecordOf(s_sBefore, u), RecordOf(sAfter, u)) << u;
             EXPECT_NE("", RecordOf(sAfter, 0xFF71));
             EXPECT_EQ(RecordOf(s_sBefore, 0xFF71), RecordOf(sAfter, 0xFF71));
@@ -289,26 +300,14 @@ DIALOG_TEST(SystemMenuExport, NarrowFontBoxChoosesTheNormalFilesSecondFont) {
         },
         [] { headless::Key(VK_ESCAPE); },
     });
-    EXPECT_EQ(0, nExit);
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }
 
 // A narrow font the font box does not list (an edited or old settings
 // file) is none: the box shows "(None)" and the files are the same.
 DIALOG_TEST(SystemMenuExport, ANarrowFontThatIsNotThereIsNone) {
-    ASSERT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
-    dlgtest::WriteSettings(std::string(kNarrowSettings) + "NarrowFont=No Such Font (TrueType)\n");
-    dlgtest::AnswerQuestions(IDYES, IDYES);
-    static std::string s_sBefore;
-    const std::string sFile = dlgtest::TestDir() + "out/nar.u18.bdf";
-    int nExit = dlgtest::RunProgram({
-        [] { headless::AdvanceClock(600); },
-        [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT)); },
-        [sFile] {
-            s_sBefore = TextOf(sFile);
-            ASSERT_NE("", s_sBefore);
-            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
-        },
-        [] { ASSERT_TRUE(headless::Key('N')); },
+    std::vector<std::function<void()>> aSteps = RunAndOpenNarrowFontBox("NarrowFont=No Such Font (TrueType)\n");
+    aSteps.insert(aSteps.end(), {
         [] {
             HWND hBox = NarrowFontBox();
             ASSERT_NE(nullptr, hBox);
@@ -319,10 +318,10 @@ DIALOG_TEST(SystemMenuExport, ANarrowFontThatIsNotThereIsNone) {
             EXPECT_EQ("", dlgtest::SettingsValue("EXPORT", "NarrowFont"));
             ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
         },
-        [sFile] {
-            EXPECT_EQ(s_sBefore, TextOf(sFile));
+        [] {
+            EXPECT_EQ(s_sBefore, TextOf(NormalFile()));
             headless::Key(VK_ESCAPE);
         },
     });
-    EXPECT_EQ(0, nExit);
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }
