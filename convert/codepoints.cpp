@@ -5,13 +5,13 @@
 #include "app/winmain.h"
 #include "export/export.h"
 
-// The code points the font of hDC maps, told to the export: a locked
-// block of *pnRanges ranges (free it with FreeRanges); null without memory
-// or for a font that maps none.
-static UNICODERANGE* TellCodePoints(HDC hDC, int* pnRanges) {
+// The code points the font of hDC maps, told to the export when bTell: a
+// locked block of *pnRanges ranges (free it with FreeRanges); null without
+// memory or for a font that maps none.
+static UNICODERANGE* CodePointRanges(HDC hDC, int bTell, int* pnRanges) {
     int nRanges = GetFontUnicodeRanges(hDC, 0, 0);
     *pnRanges = 0;
-    ExportRunCodePoints(0, 0);
+    if (bTell) ExportRunCodePoints(0, 0);
     if (nRanges <= 0) return 0;
     HGLOBAL hMem = GlobalAlloc(GMEM_FIXED, (DWORD)nRanges * (sizeof(UNICODERANGE) + 2 * sizeof(unsigned long)));
     UNICODERANGE* pRanges = hMem ? (UNICODERANGE*)GlobalLock(hMem) : 0;
@@ -25,7 +25,7 @@ static UNICODERANGE* TellCodePoints(HDC hDC, int* pnRanges) {
         pPairs[2 * i] = pRanges[i].dwFirst;
         pPairs[2 * i + 1] = pRanges[i].dwLast;
     }
-    ExportRunCodePoints(pPairs, nRanges);
+    if (bTell) ExportRunCodePoints(pPairs, nRanges);
     *pnRanges = nRanges;
     return pRanges;
 }
@@ -35,6 +35,17 @@ static void FreeRanges(UNICODERANGE* pRanges) {
     HGLOBAL hMem = GlobalHandle(pRanges);
     GlobalUnlock(hMem);
     GlobalFree(hMem);
+}
+
+// 1 when u lies in one of the nRanges ascending ranges.
+static int InRanges(const UNICODERANGE* pRanges, int nRanges, DWORD u) {
+    int iLow = 0, iHigh = nRanges;
+    while (iLow < iHigh) {
+        const int iMid = (iLow + iHigh) / 2;
+        if (pRanges[iMid].dwLast < u) iLow = iMid + 1;
+        else iHigh = iMid;
+    }
+    return iLow < nRanges && pRanges[iLow].dwFirst <= u;
 }
 
 int DLGWORK::InkLost(HDC hDC, DWORD dwCodePoint, int k, int nRowShift) {
@@ -176,12 +187,21 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
                   fonts.half.tm.tmOverhang == fcwork.tm.tmOverhang;
     SetupSecondFont(*this, fonts, FontItemNamed(pFontList, pszNarrowFont));
 
-    int nRanges = 0;
-    UNICODERANGE* pRanges = TellCodePoints(fcwork.hDC, &nRanges);
+    int nRanges = 0, nSecondRanges = 0;
+    UNICODERANGE* pRanges = CodePointRanges(fcwork.hDC, 1, &nRanges);
+    // Then the characters only the narrow font has, for the normal file.
+    UNICODERANGE* pSecondRanges = 0;
+    if (fonts.hSecond) {
+        HGDIOBJ hOld = SelectObject(fcwork.hDC, fonts.hSecond);
+        pSecondRanges = CodePointRanges(fcwork.hDC, 0, &nSecondRanges);
+        SelectObject(fcwork.hDC, hOld);
+    }
     const int nCell = bFixedPitch ? nWidth : 0;
     int bOk = 1;
-    for (int i = 0; bOk && i < nRanges; i++) {
-        for (DWORD u = pRanges[i].dwFirst; bOk && u <= pRanges[i].dwLast && u <= 0x10FFFF; u++) {
+    for (int i = 0; bOk && i < nRanges + nSecondRanges; i++) {
+        const UNICODERANGE& range = i < nRanges ? pRanges[i] : pSecondRanges[i - nRanges];
+        for (DWORD u = range.dwFirst; bOk && u <= range.dwLast && u <= 0x10FFFF; u++) {
+            if (i >= nRanges && InRanges(pRanges, nRanges, u)) continue;
             const unsigned int fu = ExportCodePointNeeds(u, anCodePage);
             FONTCONVWORK* pOut;  // what holds the normal file's glyph
             int bSecond;
@@ -202,6 +222,7 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
         }
     }
     FreeRanges(pRanges);
+    FreeRanges(pSecondRanges);
     fonts.half.Cleanup();
     if (fonts.hSecond) DeleteObject(fonts.hSecond);
     return 1;

@@ -158,7 +158,8 @@ public:
     // pszNarrowFont (a font box entry; null or "" for none) names a second
     // font for the normal file: every character of it that the font maps,
     // but those the export draws itself, comes from that font, realised
-    // at the narrow cell on the run font's baseline. 0 when the
+    // at the narrow cell on the run font's baseline, and so do the
+    // one-cell characters only that font maps. 0 when the
     // rasterizer cannot be set up. A glyph the Unicode files hold whose
     // ink reaches outside its cell is told to the export (ExportRunInkLost).
     int CodePointConv(const int anCodePage[3], const char* pszNarrowFont);

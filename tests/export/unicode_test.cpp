@@ -410,9 +410,10 @@ TEST_F(UnicodeRun, ThePairHoldsTheFontsRepertoireAtTheWidthsWcwidthGives) {
 }
 
 // With a narrow font, every character of the normal font that DejaVu Sans
-// Mono maps comes from it, on IPA Gothic's baseline; the characters it
-// lacks, the drawn boxes, the wide font and the three files stay as they
-// were, and the one-file font takes the new narrow glyphs.
+// Mono maps comes from it, on IPA Gothic's baseline, and the one-cell
+// characters only it has are added; the characters it lacks, the drawn
+// boxes, the wide font and the three files stay as they were, and the
+// one-file font takes the new narrow glyphs.
 TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
     FontMap mono("DejaVuSansMono.ttf");
     ASSERT_TRUE(mono.Loaded());
@@ -425,18 +426,23 @@ TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
     ASSERT_TRUE(ReadBdf(sDir + "/ipag.u18.bdf", normal, sError)) << sError;
     ASSERT_TRUE(ReadBdf(sDir + "/ipag.m18.bdf", merged, sError)) << sError;
     const BDF_FONT& before = s_aFont[3];
-    EXPECT_EQ(before.aGlyphs.size(), normal.aGlyphs.size());
-    size_t nFromMono = 0, nChanged = 0;
+    FontMap ipa;
+    size_t nFromMono = 0, nChanged = 0, nAdded = 0;
     for (const BDF_GLYPH& g : normal.aGlyphs) {
         SCOPED_TRACE("U+" + std::to_string(g.nCode));
-        const BDF_GLYPH* pBefore = Find(before, g.nCode);
-        ASSERT_NE(nullptr, pBefore);
-        EXPECT_EQ(pBefore->nDWidth, g.nDWidth);
-        EXPECT_EQ(pBefore->nH, g.nH);
-        EXPECT_EQ(pBefore->nY, g.nY);
         const BDF_GLYPH* pMerged = Find(merged, g.nCode);
         ASSERT_NE(nullptr, pMerged);
         EXPECT_EQ(g.aBits, pMerged->aBits);
+        EXPECT_EQ(9, g.nDWidth);
+        EXPECT_EQ(18, g.nH);
+        const BDF_GLYPH* pBefore = Find(before, g.nCode);
+        if (!pBefore) {
+            EXPECT_TRUE(mono.Maps(g.nCode) && !ipa.Maps(g.nCode));
+            EXPECT_EQ(1, Cells(g.nCode));
+            ++nAdded;
+            continue;
+        }
+        EXPECT_EQ(pBefore->nY, g.nY);
         if (g.nCode == 0x5C || g.nCode == 0x60) continue;  // the run's made glyphs where it makes them
         if ((g.nCode >= 0x2500 && g.nCode <= 0x259F) || !mono.Maps(g.nCode)) {
             EXPECT_EQ(pBefore->aBits, g.aBits);
@@ -445,6 +451,8 @@ TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
         ++nFromMono;
         nChanged += pBefore->aBits != g.aBits;
     }
+    EXPECT_EQ(before.aGlyphs.size() + nAdded, normal.aGlyphs.size());
+    EXPECT_NE(nullptr, Find(normal, 0x2122));  // ™, which IPA Gothic lacks
     EXPECT_GT(nFromMono, 500u);
     EXPECT_GT(nChanged * 10, nFromMono * 9);  // all but the blank ones and a few that agree
     EXPECT_FALSE(mono.Maps(0xFF71));          // the half-width kana stay IPA Gothic's
