@@ -4,7 +4,9 @@
 # useful sets, 512 glyphs), warns of no box drawing or block element the
 # sets ask for (U+2500 to U+259F), and each of those in the console font
 # is the file's glyph, row for row in the 8 x 16 cell (where the
-# equivalents make several characters one, the glyph of one of them).
+# equivalents make several characters one, the glyph of one of them). With
+# DejaVu Sans Mono as the narrow font, the same holds, and characters IPA
+# Gothic lacks (™ ≤ ≥ „) are there too.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,15 +15,20 @@ need_tools bdf2psf
 sets=/usr/share/bdf2psf
 start_work
 
-"$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 8 -y 16 --name=ipag --output-dir="$work" --unicode \
-  2>"$work/err.txt" || { cat "$work/err.txt"; fail "tobaxil-batch --unicode failed"; }
-bdf2psf --log "$work/log.txt" "$work/ipag.u16.bdf" "$sets/standard.equivalents" \
-  "$sets/ascii.set+$sets/linux.set+$sets/useful.set" 512 "$work/ipag.psf" >/dev/null 2>"$work/psf.err" ||
-  { cat "$work/psf.err"; fail "bdf2psf failed"; }
-missing=$(grep -E 'U\+25[0-9A-F]{2}' "$work/log.txt" | grep -E 'U\+25([0-8][0-9A-F]|9[0-9A-F])\b' || true)
-[ -z "$missing" ] || { echo "$missing"; fail "bdf2psf lacks box drawing or block elements (above)"; }
-
-/usr/bin/python3 - "$work/ipag.u16.bdf" "$work/ipag.psf" <<'PY' || fail "the console font's box characters differ from the BDF file's (above)"
+# console_font DIR [OPTION...]: the run's normal file in DIR and its
+# console font DIR/ipag.psf, bdf2psf's warnings in DIR/log.txt.
+console_font() {
+  local dir=$1
+  shift
+  "$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 8 -y 16 --name=ipag --output-dir="$dir" --unicode "$@" \
+    2>"$work/err.txt" || { cat "$work/err.txt"; fail "tobaxil-batch --unicode $* failed"; }
+  bdf2psf --log "$dir/log.txt" "$dir/ipag.u16.bdf" "$sets/standard.equivalents" \
+    "$sets/ascii.set+$sets/linux.set+$sets/useful.set" 512 "$dir/ipag.psf" >/dev/null 2>"$work/psf.err" ||
+    { cat "$work/psf.err"; fail "bdf2psf failed"; }
+  local missing
+  missing=$(grep -E 'U\+25([0-8][0-9A-F]|9[0-9A-F])\b' "$dir/log.txt" || true)
+  [ -z "$missing" ] || { echo "$missing"; fail "bdf2psf lacks box drawing or block elements (above)"; }
+  /usr/bin/python3 - "$dir/ipag.u16.bdf" "$dir/ipag.psf" <<'PY' || fail "the console font's box characters differ from the BDF file's (above)"
 import struct, sys
 
 def bdf_cells(path):
@@ -105,4 +112,12 @@ if len(boxes) < 100: sys.exit("only %d box drawing or block characters in the co
 if bad: sys.exit("%d of %d box drawing and block characters differ" % (len(bad), len(boxes)))
 print("%d box drawing and block characters (%d with a glyph of their own), each the file's glyph" % (len(boxes), len(own)))
 PY
+}
+
+console_font "$work/plain"
+console_font "$work/narrow" --narrow-font='DejaVu Sans Mono'
+for u in 2122 2264 2265 201E; do
+  grep -q "U+$u:" "$work/plain/log.txt" || fail "IPA Gothic's console font has U+$u: the test needs another character"
+  ! grep -q "U+$u:" "$work/narrow/log.txt" || fail "the console font lacks U+$u with DejaVu Sans Mono as the narrow font"
+done
 echo "PASS: bdf2psf makes a console font with every box drawing and block character of its sets"
