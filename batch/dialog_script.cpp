@@ -441,7 +441,11 @@ bool DialogScript::SelectFont(const std::string& sName) {
     }
     if (m_options.sNarrowFont) {
         std::string sError;
-        const int iRow = FindFontRow(aRows, *m_options.sNarrowFont, "--narrow-font", sError);
+        const bool bFile = !m_options.aNarrowFontFileFamilies.empty();
+        const int iRow = bFile ? FindFamilyRow(aRows, m_options.aNarrowFontFileFamilies)
+                               : FindFontRow(aRows, *m_options.sNarrowFont, "--narrow-font", sError);
+        if (iRow < 0 && bFile)
+            return UsageFail("--narrow-font: the font box does not list the font of '" + *m_options.sNarrowFont + "'");
         if (iRow < 0) return UsageFail(sError);
         EXPORT_SetNarrowFont(aRows[static_cast<size_t>(iRow)].c_str());
     }

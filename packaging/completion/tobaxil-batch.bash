@@ -58,9 +58,9 @@ _tobaxil_batch() {
             ;;
         --font | --narrow-font)
             # A name being typed in quotes is matched without them; a value
-            # of --font with a '/' is a font file.
+            # with a '/' is a font file.
             local typed=${cur#[\'\"]}
-            if [[ $opt == --font && $typed == */* ]]; then
+            if [[ $typed == */* ]]; then
                 mapfile -t words < <(compgen -f -- "$typed")
                 for line in "${words[@]}"; do COMPREPLY+=("$prefix$(printf '%q' "$line")"); done
             else

@@ -470,6 +470,9 @@ TEST_F(BatchTest, BadCommandLinesSayWhatIsWrong) {
          2,
          kBad + "--narrow-font: 'ipa' begins the names of several fonts: 'IPA Pゴシック (TrueType)', "
                 "'IPAゴシック (TrueType)' and 'IPA明朝 (TrueType)'; give more of the name"},
+        {{sFont, "--narrow-font=/no/such/font.ttf"},
+         2,
+         kBad + "--narrow-font: cannot use the font file '/no/such/font.ttf': No such file or directory"},
         {{sFont, "--narrow-font=No Such Font"},
          2,
          kBad + "--narrow-font: no installed font matches 'No Such Font' (see --list-fonts)"},

@@ -479,8 +479,14 @@ TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
     EXPECT_NE(Find(before, 0xD7)->aBits, pTimes->aBits);
     EXPECT_NE(Find(s_aFont[0], 0xD7)->aBits, pTimes->aBits);
     EXPECT_EQ(0, EdgeInk(*pTimes));
+    // The font's file, as --font takes one, is the same narrow font.
+    const std::string sFileDir = MakeTempDir();
+    ASSERT_TRUE(RunBatch(sFileDir, std::string("--narrow-font='") + std::getenv("TOBAXIL_BINARY_DIR") +
+                                       "/tests/fonts/DejaVuSansMono.ttf'"));
+    EXPECT_EQ(ReadWhole(sDir + "/ipag.u18.bdf"), ReadWhole(sFileDir + "/ipag.u18.bdf"));
     std::error_code ec;
     fs::remove_all(sDir, ec);
+    fs::remove_all(sFileDir, ec);
 }
 
 // Where code page 932 and JIS X 0208 name different characters for a
