@@ -48,11 +48,14 @@ static int InRanges(const UNICODERANGE* pRanges, int nRanges, DWORD u) {
     return iLow < nRanges && pRanges[iLow].dwFirst <= u;
 }
 
-int DLGWORK::InkLost(HDC hDC, DWORD dwCodePoint, int k, int nRowShift) {
+int DLGWORK::InkLost(HDC hDC, HFONT hFont, DWORD dwCodePoint, int k, int nRowShift) {
     RECT rc;
-    if (!GetCodePointInkBox(hDC, dwCodePoint, &rc)) return 0;
-    const TEXTMETRIC& tm = fcwork.tm;
+    HGDIOBJ hOld = hFont ? SelectObject(hDC, hFont) : 0;
+    const int bInk = GetCodePointInkBox(hDC, dwCodePoint, &rc);
     const int w = LOWORD(GetCodePointExtent(hDC, dwCodePoint));
+    if (hFont) SelectObject(hDC, hOld);
+    if (!bInk) return 0;
+    const TEXTMETRIC& tm = fcwork.tm;
     const int x0 = bFixedPitch ? (nWidth * k - w) / 2 : 0;
     const int nCellWidth = bFixedPitch ? nFixedPitch * k + tm.tmOverhang : w;
     int nTop = bMyHeight ? nMyTop : 0;
@@ -201,7 +204,10 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
     for (int i = 0; bOk && i < nRanges + nSecondRanges; i++) {
         const UNICODERANGE& range = i < nRanges ? pRanges[i] : pSecondRanges[i - nRanges];
         for (DWORD u = range.dwFirst; bOk && u <= range.dwLast && u <= 0x10FFFF; u++) {
-            if (i >= nRanges && InRanges(pRanges, nRanges, u)) continue;
+            // One the cell would cut is no gain.
+            if (i >= nRanges && (InRanges(pRanges, nRanges, u) || InkLost(fcwork.hDC, fonts.hSecond, u, 1,
+                                                                          -fonts.nSecondShift)))
+                continue;
             const unsigned int fu = ExportCodePointNeeds(u, anCodePage);
             FONTCONVWORK* pOut;  // what holds the normal file's glyph
             int bSecond;
@@ -210,15 +216,9 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
             if ((fu & EXPORT_NEEDS_WIDE) && fcwork.DrawCodePoint(u, nCell, 2))
                 bOk = PutGlyphRecord(fcwork, (long)u, 2, EXPORT_RUN_WIDE);
             // What the Unicode files hold of it, told when it loses ink.
-            int bLost = 0;
-            if ((fu & EXPORT_HELD_NARROW) && bSecond) {
-                HGDIOBJ hOld = SelectObject(fcwork.hDC, fonts.hSecond);
-                bLost = InkLost(fcwork.hDC, u, 1, -fonts.nSecondShift);
-                SelectObject(fcwork.hDC, hOld);
-            } else if (fu & EXPORT_HELD_NARROW) {
-                bLost = InkLost(pOut->hDC, u, 1, 0);
-            }
-            if (bLost || ((fu & EXPORT_HELD_WIDE) && InkLost(fcwork.hDC, u, 2, 0))) ExportRunInkLost(u);
+            const int bLost = (fu & EXPORT_HELD_NARROW) &&
+                              InkLost(pOut->hDC, bSecond ? fonts.hSecond : 0, u, 1, bSecond ? -fonts.nSecondShift : 0);
+            if (bLost || ((fu & EXPORT_HELD_WIDE) && InkLost(fcwork.hDC, 0, u, 2, 0))) ExportRunInkLost(u);
         }
     }
     FreeRanges(pRanges);

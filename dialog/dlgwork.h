@@ -159,7 +159,8 @@ public:
     // font for the normal file: every character of it that the font maps,
     // but those the export draws itself, comes from that font, realised
     // at the narrow cell on the run font's baseline, and so do the
-    // one-cell characters only that font maps. 0 when the
+    // one-cell characters only that font maps (but those the cell would
+    // cut). 0 when the
     // rasterizer cannot be set up. A glyph the Unicode files hold whose
     // ink reaches outside its cell is told to the export (ExportRunInkLost).
     int CodePointConv(const int anCodePage[3], const char* pszNarrowFont);
@@ -173,10 +174,11 @@ private:
     // 0 on the first failed write.
     int PutGlyphRecord(const FONTCONVWORK& work, long nEncoding, int k, int iOut);
     // 1 when a code point drawn in k cells by the font selected into hDC
-    // (the run's, or one of its size), as a record of the run keeps it,
-    // has ink outside the cell's columns or rows; row r of the run's cell
-    // is row r + nRowShift of what that font draws at the top.
-    int InkLost(HDC hDC, DWORD dwCodePoint, int k, int nRowShift);
+    // (the run's, or one of its size), or by hFont when not null, as a
+    // record of the run keeps it, has ink outside the cell's columns or
+    // rows; row r of the run's cell is row r + nRowShift of what that font
+    // draws at the top.
+    int InkLost(HDC hDC, HFONT hFont, DWORD dwCodePoint, int k, int nRowShift);
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/

@@ -411,7 +411,8 @@ TEST_F(UnicodeRun, ThePairHoldsTheFontsRepertoireAtTheWidthsWcwidthGives) {
 
 // With a narrow font, every character of the normal font that DejaVu Sans
 // Mono maps comes from it, on IPA Gothic's baseline, and the one-cell
-// characters only it has are added; the characters it lacks, the drawn
+// characters only it has are added where the cell keeps their ink; the
+// characters it lacks, the drawn
 // boxes, the wide font and the three files stay as they were, and the
 // one-file font takes the new narrow glyphs.
 TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
@@ -453,6 +454,11 @@ TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
     }
     EXPECT_EQ(before.aGlyphs.size() + nAdded, normal.aGlyphs.size());
     EXPECT_NE(nullptr, Find(normal, 0x2122));  // ™, which IPA Gothic lacks
+    // Of those, one the cell would cut is left out: ἀ is there, Ἄ, whose
+    // accents reach above the rows, is not.
+    ASSERT_TRUE(mono.Maps(0x1F00) && mono.Maps(0x1F0C));
+    EXPECT_NE(nullptr, Find(normal, 0x1F00));
+    EXPECT_EQ(nullptr, Find(normal, 0x1F0C));
     EXPECT_GT(nFromMono, 500u);
     EXPECT_GT(nChanged * 10, nFromMono * 9);  // all but the blank ones and a few that agree
     EXPECT_FALSE(mono.Maps(0xFF71));          // the half-width kana stay IPA Gothic's
