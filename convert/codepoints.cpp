@@ -204,7 +204,8 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
     for (int i = 0; bOk && i < nRanges + nSecondRanges; i++) {
         const UNICODERANGE& range = i < nRanges ? pRanges[i] : pSecondRanges[i - nRanges];
         for (DWORD u = range.dwFirst; bOk && u <= range.dwLast && u <= 0x10FFFF; u++) {
-            // One the cell would cut is no gain.
+            // Of the narrow font's own: none the run font maps (drawn
+            // already), none whose ink the cell would cut.
             if (i >= nRanges && (InRanges(pRanges, nRanges, u) || InkLost(fcwork.hDC, fonts.hSecond, u, 1,
                                                                           -fonts.nSecondShift)))
                 continue;
