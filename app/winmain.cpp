@@ -5,6 +5,7 @@
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
 #include "dialog/fontexport.h"
+#include "dialog/glyphwindow.h"
 #include "resources/resource.h"
 
 static const char szIniBaseName[] = "TOBAXIL";
@@ -36,7 +37,7 @@ int MessageLoopStep(UINT fuFlags, int* pnExitCode) {
             *pnExitCode = (int)msg.wParam;
             return LOOP_QUIT;
         }
-        if (hWndRoot == 0 || !IsDialogMessage(hWndRoot, &msg)) {
+        if ((hWndRoot == 0 || !IsDialogMessage(hWndRoot, &msg)) && !GLYPHWINDOW_IsDialogMessage(&msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -73,6 +74,7 @@ BOOL InitInstance(HINSTANCE hInst, int nCmdShow) {
 
     HMENU hMenu = GetSystemMenu(hWndRoot, FALSE);
     EXPORT_AppendMenu(hMenu);
+    GLYPHWINDOW_AppendMenu(hMenu);
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING, IDM_ABOUT, "&About...");
 

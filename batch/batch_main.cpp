@@ -8,6 +8,7 @@
 #include "batch/export_options.h"
 #include "batch/native_path.h"
 #include "batch/progress.h"
+#include "batch/specimen_options.h"
 #include "host/headless/frontend.h"
 #include "host/headless/headless.h"
 #include "win16.h"
@@ -173,20 +174,25 @@ int PrintSummary(const batch::DialogScript& script, const batch::EXPORT_RESULT& 
 int main(int argc, char** argv) {
     batch::BATCH_OPTIONS options;
     batch::EXPORT_OPTIONS& exportOptions = batch::AddExportOptions();
+    const batch::SPECIMEN_OPTIONS& specimenOptions = batch::AddSpecimenOptions();
     std::string sError;
     if (!batch::ParseOptions(argc, argv, options, sError)) return BadCommandLine(sError, false, true);
     if (options.bHelp) {
         int nHelp = Print(batch::HelpText());
-        return nHelp ? nHelp : Print(batch::ExportHelpText());
+        if (!nHelp) nHelp = Print(batch::ExportHelpText());
+        return nHelp ? nHelp : Print(batch::SpecimenHelpText());
     }
     if (options.bVersion) return Print(VersionText().c_str());
     if (!batch::CheckExportOptions(argc - (options.bQuiet ? 1 : 0), sError)) return BadCommandLine(sError, false, true);
+    if (!batch::CheckSpecimenOptions(batch::IsQuery(options), sError)) return BadCommandLine(sError, false, true);
     if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions, options.bQuiet);
     batch::BeginExport(exportOptions);
     batch::DialogScript* pScript = nullptr;
     batch::EXPORT_RESULT result;
     int nExit = batch::EndExport(exportOptions, Run(options, pScript), result);
     if (nExit == 0 && pScript && !batch::IsQuery(options) && !options.bQuiet) nExit = PrintSummary(*pScript, result);
+    if (nExit == 0 && pScript && !batch::IsQuery(options))
+        nExit = batch::WriteSpecimen(specimenOptions, options.bQuiet);
     // As in the program it stands for, nothing is released at the end: the
     // platform's tables (windows, fonts) are left to the process's end
     // instead of to static destructors of unspecified order.

@@ -11,6 +11,7 @@
 #include "dialog/callbacks.h"
 #include "dialog/dlgwork.h"
 #include "dialog/fontexport.h"
+#include "dialog/glyphwindow.h"
 #include "app/winmain.h"
 #include "resources/resource.h"
 
@@ -140,6 +141,7 @@ static void OnConvert(HWND hDlg) {
 static void OnConvertEnd(HWND hDlg) {
     EXPORT_AfterRun(hDlg);
     if (!IsWindow(hDlg)) return;
+    GLYPHWINDOW_RunChanged();
     MessageBox(hDlg, "End of font conversion", szAppName, MB_OK);
     if (!IsWindow(hDlg)) return;
     // A new run may have begun while the message was open.
@@ -297,6 +299,7 @@ BOOL CALLBACK ROOTWNDPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
             FreeProcInstance(lpProc);
             return 1;
         }
+        if (GLYPHWINDOW_OnSysCommand(hDlg, wParam)) return 1;
         return EXPORT_OnSysCommand(hDlg, wParam);
 
     case WM_TIMER:

@@ -144,6 +144,7 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
             st.aUnicode.push_back(sPath);
+            if (bCompiled) NoteRunUnicodeFile(UnicodeFileKind(sName), sPath, sText);
             if (bCompiled) bWritten = StartPcf(st, sName, sPath, WithinBasicPlane(sText), false, st.sError);
         }
         st.runner.Release();

@@ -21,8 +21,11 @@ std::mutex s_mutex;
 RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
 std::vector<std::pair<char32_t, char32_t>> s_aMapped;
 std::vector<unsigned long> s_aInkLost;  // in the order found, each once
+RUN_FILE s_aUnicode[2];                 // 'u', 'w', as the export wrote them
 
 RUN_FILE* FileOf(int iFile) { return iFile >= 0 && iFile < 5 ? &s_aFile[iFile] : nullptr; }
+
+RUN_FILE* UnicodeOf(char chKind) { return chKind == 'u' ? &s_aUnicode[0] : chKind == 'w' ? &s_aUnicode[1] : nullptr; }
 
 }  // namespace
 
@@ -48,6 +51,27 @@ FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
     return p && p->pDone && p->sPath == sPath ? p->facts : FONT_FACTS();
 }
 
+std::string RunFilePath(int iFile) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_FILE* p = FileOf(iFile);
+    return p && p->pDone ? p->sPath : std::string();
+}
+
+void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string& sText) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (RUN_FILE* p = UnicodeOf(chKind)) {
+        p->pDone = std::make_shared<const std::string>(sText);
+        p->sPath = sPath;
+    }
+}
+
+std::shared_ptr<const std::string> RunUnicodeFile(char chKind, std::string& sPath) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    RUN_FILE* p = UnicodeOf(chKind);
+    sPath = p && p->pDone ? p->sPath : std::string();
+    return p ? p->pDone : nullptr;
+}
+
 }  // namespace fontexport
 
 using fontexport::FileOf;
@@ -63,6 +87,7 @@ void ExportRunCodePoints(const unsigned long* pRanges, int nRanges) {
 void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
+    for (fontexport::RUN_FILE& f : fontexport::s_aUnicode) f = fontexport::RUN_FILE();
     fontexport::s_aMapped.clear();
     fontexport::s_aInkLost.clear();
 }

@@ -27,4 +27,13 @@ struct RUN_CODE_POINTS {
 };
 RUN_CODE_POINTS RunCodePoints();
 
+// The native path under which the last run completed file iFile; "" when
+// it completed none.
+std::string RunFilePath(int iFile);
+// The Unicode files that the export of the last run wrote ('u' normal, 'w'
+// wide), kept as written: noted by the export, cleared when a run begins.
+void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string& sText);
+// Its path and text; null when the last run's export wrote none of chKind.
+std::shared_ptr<const std::string> RunUnicodeFile(char chKind, std::string& sPath);
+
 }  // namespace fontexport

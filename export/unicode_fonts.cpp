@@ -393,10 +393,12 @@ std::string WithinBasicPlane(const std::string& sText) {
            sText.substr(nCharsEnd, nFirst + 1 - nCharsEnd) + sGlyphs + sText.substr(nGlyphsEnd);
 }
 
-bool IsOneFileFontName(const std::string& sName) {
+char UnicodeFileKind(const std::string& sName) {
     const size_t nDot = sName.size() > 4 ? sName.rfind('.', sName.size() - 5) : std::string::npos;
-    return nDot != std::string::npos && nDot + 1 < sName.size() && sName[nDot + 1] == 'm';
+    return nDot != std::string::npos && nDot + 1 < sName.size() ? sName[nDot + 1] : '\0';
 }
+
+bool IsOneFileFontName(const std::string& sName) { return UnicodeFileKind(sName) == 'm'; }
 
 std::string BesideAs(const std::string& sPath, const std::string& sName) {
     const size_t nSlash = sPath.rfind('/');

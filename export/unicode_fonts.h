@@ -47,6 +47,9 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 // what bdftopcf, and the X core fonts it makes, can address.
 std::string WithinBasicPlane(const std::string& sText);
 
+// The kind letter of a name UnicodeFileName gives ('u', 'w', 'm'); '\0'
+// for a name of no such form.
+char UnicodeFileKind(const std::string& sName);
 // True for the name UnicodeFileName gives the one-file font (kind 'm').
 bool IsOneFileFontName(const std::string& sName);
 

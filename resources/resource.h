@@ -7,6 +7,7 @@
 #define IDM_CONVERT_END 101
 #define IDM_UNICODE 102
 #define IDM_INSTALL 103
+#define IDM_GLYPHTABLE 104
 #define IDM_NARROWFONT 110
 
 #define IDT_REFRESH 1
@@ -49,6 +50,11 @@
 #define IDC_FILE_ZENKAKU 236
 #define IDC_BACKSLASH 237
 #define IDC_BACKQUOTE 238
+
+// The Glyph table window.
+#define IDC_GT_FILE 250
+#define IDC_GT_PAGE 251
+#define IDC_GT_RANGES 252
 
 // The Narrow font box.
 #define IDC_NARROW_LIST 260

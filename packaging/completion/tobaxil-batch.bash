@@ -35,7 +35,7 @@ _tobaxil_batch() {
     elif ((i >= 1)); then
         case ${COMP_WORDS[i - 1]} in
             --font | --narrow-font | --weight | --pitch | --family | --out-precision | --quality | --charset | \
-                --*-charset | --output-dir | --preview | --screenshot) opt=${COMP_WORDS[i - 1]} ;;
+                --*-charset | --output-dir | --preview | --screenshot | --specimen | --specimen-of) opt=${COMP_WORDS[i - 1]} ;;
         esac
     fi
     [[ $prog == */* || -n $(type -P "$prog") ]] || prog=tobaxil-batch
@@ -74,7 +74,11 @@ _tobaxil_batch() {
             mapfile -t words < <(compgen -d -- "$cur")
             for line in "${words[@]}"; do COMPREPLY+=("$prefix$(printf '%q' "$line")"); done
             ;;
-        --preview | --screenshot)
+        --specimen-of)
+            mapfile -t words < <(compgen -W "a r k u w" -- "$cur")
+            for line in "${words[@]}"; do COMPREPLY+=("$prefix$line"); done
+            ;;
+        --preview | --screenshot | --specimen)
             mapfile -t words < <(compgen -f -X '!*.png' -- "$cur"; compgen -d -- "$cur")
             for line in "${words[@]}"; do COMPREPLY+=("$prefix$(printf '%q' "$line")"); done
             ;;

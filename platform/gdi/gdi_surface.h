@@ -31,6 +31,9 @@ HDC CreateDisplayDC();
 // PNG files of surfaces, for screenshots and golden images.
 bool SavePng(const Surface& surface, const std::string& sPath);
 bool LoadPng(const std::string& sPath, Surface& surface);
+// A colour bitmap (CreateBitmap of 24 or 32 bits) as PNG; false for any
+// other handle or when the file cannot be written (errno says why).
+bool SaveBitmapPng(HBITMAP hbm, const std::string& sPath);
 
 // Draws 0x00RRGGBB pixels (0xFF000000 bits set mean transparent) at (x, y).
 bool DrawImage(HDC hdc, int x, int y, const uint32_t* pPixels, int nWidth, int nHeight);

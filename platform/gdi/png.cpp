@@ -1,5 +1,6 @@
 // PNG files of surfaces through libpng's simplified interface.
 #include "gdi/gdi_surface.h"
+#include "gdi/gdi_internal.h"
 
 #include "crt/replacement_file.h"
 
@@ -36,6 +37,16 @@ bool SavePng(const Surface& surface, const std::string& sPath) {
     bOk = bOk && png_image_write_to_memory(&img, aPng.data(), &cb, 0, aRgb.data(), 0, nullptr) != 0;
     png_image_free(&img);
     return bOk && crt::ReplaceWholeFile(sPath, std::string_view(reinterpret_cast<const char*>(aPng.data()), cb));
+}
+
+bool SaveBitmapPng(HBITMAP hbm, const std::string& sPath) {
+    const BitmapObj* bm = GetBitmap(hbm);
+    if (!bm || bm->bMono) return false;
+    Surface surface;
+    surface.nWidth = bm->nWidth;
+    surface.nHeight = bm->nHeight;
+    surface.aPixels = bm->aPixels;
+    return SavePng(surface, sPath);
 }
 
 bool LoadPng(const std::string& sPath, Surface& surface) {

@@ -312,6 +312,8 @@ bool SavePngRect(HWND hwndTop, const RECT& rc, const std::string& sPath) {
     return gdi::SavePng(part, sPath);
 }
 
+bool SaveBitmapPng(HBITMAP hbm, const std::string& sPath) { return gdi::SaveBitmapPng(hbm, sPath); }
+
 std::vector<HWND> TopLevelWindows() { return user::TopLevelWindows(); }
 
 }  // namespace headless

@@ -198,6 +198,9 @@ bool SavePng(HWND hwnd, const std::string& sPath);
 // to its surface) as PNG. False when nothing of rc is on the surface or the
 // file cannot be written.
 bool SavePngRect(HWND hwndTop, const RECT& rc, const std::string& sPath);
+// Writes a colour bitmap of the program's (CreateBitmap of 24 or 32 bits)
+// as PNG; false for any other handle or a file that cannot be written.
+bool SaveBitmapPng(HBITMAP hbm, const std::string& sPath);
 // Top-level windows the host knows, in creation order.
 std::vector<HWND> TopLevelWindows();
 
