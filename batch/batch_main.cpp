@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     if (!batch::CheckExportOptions(argc - (options.bQuiet ? 1 : 0), sError)) return BadCommandLine(sError, false, true);
     if (!batch::CheckSpecimenOptions(batch::IsQuery(options), sError)) return BadCommandLine(sError, false, true);
     if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions, options.bQuiet);
+    exportOptions.bSeries = !options.aCells.empty();
     batch::BeginExport(exportOptions);
     batch::DialogScript* pScript = nullptr;
     batch::EXPORT_RESULT result;

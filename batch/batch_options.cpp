@@ -28,6 +28,7 @@ const OPTION_SPEC kOptions[] = {
     {"font", required_argument, 0, OPT(o.sFont = pszArg)},
     {"width", required_argument, 'x', OPT(o.sWidth = pszArg)},
     {"height", required_argument, 'y', OPT(o.sHeight = pszArg)},
+    {"cells", required_argument, 0, OPT(if (!ParseCells(pszArg, o.aCells, sError)) return false)},
     {"weight", required_argument, 0, OPT(o.sWeight = pszArg)},
     {"italic", no_argument, 0, OPT(o.bItalic = true)},
     {"no-italic", no_argument, 0, OPT(o.bItalic = false)},
@@ -149,6 +150,9 @@ const char* HelpText() {
            "  -x, --width=DOTS           X(dots), cell width (1-255)\n"
            "  -y, --height=DOTS          Y(dots), cell height (1-255); -x or -y also set\n"
            "                             Fixed Pitch and My Height from them, as P/H does\n"
+           "      --cells=WxH[,WxH...]   a run for each cell, as -x W -y H gives it (e.g.\n"
+           "                             8x16,9x18,12x24); the OTB files hold a strike for\n"
+           "                             each size of one shape (see the README)\n"
            "      --weight=W             e.g. NORMAL, BOLD or 700\n"
            "      --italic, --no-italic\n"
            "      --pitch=P              DEFAULT, FIXED or VARIABLE\n"

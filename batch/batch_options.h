@@ -13,6 +13,11 @@ struct MY_HEIGHT {
     std::string sTop, sAscent, sDescent;
 };
 
+// One cell of --cells: X(dots) and Y(dots) of a run.
+struct CELL_SIZE {
+    int nWidth = 0, nHeight = 0;
+};
+
 struct BATCH_OPTIONS {
     // Values for the controls. An absent value leaves the control as the
     // dialog starts (or as the chosen font's defaults set it).
@@ -20,6 +25,7 @@ struct BATCH_OPTIONS {
     // Set by the front end when --font names a font file: its families.
     std::vector<std::string> aFontFileFamilies;
     std::optional<std::string> sWidth, sHeight;  // X(dots), Y(dots)
+    std::vector<CELL_SIZE> aCells;               // --cells: a run each, in the order given
     std::optional<std::string> sWeight, sPitch, sFamily, sOutPrec, sQuality, sCharSet;
     std::optional<bool> bItalic;
     std::optional<std::string> sAlphaCharSet, sHankakuCharSet, sZenkakuCharSet;
@@ -71,6 +77,11 @@ bool ParseOptions(int argc, char** argv, BATCH_OPTIONS& options, std::string& sE
 // that the dialog takes, the output name one that a file name keeps as it
 // is. False with a message naming the option and what it takes.
 bool CheckValues(const BATCH_OPTIONS& options, std::string& sError);
+
+// --cells=WxH[,WxH...]: each cell within the dialog's limits (1-255), no
+// two of one height (their files would have one name). False with a
+// message naming the option and the bad cell.
+bool ParseCells(const std::string& sList, std::vector<CELL_SIZE>& aCells, std::string& sError);
 
 // True when --font names a font file rather than an installed font: a
 // value with a '/', or the name of an existing file.

@@ -134,15 +134,35 @@ void DialogScript::Plan() {
         m_aSteps.push_back([this] { return ListFonts(); });
         return;
     }
+    if (o.aCells.empty()) {
+        PlanRun(o.sWidth, o.sHeight);
+        return;
+    }
+    // --cells: the runs one after the other, each played as a run of its
+    // own size alone would be, so that its files are that run's.
+    for (size_t i = 0; i < o.aCells.size(); ++i) {
+        if (i > 0) m_aSteps.push_back([this] { return NextRun(); });
+        PlanRun(std::to_string(o.aCells[i].nWidth), std::to_string(o.aCells[i].nHeight));
+    }
+}
+
+bool DialogScript::NextRun() {
+    if (m_bFailed || !RunCompleted()) return false;
+    m_bRunAsked = m_bRunEnded = false;
+    return true;
+}
+
+void DialogScript::PlanRun(const std::optional<std::string>& sWidth, const std::optional<std::string>& sHeight) {
+    const BATCH_OPTIONS& o = m_options;
     // Each refresh (Settle) re-reads the dialog, sets the rasterizer up and
     // repaints the preview, so the script lets one happen only where the
     // next step depends on it; the dialog's own first refresh is among them.
-    auto SetSizes = [this] {
-        if (m_options.sWidth && !SetEdit(IDC_XDOTS, *m_options.sWidth, "--width")) return false;
-        if (m_options.sHeight && !SetEdit(IDC_YDOTS, *m_options.sHeight, "--height")) return false;
+    auto SetSizes = [this, sWidth, sHeight] {
+        if (sWidth && !SetEdit(IDC_XDOTS, *sWidth, "--width")) return false;
+        if (sHeight && !SetEdit(IDC_YDOTS, *sHeight, "--height")) return false;
         return true;
     };
-    const bool bSizes = o.sWidth || o.sHeight;
+    const bool bSizes = sWidth || sHeight;
     if (o.sFont) {
         m_aSteps.push_back([this] { return SelectFont(*m_options.sFont); });
         Settle();
@@ -264,6 +284,16 @@ int DialogScript::Answer(const headless::MESSAGE_BOX_RECORD& box) {
     }
     if (box.sText == "End of font conversion") {
         m_bRunEnded = true;
+        const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
+        for (int i = 0; i < 3; ++i) {
+            if (anCharSet[i] < 0) continue;
+            const std::string sFile = ToUtf8(dlgwork.aszFileName[i]);
+            // Without My Height the file's height is the realised font's,
+            // which two cells of --cells may share.
+            if (std::find(m_aWritten.begin(), m_aWritten.end(), sFile) != m_aWritten.end())
+                Fail("--cells: two runs wrote " + sFile + " (the font is realised at one height for both cells)");
+            m_aWritten.push_back(sFile);
+        }
         // The progress line ends with the last file's full count when the
         // run went well; the summary follows at the program's end.
         EndProgress(!m_bFailed);
@@ -357,12 +387,7 @@ std::string DialogScript::CharSetName(int nCharSet) {
 
 std::string DialogScript::Summary(const std::vector<std::string>& aMore) const {
     std::string sFiles;
-    const short anCharSet[3] = {dlgwork.nAlphaCharSet, dlgwork.nHankakuCharSet, dlgwork.nZenkakuCharSet};
-    for (int i = 0; i < 3; ++i) {
-        if (anCharSet[i] < 0) continue;
-        if (!sFiles.empty()) sFiles += ", ";
-        sFiles += ToUtf8(dlgwork.aszFileName[i]);
-    }
+    for (const std::string& sFile : m_aWritten) sFiles += (sFiles.empty() ? "" : ", ") + sFile;
     for (const std::string& sFile : aMore) sFiles += ", " + sFile;
     const std::string sDir = m_options.sOutputDir && !m_options.sOutputDir->empty() ? *m_options.sOutputDir : ".";
     return "wrote " + sFiles + " in " + sDir;

@@ -39,6 +39,10 @@ public:
 private:
     using STEP = std::function<bool()>;  // false: stop and close the dialog
     void Plan();
+    // The steps of one run, of that cell (none given: the dialog's own).
+    void PlanRun(const std::optional<std::string>& sWidth, const std::optional<std::string>& sHeight);
+    // Between the runs of --cells: the last one completed, and the next begins.
+    bool NextRun();
     void Settle();
     bool Fail(const std::string& sMessage);
     bool UsageFail(const std::string& sMessage);
@@ -73,6 +77,7 @@ private:
     bool m_bFailed = false;
     bool m_bRunAsked = false;
     bool m_bRunEnded = false;
+    std::vector<std::string> m_aWritten;  // the three files of each run that completed
 };
 
 }  // namespace batch

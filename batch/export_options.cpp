@@ -152,12 +152,16 @@ int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
 }
 
 void BeginExport(const EXPORT_OPTIONS& o) {
-    if (o.fuWhat != 0) EXPORT_SetAfterRun(o.fuWhat);
+    if (o.fuWhat == 0) return;
+    if (o.bSeries) ExportSeriesBegin();
+    EXPORT_SetAfterRun(o.fuWhat);
 }
 
 int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {
     if (o.fuWhat == 0) return nRunExit;
     RestoreConfigHome(o);
+    // A failed run of a series: what the runs before it made is not installed.
+    if (nRunExit != 0 && o.bSeries) ExportSeriesStop();
     static char szReport[8192];
     int bOk = EXPORT_Finish(szReport, sizeof(szReport));
     if (nRunExit != 0) return nRunExit;  // what a failed run began was only waited for
@@ -166,8 +170,9 @@ int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {
         return 1;
     }
     ReadReport(szReport, result);
-    // Never silently: the Unicode files' glyphs that the cell cuts.
-    if (ExportInkLostReport(szReport, sizeof(szReport)) > 0) result.aNotes.push_back(szReport);
+    // Never silently: the Unicode files' glyphs that the cell cuts (the
+    // export tells them of each run of a series).
+    if (!o.bSeries && ExportInkLostReport(szReport, sizeof(szReport)) > 0) result.aNotes.push_back(szReport);
     return 0;
 }
 

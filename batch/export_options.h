@@ -14,6 +14,7 @@ struct EXPORT_OPTIONS {
     std::string sUninstall;   // the name to uninstall
     std::string sConfigHome;  // XDG_CONFIG_HOME as the user's environment had it
     bool bHadConfigHome = false;
+    bool bSeries = false;  // --cells: the runs' outputs are made and installed together
 };
 
 // Adds the rows to the command line's table (before ParseOptions) and

@@ -113,10 +113,40 @@ bool CheckText(const BATCH_OPTIONS& o, std::string& sError) {
     return true;
 }
 
+// --cells gives each run its size, and so what P/H derives from it: an
+// option that sets one of these for every run would contradict it, and a
+// query makes no run at all.
+bool CheckCells(const BATCH_OPTIONS& o, std::string& sError) {
+    if (o.aCells.empty()) return true;
+    const struct {
+        bool bGiven;
+        const char* pszOption;
+    } aSized[] = {
+        {o.sWidth.has_value(), "--width (-x)"},
+        {o.sHeight.has_value(), "--height (-y)"},
+        {o.sFixedPitchWidth.has_value(), "--fixed-pitch=WIDTH"},
+        {o.myHeight.has_value(), "--my-height"},
+        {o.sXlfd[0].has_value(), "--xlfd-alpha"},
+        {o.sXlfd[1].has_value(), "--xlfd-hankaku"},
+        {o.sXlfd[2].has_value(), "--xlfd-zenkaku"},
+    };
+    for (const auto& sized : aSized) {
+        if (!sized.bGiven) continue;
+        sError = std::string("--cells sets the size of each run: it takes no ") + sized.pszOption;
+        return false;
+    }
+    if (IsQuery(o)) {
+        sError = "--cells is for conversions: it takes no query (--info, --settings, --preview, ...)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CheckValues(const BATCH_OPTIONS& o, std::string& sError) {
     if (!CheckText(o, sError)) return false;
+    if (!CheckCells(o, sError)) return false;
     if (!CheckRange(o.sWidth, "--width", 1, 255, sError)) return false;
     if (!CheckRange(o.sHeight, "--height", 1, 255, sError)) return false;
     if (!CheckRange(o.sFixedPitchWidth, "--fixed-pitch", 1, 255, sError)) return false;

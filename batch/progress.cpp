@@ -65,6 +65,7 @@ void StartProgress(bool bOn, std::function<std::string(const std::string&)> name
 }
 
 void EndProgress(bool bCompleted) {
+    s_nLastFile = -1;  // the next run (--cells) begins on a line of its own
     if (!s_bShowing) return;
     if (bCompleted) ShowLine(s_sLastPath, s_nLastTotal, s_nLastTotal);
     std::fputc('\n', stderr);

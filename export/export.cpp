@@ -7,6 +7,7 @@
 #include "export/made_outputs.h"
 #include "export/run_files.h"
 #include "export/sfnt_writer.h"
+#include "export/strike_groups.h"
 #include "export/tools.h"
 #include "export/unicode_fonts.h"
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,15 +91,27 @@ private:
     unsigned m_nFiles = 0;
 };
 
+// A Unicode file of one run of a series, as its OTB's one strike: the
+// series' OTB files are made of these when its last run has ended.
+struct SERIES_FONT {
+    std::string sName, sPath;
+    fontexport::OTB_FONT font;
+};
+
 // The export under way between ExportBegin and ExportEnd.
 struct EXPORT_STATE {
     unsigned int fu = 0;
     std::string sName;
     std::string sError;  // a failure of the Unicode files, reported by ExportEnd
     std::vector<std::string> aUnicode;
-    std::vector<std::string> aOtb;  // written
-    std::string sOtbError;          // the first OTB that could not be made
-    PRIVATE_DIR inputs;             // outlives the tools, which read from it
+    std::vector<std::string> aOtb;                // written
+    std::string sOtbError;                        // the first OTB that could not be made
+    bool bSeries = false;                         // one run a size (ExportSeriesBegin)
+    bool bStopped = false;                        // a run of the series failed: nothing more is made
+    std::vector<SERIES_FONT> aSeries[2];          // the normal and the wide fonts of the series
+    std::map<std::string, std::string> mapSizes;  // an OTB of several strikes: " (16, 24 px)"
+    std::string sInkLost;                         // of the runs of a series, a line each
+    PRIVATE_DIR inputs;                           // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
     ~EXPORT_STATE() {
@@ -118,19 +132,67 @@ bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPa
     return true;
 }
 
-// The OTB of a Unicode file named sName (NAME.bdf gives NAME.otb) beside
-// it at sPath, from its text; the first failure is kept for the report.
-void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText) {
+// Writes the OTB of font as sOtb; the first failure is kept for the report.
+void WriteOtb(EXPORT_STATE& st, const std::string& sOtb, const fontexport::OTB_FONT& font) {
     using namespace fontexport;
-    const std::string sOtb = BesideAs(sPath, sName.substr(0, sName.size() - 4) + ".otb");
-    BDF_FONT font;
     std::string sBytes, sError;
-    if (ParseBdf(sText, sPath, font, sError) && MakeOtb(OtbFontFromBdf({&font}), sBytes, sError) &&
-        WriteFileAtomically(sOtb, sBytes, sError)) {
+    if (MakeOtb(font, sBytes, sError) && WriteFileAtomically(sOtb, sBytes, sError)) {
         NoteMadeOutput(sOtb, sBytes);
         st.aOtb.push_back(sOtb);
     } else if (st.sOtbError.empty()) {
         st.sOtbError = BaseName(sOtb) + ": " + sError;
+    }
+}
+
+// The OTB of a Unicode file named sName (NAME.bdf gives NAME.otb) beside
+// it at sPath, from its text; in a series, its strike kept for the
+// series' files instead.
+void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText) {
+    using namespace fontexport;
+    const std::string sStem = sName.substr(0, sName.size() - 4);
+    const std::string sOtb = BesideAs(sPath, sStem + ".otb");
+    BDF_FONT font;
+    std::string sError;
+    if (!ParseBdf(sText, sPath, font, sError)) {
+        if (st.sOtbError.empty()) st.sOtbError = BaseName(sOtb) + ": " + sError;
+        return;
+    }
+    const size_t iDot = sStem.rfind('.');
+    const bool bWide = iDot != std::string::npos && sStem.compare(iDot + 1, 1, "w") == 0;
+    if (st.bSeries) st.aSeries[bWide ? 1 : 0].push_back({sName, sPath, OtbFontFromBdf({&font})});
+    else WriteOtb(st, sOtb, OtbFontFromBdf({&font}));
+}
+
+// The cell of a strike: its narrowest advance, its size and its ascent.
+fontexport::CELL_SHAPE ShapeOf(const fontexport::OTB_STRIKE& strike) {
+    int nWidth = 0;
+    for (const fontexport::OTB_GLYPH& g : strike.aGlyphs)
+        if (g.nAdvance > 0 && (nWidth == 0 || g.nAdvance < nWidth)) nWidth = g.nAdvance;
+    return {nWidth, strike.nPpem, strike.nAscent};
+}
+
+// The OTB files of a series: for the normal and the wide fonts each, one
+// file a group of sizes that can share one, a strike a size.
+void MakeSeriesOtbs(EXPORT_STATE& st) {
+    using namespace fontexport;
+    for (std::vector<SERIES_FONT>& aFonts : st.aSeries) {
+        std::vector<CELL_SHAPE> aShapes;
+        for (const SERIES_FONT& f : aFonts) aShapes.push_back(ShapeOf(f.font.aStrikes.front()));
+        for (const std::vector<size_t>& aGroup : GroupCells(aShapes)) {
+            OTB_FONT font = aFonts[aGroup.front()].font;
+            font.aStrikes.clear();
+            std::vector<std::string> aNames;
+            std::string sSizes;
+            for (size_t i : aGroup) {
+                font.aStrikes.push_back(std::move(aFonts[i].font.aStrikes.front()));
+                aNames.push_back(aFonts[i].sName);
+                sSizes += (sSizes.empty() ? "" : ", ") + std::to_string(font.aStrikes.back().nPpem);
+            }
+            const std::string sOtb = BesideAs(aFonts[aGroup.front()].sPath, GroupOtbName(aNames));
+            WriteOtb(st, sOtb, font);
+            if (aGroup.size() > 1) st.mapSizes[sOtb] = " (" + sSizes + " px)";
+        }
+        aFonts.clear();
     }
 }
 
@@ -172,13 +234,42 @@ std::shared_ptr<const std::string> SourceText(const EXPORT_JOB* pJob, int i, std
     return pText;
 }
 
+bool s_bSeries = false;  // ExportSeriesBegin until ExportEnd
+
 }  // namespace
+
+void ExportSeriesBegin(void) {
+    delete s_pExport;
+    s_pExport = nullptr;
+    s_bSeries = true;
+}
+
+void ExportSeriesStop(void) {
+    if (!s_pExport) return;
+    if (s_pExport->unicode.joinable()) s_pExport->unicode.join();
+    s_pExport->bStopped = true;
+}
 
 void ExportBegin(const EXPORT_JOB* pJob) {
     using namespace fontexport;
-    delete s_pExport;  // an export never ended: its tools are waited for
-    s_pExport = new EXPORT_STATE;
+    if (s_bSeries && s_pExport) {
+        // The next run of a series: its files join those of the runs before.
+        if (s_pExport->unicode.joinable()) s_pExport->unicode.join();
+    } else {
+        delete s_pExport;  // an export never ended: its tools are waited for
+        s_pExport = new EXPORT_STATE;
+        s_pExport->bSeries = s_bSeries;
+    }
     EXPORT_STATE& st = *s_pExport;
+    // The glyphs a run cut are told of each run of a series: the next run
+    // forgets them.
+    static char szInkLost[4096];
+    for (int i = 0; st.bSeries && i < 3; ++i) {
+        if (!pJob->apszBdf[i]) continue;
+        if (ExportInkLostReport(szInkLost, sizeof(szInkLost)) > 0)
+            st.sInkLost += "Warning: the run of " + BaseName(pJob->apszBdf[i]) + ": " + szInkLost + "\n";
+        break;
+    }
     unsigned int fu = pJob->fuWhat;
     if (fu & EXPORT_INSTALL) fu |= EXPORT_PCF | EXPORT_OTB;
     if (fu & EXPORT_OTB) fu |= EXPORT_UNICODE;
@@ -217,6 +308,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
 int ExportEnd(char* pszReport, int cbReport) {
     using namespace fontexport;
     if (!s_pExport) {
+        s_bSeries = false;
         Report("", pszReport, cbReport);
         return 1;
     }
@@ -224,6 +316,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     std::string sError, sDone;
     std::vector<std::string> aMade, aPcf, aOtb;
     if (st.unicode.joinable()) st.unicode.join();
+    if (st.bSeries && !st.bStopped && st.sError.empty()) MakeSeriesOtbs(st);
     bool bOk = st.runner.Wait(aMade, sError);
     aMade.insert(aMade.end(), st.aOtb.begin(), st.aOtb.end());
     if (bOk && !st.sOtbError.empty()) {
@@ -238,22 +331,23 @@ int ExportEnd(char* pszReport, int cbReport) {
         std::sort(aMade.begin(), aMade.end());
         for (const std::string& s : st.aUnicode) sDone += "Wrote " + BaseName(s) + "\n";
         for (const std::string& s : aMade) {
-            sDone += "Wrote " + BaseName(s) + "\n";
+            sDone += "Wrote " + BaseName(s) + st.mapSizes[s] + "\n";
             (s.size() > 4 && s.compare(s.size() - 4, 4, ".otb") == 0 ? aOtb : aPcf).push_back(s);
         }
         std::string sInstalled;
         if (!bOk) {
             Report(sDone + sError + "\nThe BDF files are kept.", pszReport, cbReport);
-        } else if ((st.fu & EXPORT_INSTALL) &&
+        } else if ((st.fu & EXPORT_INSTALL) && !st.bStopped &&
                    !InstallFonts(XdgDirsFromEnvironment(), st.sName, aPcf, aOtb, sInstalled, sError)) {
             Report(sDone + sError, pszReport, cbReport);
         } else {
-            Report(sDone + sInstalled, pszReport, cbReport);
+            Report(sDone + st.sInkLost + sInstalled, pszReport, cbReport);
             nResult = 1;
         }
     }
     delete s_pExport;
     s_pExport = nullptr;
+    s_bSeries = false;
     KeepMadeOutputs(false);
     return nResult;
 }

@@ -80,6 +80,16 @@ int ExportFonts(const EXPORT_JOB* pJob, char* pszReport, int cbReport);
 void ExportBegin(const EXPORT_JOB* pJob);
 int ExportEnd(char* pszReport, int cbReport);
 
+// A series of runs of one name, a size each (tobaxil-batch --cells): from
+// ExportSeriesBegin to ExportEnd, each ExportBegin adds its run's files to
+// the export instead of ending the one before. ExportEnd makes the OTB
+// files, a normal and a wide one for each group of sizes that can share
+// one (strike_groups.h), and installs what all the runs made, at once.
+// ExportSeriesStop: a run failed; ExportEnd waits for what was begun and
+// makes and installs nothing more.
+void ExportSeriesBegin(void);
+void ExportSeriesStop(void);
+
 // Removes the installed fonts of pszName (and nothing else). 1 with a
 // report, 0 with the reason (nothing of that name installed).
 int UninstallFonts(const char* pszName, char* pszReport, int cbReport);

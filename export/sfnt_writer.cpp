@@ -15,8 +15,7 @@ namespace fontexport {
 
 namespace {
 
-// Above this OpenType readers refuse the head table.
-constexpr long kMaxUnitsPerEm = 16384;
+constexpr long kMaxUnitsPerEm = kOtbMaxUnitsPerEm;
 constexpr long kMinUnitsPerEm = 16;
 constexpr size_t kMaxGlyphs = 65535;  // glyph indexes are 16 bits, .notdef one of them
 // Metrics in font units are signed 16-bit numbers.

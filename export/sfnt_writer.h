@@ -14,6 +14,10 @@
 
 namespace fontexport {
 
+// The most units per em: above it OpenType readers refuse the head table.
+// The least common multiple of a file's strike sizes may not pass it.
+constexpr long kOtbMaxUnitsPerEm = 16384;
+
 struct OTB_GLYPH {
     long uCode = 0;                      // the Unicode code point it is mapped from
     int nAdvance = 0;                    // pixels

@@ -21,6 +21,8 @@ std::string ReadAll(const fs::path& path);
 // which replace those of the same name).
 RESULT RunBatch(const std::vector<std::string>& aArgs, const std::vector<std::string>& aEnv = {});
 std::string Cp932(const std::string& sUtf8);
+// Whether the tools of every export are on PATH.
+bool HasExportTools();
 
 // A temporary directory, removed with everything in it at the end.
 class TempDir {

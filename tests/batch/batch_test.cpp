@@ -49,6 +49,12 @@ bool UsesTestHooks(const std::vector<std::string>& aEnv) {
     return false;
 }
 
+bool HasExportTools() {
+    for (const char* pszTool : {"bdftopcf", "mkfontdir", "fc-cache", "gzip"})
+        if (std::system((std::string("command -v ") + pszTool + " >/dev/null 2>&1").c_str()) != 0) return false;
+    return true;
+}
+
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

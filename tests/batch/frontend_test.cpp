@@ -165,13 +165,6 @@ TEST(BatchFrontEnd, UnderstandsTildeAndDosPathsInTheOutputDirectory) {
     }
 }
 
-// Whether the tools of every export are on PATH.
-bool HasExportTools() {
-    for (const char* pszTool : {"bdftopcf", "mkfontdir", "fc-cache", "gzip"})
-        if (std::system((std::string("command -v ") + pszTool + " >/dev/null 2>&1").c_str()) != 0) return false;
-    return true;
-}
-
 // --quiet prints nothing at all with every export; without it one line
 // names every file (and, after an install, the folder, then the xset
 // command); an export's failure is one line of its own.

@@ -9,6 +9,9 @@
 #   fontconfig family); a run whose OTB fontconfig would take for another
 #   name's (the same family, style and size) stops with status 1, naming
 #   both, and installs nothing;
+# - --install --cells installs every size at once (each PCF in fonts.dir,
+#   the OTB files of several strikes), replacing the name's earlier set,
+#   and --uninstall removes all of it;
 # - without bdftopcf on PATH the run says which Debian package to install
 #   and keeps its BDF files; the OTB files need no tool;
 # - the OpenType sanitizer accepts the OTB files.
@@ -113,6 +116,30 @@ grep -q "dup.u18.otb (same Medium, 18 pixels) would be taken for ipap.u18.otb, i
 [ "$(snapshot "$home")" = "$before" ] || fail "the refused install changed HOME"
 batch=("$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 9 -y 18)
 
+# Several sizes under one name, over an install of one of them.
+home="$work/home-cells"
+mkdir -p "$home" "$work/run-cells"
+HOME="$home" "${batch[@]}" --name=cells --output-dir="$work/run-cells" --install >/dev/null 2>&1
+HOME="$home" "$build/tobaxil-batch" --font='IPA Gothic' --cells=8x16,9x18,12x24 --name=cells --output-dir="$work/run-cells" \
+  --install >"$work/out.txt" 2>"$work/err.txt" || { cat "$work/err.txt"; fail "--install --cells failed"; }
+grep -qF "cells.u18-24.otb (18, 24 px), cells.u18.pcf.gz" "$work/out.txt" || fail "the summary: $(cat "$work/out.txt")"
+dir="$home/.local/share/fonts/tobaxil"
+[ "$(cd "$dir/otb" && echo *)" = "cells.u16.otb cells.u18-24.otb cells.w16.otb cells.w18-24.otb" ] ||
+  fail "the installed OTB files: $(ls "$dir/otb")"
+[ "$(head -1 "$dir/fonts.dir")" -eq 15 ] || fail "fonts.dir does not list the 15 PCF files: $(cat "$dir/fonts.dir")"
+for h in 16 18 24; do
+  grep -q -- "-$h-${h}0-75-75-c-[0-9]*-iso10646-1\$" "$dir/fonts.dir" || fail "fonts.dir has no Unicode font of $h pixels"
+done
+[ "$(fc-query -f '%{pixelsize}\n' "$dir/otb/cells.w18-24.otb")" = "18,24" ] ||
+  fail "fontconfig reads cells.w18-24.otb as: $(fc-query -f '%{pixelsize}\n' "$dir/otb/cells.w18-24.otb")"
+for otb in "$dir"/otb/cells.*.otb; do
+  grep -q "<string>$dir/otb/${otb##*/}</string>" "$home/.config/fontconfig/conf.d/99-tobaxil.conf" ||
+    fail "the fontconfig rule does not accept ${otb##*/}"
+done
+uninstall_run "$home" cells
+grep -qx "removed 19 files of cells from $dir" "$work/out.txt" || fail "--uninstall cells: $(cat "$work/out.txt")"
+HOME="$home" "$build/tobaxil-batch" --uninstall cells >/dev/null 2>&1 && fail "cells is still installed"
+
 # Nothing of that name: a message, status 1.
 if HOME="$work/home-fresh" "$build/tobaxil-batch" --uninstall ipag 2>"$work/err.txt"; then fail "--uninstall of nothing succeeded"; fi
 grep -q "no fonts of ipag are installed" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
@@ -126,7 +153,8 @@ for args in "--uninstall" "--uninstall=" "--uninstall ipag --pcf" "--uninstall i
   set -e
   [ "$rc" -eq 2 ] && grep -q "uninstall" "$work/err.txt" || fail "'$args' gave status $rc: $(cat "$work/err.txt")"
 done
-"$build/tobaxil-batch" --help | grep -q -- "--uninstall NAME" || fail "--help does not list --uninstall"
+# grep reads the whole text: -q would end the pipe before the help does.
+"$build/tobaxil-batch" --help | grep -- "--uninstall NAME" >/dev/null || fail "--help does not list --uninstall"
 
 # Missing tools: PATH holds every tool but one.
 for missing in bdftopcf; do

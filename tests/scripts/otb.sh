@@ -6,6 +6,9 @@
 #   from: bitmap, box and advance (a whole number of pixels), and the line;
 # - hb-view draws text with the medium ones, each glyph pixel for pixel at
 #   its advance;
+# - with --cells, the OTB of the sizes of one shape holds a strike for each,
+#   every strike read back as that size's BDF file holds it; a size of
+#   another baseline has its own;
 # - a cell too large for the format fails with a message and no OTB.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -43,6 +46,23 @@ for weight in MEDIUM BOLD; do
     fail "hb-view's picture of ipag.w18.otb ($weight) differs from the glyphs"
 done
 cmp -s "$work/MEDIUM/ipag.w18.otb" "$work/BOLD/ipag.w18.otb" && fail "the bold OTB is the medium one"
+
+# Several sizes: IPA Gothic's baseline lies 15 of 18 and 20 of 24 rows down
+# at 9 x 18 and 12 x 24, but 13 of 16 at 8 x 16.
+out="$work/cells"
+PATH="$work/nobin" "$build/tobaxil-batch" --quiet --font='IPA Gothic' --cells=12x24,8x16,9x18 --name=ipag \
+  --output-dir="$out" --otb 2>/dev/null || fail "--cells --otb failed"
+[ "$(cd "$out" && echo *.otb)" = "ipag.u16.otb ipag.u18-24.otb ipag.w16.otb ipag.w18-24.otb" ] ||
+  fail "--cells wrote the OTB files $(cd "$out" && echo *.otb)"
+for kind in u w; do
+  for otb in "$out/ipag.${kind}16.otb" "$out/ipag.${kind}18-24.otb"; do
+    ots-sanitize "$otb" >"$work/ots.txt" 2>&1 || { cat "$work/ots.txt"; fail "ots-sanitize refuses $otb"; }
+  done
+  /usr/bin/python3 "$here/otbcheck.py" "$out/ipag.${kind}16.bdf" "$out/ipag.${kind}16.otb" ||
+    fail "fontTools reads ipag.${kind}16.otb otherwise than its BDF file"
+  /usr/bin/python3 "$here/otbcheck.py" "$out/ipag.${kind}18.bdf" "$out/ipag.${kind}24.bdf" "$out/ipag.${kind}18-24.otb" ||
+    fail "fontTools reads ipag.${kind}18-24.otb otherwise than its BDF files"
+done
 
 # A cell whose wide glyphs the format cannot hold (256 pixels wide): the
 # run fails naming the file and the glyph, writes no OTB and keeps its BDF.

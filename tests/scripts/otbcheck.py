@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""otbcheck: an OTB as fontTools reads it against the BDF file it was made
-from: the glyph count, every glyph at its code point with the BDF's bitmap,
-box and advance (in the strike and in hmtx, a whole number of pixels), the
-line (hhea and OS/2: ascent and descent, no line gap), the family and the
-copyright.
+"""otbcheck: an OTB as fontTools reads it against the BDF files it was made
+from, a strike each: the number of strikes, and for each file the glyph
+count, every glyph at its code point with the BDF's bitmap, box and advance
+(in the strike and in hmtx, a whole number of pixels), the line (hhea and
+OS/2: ascent and descent, no line gap), the family and the copyright.
 
-    otbcheck.py FILE.bdf FILE.otb
+    otbcheck.py FILE.bdf [FILE.bdf...] FILE.otb
 
 Exit 0 when everything matches, 1 naming the first difference."""
 import sys
@@ -70,9 +70,19 @@ def bit_aligned_row(data, width, y):
     return bytes(out)
 
 
-def main(bdf_path, otb_path):
-    props, glyphs = read_bdf(bdf_path)
+def main(bdf_paths, otb_path):
     font = TTFont(otb_path)
+    if len(font["EBLC"].strikes) != len(bdf_paths):
+        return "%d strikes for %d BDF files" % (len(font["EBLC"].strikes), len(bdf_paths))
+    for bdf_path in bdf_paths:
+        failure = check_strike(bdf_path, font, otb_path)
+        if failure:
+            return failure
+    return None
+
+
+def check_strike(bdf_path, font, otb_path):
+    props, glyphs = read_bdf(bdf_path)
     upem = font["head"].unitsPerEm
     strikes = font["EBLC"].strikes
     ppem = int(props["PIXEL_SIZE"])
@@ -135,7 +145,7 @@ def main(bdf_path, otb_path):
 
 
 if __name__ == "__main__":
-    failure = main(sys.argv[1], sys.argv[2])
+    failure = main(sys.argv[1:-1], sys.argv[-1])
     if failure:
-        print("FAIL: %s: %s" % (sys.argv[2], failure))
+        print("FAIL: %s: %s" % (sys.argv[-1], failure))
         sys.exit(1)

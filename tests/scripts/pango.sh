@@ -2,8 +2,10 @@
 # GTK/Pango programs with the OTB files of runs: tobaxil-batch --install in
 # a private HOME (the user's own fontconfig configuration, which on Debian
 # rejects bitmap fonts unless the installed rule accepts them) of one family
-# at 8 x 16, 9 x 18 and 12 x 24, medium, and 9 x 18 bold; then pango-view
-# (at 72 dpi, so that a pixel size is the strike's) lays text with each:
+# at 8 x 16, 9 x 18 and 12 x 24, medium, and 9 x 18 bold, and of one run of
+# --cells=9x18,12x24,15x30, whose OTB files hold a strike for each size;
+# then pango-view (at 72 dpi, so that a pixel size is the strike's) lays
+# text with each font and each strike:
 # - every glyph steps the cell width or twice it, every line the cell
 #   height (the layout pango-view serializes);
 # - the picture (medium) holds two colours only, and every glyph exactly
@@ -32,6 +34,8 @@ for cell in "${cells[@]}"; do
     --xlfd-zenkaku="-tobaxil-tbxpango-$weight-r-normal--$h-${h}0-75-75-c-$((2 * w))0-jisx0208.1983-0" \
     --install >/dev/null
 done
+"$build/tobaxil-batch" --quiet --font='IPA Gothic' --cells=9x18,12x24,15x30 --name=tpcells --output-dir="$work/out" \
+  --install 2>/dev/null
 for otb in "$HOME"/.local/share/fonts/tobaxil/otb/*.otb; do
   ots-sanitize "$otb" >"$work/ots.txt" 2>&1 || { cat "$work/ots.txt"; fail "ots-sanitize refuses $otb"; }
 done
@@ -39,24 +43,41 @@ done
 unset FONTCONFIG_FILE
 fc-list : file family | grep -F "otb/tp9x18.w18.otb" ||
   { echo "FAIL: fontconfig does not list the installed OTB:"; fc-list | grep -i tbx; exit 1; }
+fc-list : file family | grep -F "otb/tpcells.w18-30.otb" ||
+  { echo "FAIL: fontconfig does not list the OTB of three sizes:"; fc-list | grep -i tpcells; exit 1; }
 
 # AB日本語かな, and ab本 on a second line
 line1=$(printf 'AB\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\x8b\xe3\x81\xaa')
 line2=$(printf 'ab\xe6\x9c\xac')
+# on_grid FAMILY STYLE W H: pango-view lays the two lines on the W x H grid.
+on_grid() {
+  pango-view --no-display --dpi=72 --font="$1$2 ${4}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
+  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" "$1" "$3" "$4" 2
+}
+# as_drawn FAMILY H NAME PICTURE: pango-view draws the first line with the
+# glyphs of NAME.uH.bdf and NAME.wH.bdf (PICTURE: where the picture goes).
+as_drawn() {
+  pango-view --no-display --dpi=72 --font="$1 ${2}px" --antialias=none --hinting=full --margin=4 \
+    --text="$line1" -o "$work/pango.png"
+  local u="$work/out/$3.u$2.bdf" k="$work/out/$3.w$2.bdf"
+  "$work/glyphcells" -p "$work/pango.png" "$build/tests/$4" "$u:41" "$u:42" \
+    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A"
+}
 for cell in "${cells[@]}"; do
   w=${cell%x*} h=${cell#*x} style=
   [ "${h%b}" = "$h" ] || { h=${h%b}; style=" Bold"; }
-  pango-view --no-display --dpi=72 --font="tbxpango$style ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1"$'\n'"$line2" --serialize-to="$work/layout.json" -o "$work/grid.png"
-  /usr/bin/python3 "$here/pangogrid.py" "$work/layout.json" tbxpango "$w" "$h" 2 || fail "tbxpango$style ${h}px is off the grid"
+  on_grid tbxpango "$style" "$w" "$h" || fail "tbxpango$style ${h}px is off the grid"
   # The picture: the bold glyphs reach a pixel into the next cell, which
   # glyphcells cannot tell apart.
   [ -z "$style" ] || continue
-  pango-view --no-display --dpi=72 --font="tbxpango ${h}px" --antialias=none --hinting=full --margin=4 \
-    --text="$line1" -o "$work/pango.png"
-  u="$work/out/tp$cell.u$h.bdf" k="$work/out/tp$cell.w$h.bdf"
-  "$work/glyphcells" -p "$work/pango.png" "$build/tests/pango-otb-$cell.ppm" "$u:41" "$u:42" \
-    "$k:65E5" "$k:672C" "$k:8A9E" "$k:304B" "$k:306A" ||
-    fail "pango-view's picture at ${h}px differs from the glyphs"
+  as_drawn tbxpango "$h" "tp$cell" "pango-otb-$cell.ppm" || fail "pango-view's picture at ${h}px differs from the glyphs"
+done
+# Each strike of the file of three sizes.
+for cell in 9x18 12x24 15x30; do
+  w=${cell%x*} h=${cell#*x}
+  on_grid "IPAGothic tpcells" "" "$w" "$h" || fail "the ${h}px strike of tpcells is off the grid"
+  as_drawn "IPAGothic tpcells" "$h" tpcells "pango-otb-cells-$cell.ppm" ||
+    fail "pango-view's picture of the ${h}px strike of tpcells differs from the glyphs"
 done
 echo "PASS"
