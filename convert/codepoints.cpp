@@ -155,14 +155,15 @@ static int DrawSecond(FONTCONVWORK& run, const NARROW_FONTS& fonts, DWORD u, int
 // Draws the normal file's glyph of u (ExportCodePointNeeds' fu) where the
 // Unicode files take one from the run: 0 when they keep the one of the
 // three files. Else the work whose buffer holds it in *ppOut; in *pbSecond
-// whether the narrow font drew it.
-static int DrawNarrowGlyph(DLGWORK& work, NARROW_FONTS& fonts, DWORD u, unsigned int fu, FONTCONVWORK** ppOut,
-                           int* pbSecond) {
+// whether the narrow font drew it (only where bSecondFits: the cell keeps
+// its ink).
+static int DrawNarrowGlyph(DLGWORK& work, NARROW_FONTS& fonts, DWORD u, unsigned int fu, int bSecondFits,
+                           FONTCONVWORK** ppOut, int* pbSecond) {
     FONTCONVWORK& run = work.fcwork;
     const int nCell = work.bFixedPitch ? work.nWidth : 0;
     *ppOut = &run;
     *pbSecond = 0;
-    if ((fu & EXPORT_HELD_NARROW) && fonts.hSecond != 0 && DrawSecond(run, fonts, u, nCell)) return *pbSecond = 1;
+    if ((fu & EXPORT_HELD_NARROW) && bSecondFits && DrawSecond(run, fonts, u, nCell)) return *pbSecond = 1;
     if (!(fu & (EXPORT_NEEDS_NARROW | EXPORT_NEEDS_UNCUT))) return 0;
     const int bCut = fonts.bHalf && run.InkOutsideCell(u, work.nFixedPitch);
     if (bCut) *ppOut = &fonts.half;
@@ -204,15 +205,15 @@ int DLGWORK::CodePointConv(const int anCodePage[3], const char* pszNarrowFont) {
     for (int i = 0; bOk && i < nRanges + nSecondRanges; i++) {
         const UNICODERANGE& range = i < nRanges ? pRanges[i] : pSecondRanges[i - nRanges];
         for (DWORD u = range.dwFirst; bOk && u <= range.dwLast && u <= 0x10FFFF; u++) {
-            // Of the narrow font's own: none the run font maps (drawn
-            // already), none whose ink the cell would cut.
-            if (i >= nRanges && (InRanges(pRanges, nRanges, u) || InkLost(fcwork.hDC, fonts.hSecond, u, 1,
-                                                                          -fonts.nSecondShift)))
-                continue;
+            // A glyph of the narrow font that the cell would cut leaves
+            // the character to the run font (or out, where it lacks it).
+            const int bSecondFits = fonts.hSecond && !InkLost(fcwork.hDC, fonts.hSecond, u, 1, -fonts.nSecondShift);
+            // Of the narrow font's own: none the run font maps (drawn already).
+            if (i >= nRanges && (InRanges(pRanges, nRanges, u) || !bSecondFits)) continue;
             const unsigned int fu = ExportCodePointNeeds(u, anCodePage);
             FONTCONVWORK* pOut;  // what holds the normal file's glyph
             int bSecond;
-            if (DrawNarrowGlyph(*this, fonts, u, fu, &pOut, &bSecond))
+            if (DrawNarrowGlyph(*this, fonts, u, fu, bSecondFits, &pOut, &bSecond))
                 bOk = PutGlyphRecord(*pOut, (long)u, 1, EXPORT_RUN_NARROW);
             if ((fu & EXPORT_NEEDS_WIDE) && fcwork.DrawCodePoint(u, nCell, 2))
                 bOk = PutGlyphRecord(fcwork, (long)u, 2, EXPORT_RUN_WIDE);

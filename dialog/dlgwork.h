@@ -157,10 +157,10 @@ public:
     // cell is drawn from the font realised at half the width instead.
     // pszNarrowFont (a font box entry; null or "" for none) names a second
     // font for the normal file: every character of it that the font maps,
-    // but those the export draws itself, comes from that font, realised
-    // at the narrow cell on the run font's baseline, and so do the
-    // one-cell characters only that font maps (but those the cell would
-    // cut). 0 when the
+    // but those the export draws itself and those whose glyph there the
+    // cell would cut, comes from that font, realised at the narrow cell on
+    // the run font's baseline, and so do the one-cell characters only that
+    // font maps (but those the cell would cut). 0 when the
     // rasterizer cannot be set up. A glyph the Unicode files hold whose
     // ink reaches outside its cell is told to the export (ExportRunInkLost).
     int CodePointConv(const int anCodePage[3], const char* pszNarrowFont);

@@ -454,8 +454,11 @@ TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
     }
     EXPECT_EQ(before.aGlyphs.size() + nAdded, normal.aGlyphs.size());
     EXPECT_NE(nullptr, Find(normal, 0x2122));  // ™, which IPA Gothic lacks
-    // Of those, one the cell would cut is left out: ἀ is there, Ἄ, whose
-    // accents reach above the rows, is not.
+    // A character whose glyph in it the cell would cut stays IPA Gothic's
+    // (‿ reaches below the rows), or is left out where IPA Gothic lacks
+    // it: ἀ is there, Ἄ, whose accents reach above the rows, is not.
+    ASSERT_TRUE(mono.Maps(0x203F) && Find(before, 0x203F) && Find(normal, 0x203F));
+    EXPECT_EQ(Find(before, 0x203F)->aBits, Find(normal, 0x203F)->aBits);
     ASSERT_TRUE(mono.Maps(0x1F00) && mono.Maps(0x1F0C));
     EXPECT_NE(nullptr, Find(normal, 0x1F00));
     EXPECT_EQ(nullptr, Find(normal, 0x1F0C));
