@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     if (!batch::CheckSpecimenOptions(batch::IsQuery(options), sError)) return BadCommandLine(sError, false, true);
     if (exportOptions.bUninstall) return batch::RunUninstall(exportOptions, options.bQuiet);
     exportOptions.bSeries = !options.aCells.empty();
-    batch::BeginExport(exportOptions);
+    batch::BeginExport(exportOptions, !specimenOptions.sPng.empty());
     batch::DialogScript* pScript = nullptr;
     batch::EXPORT_RESULT result;
     int nExit = batch::EndExport(exportOptions, Run(options, pScript), result);

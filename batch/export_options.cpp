@@ -151,10 +151,9 @@ int RunUninstall(const EXPORT_OPTIONS& o, bool bQuiet) {
     return 0;
 }
 
-void BeginExport(const EXPORT_OPTIONS& o) {
-    if (o.fuWhat == 0) return;
-    if (o.bSeries) ExportSeriesBegin();
-    EXPORT_SetAfterRun(o.fuWhat);
+void BeginExport(const EXPORT_OPTIONS& o, bool bSpecimen) {
+    if (o.fuWhat != 0 && o.bSeries) ExportSeriesBegin();
+    EXPORT_SetAfterRun(o.fuWhat, bSpecimen);
 }
 
 int EndExport(const EXPORT_OPTIONS& o, int nRunExit, EXPORT_RESULT& result) {

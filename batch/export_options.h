@@ -33,8 +33,9 @@ const char* ExportHelpText();
 int RunUninstall(const EXPORT_OPTIONS& options, bool bQuiet);
 
 // Before the run: the dialog makes what the options ask for when the run
-// completes (the Unicode files at once, the tools while it closes).
-void BeginExport(const EXPORT_OPTIONS& options);
+// completes (the Unicode files at once, the tools while it closes); the
+// run keeps its texts only for that and, with bSpecimen, for a glyph table.
+void BeginExport(const EXPORT_OPTIONS& options, bool bSpecimen);
 // What the export made, for the run's summary.
 struct EXPORT_RESULT {
     std::vector<std::string> aFiles;  // base names, in the output directory

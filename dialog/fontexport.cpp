@@ -21,6 +21,14 @@ static UINT fuAfterRun = 0;  // set by tobaxil-batch
 // One that the font box does not list (an old or edited settings file) is
 // none.
 static char szNarrowFont[sizeof(((FONT_ITEM*)0)->szName)];
+static BOOL bBatch = 0;      // no menu entry asks for an export after the run
+static BOOL bSpecimenAfterRun = 0;
+
+// The runs keep their files' texts while something can read them after
+// the run: the export, the glyph table.
+static void TellKeepTexts() {
+    ExportRunKeepTexts(!bBatch || fuAfterRun != 0 || bUnicodeFiles || bSpecimenAfterRun, !bBatch || bSpecimenAfterRun);
+}
 
 // The code page of a file's character set; 0 when its codes have none
 // (SYMBOL) or the file is not written (-1).
@@ -38,6 +46,7 @@ void EXPORT_AppendMenu(HMENU hMenu) {
     hExportMenu = hMenu;
     bUnicodeFiles = GetPrivateProfileInt(szSection, szKeyUnicode, 0, szIniFileName) != 0;
     GetPrivateProfileString(szSection, szKeyNarrow, "", szNarrowFont, sizeof(szNarrowFont), szIniFileName);
+    TellKeepTexts();
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING | (bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED), IDM_UNICODE, "&Unicode files");
     AppendMenu(hMenu, MF_STRING, IDM_NARROWFONT, "&Narrow font...");
@@ -108,7 +117,12 @@ static int NamedFilesThere(char* pszReport, int cbReport) {
     return 1;
 }
 
-void EXPORT_SetAfterRun(UINT fuWhat) { fuAfterRun = fuWhat; }
+void EXPORT_SetAfterRun(UINT fuWhat, BOOL bSpecimen) {
+    fuAfterRun = fuWhat;
+    bSpecimenAfterRun = bSpecimen;
+    bBatch = 1;
+    TellKeepTexts();
+}
 
 static char szAfterRunError[300];
 
@@ -155,6 +169,7 @@ void EXPORT_AfterRun(HWND hDlg) {
 
 static void ToggleUnicodeFiles() {
     bUnicodeFiles = !bUnicodeFiles;
+    TellKeepTexts();
     CheckMenuItem(hExportMenu, IDM_UNICODE, bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED);
     WritePrivateProfileString(szSection, szKeyUnicode, bUnicodeFiles ? "1" : "0", szIniFileName);
 }

@@ -21,7 +21,11 @@ void EXPORT_AfterRun(HWND hDlg);
 // the Unicode files entry asks for. The Unicode files are written at the
 // run's end and the tools keep working while the dialog closes;
 // EXPORT_Finish waits for them and gives the report (1), or the failure (0).
-void EXPORT_SetAfterRun(UINT fuWhat);
+// bSpecimen: the run's files and Unicode files are read after the run (a
+// glyph table). A run keeps their texts in the dialog always (Install
+// fonts... and the Glyph table take the last run's), in tobaxil-batch only
+// where an export or a glyph table follows it.
+void EXPORT_SetAfterRun(UINT fuWhat, BOOL bSpecimen);
 // For tobaxil-batch: the narrow font of the Unicode files (a font box
 // entry, "" for none) for this session, the settings file left as it is.
 void EXPORT_SetNarrowFont(const char* pszEntry);

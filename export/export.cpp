@@ -56,19 +56,21 @@ public:
     ~PRIVATE_DIR() {
         if (!m_sDir.empty()) crt::RemovePrivateFolder(m_sDir);
     }
-    // A new file of the folder holding sText: its path, or "" with the
-    // reason in sError.
-    std::string Put(const std::string& sText, std::string& sError) {
+    // A new file of the folder holding the pieces of a text, one after the
+    // other: its path, or "" with the reason in sError.
+    std::string Put(const std::vector<std::string_view>& aText, std::string& sError) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_sDir.empty() && !Make(sError)) return "";
         const std::string sPath = m_sDir + "/" + std::to_string(m_nFiles++) + ".bdf";
         const int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         bool bOk = fd >= 0;
-        for (size_t nDone = 0; bOk && nDone < sText.size();) {
-            const ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
-            if (n < 0 && errno == EINTR) continue;
-            bOk = n > 0;
-            if (bOk) nDone += (size_t)n;
+        for (std::string_view sText : aText) {
+            for (size_t nDone = 0; bOk && nDone < sText.size();) {
+                const ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
+                if (n < 0 && errno == EINTR) continue;
+                bOk = n > 0;
+                if (bOk) nDone += (size_t)n;
+            }
         }
         const int nErr = errno;
         if (fd >= 0 && close(fd) != 0 && bOk) bOk = false;
@@ -120,13 +122,13 @@ struct EXPORT_STATE {
 };
 EXPORT_STATE* s_pExport = nullptr;
 
-// The PCF of one text, named after sName beside the file at sPath: the
-// tools read a copy of the text in the private folder.
-bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText,
-              bool bHeld, std::string& sError) {
+// The PCF of one text (in pieces), named after sName beside the file at
+// sPath: the tools read a copy of the text in the private folder.
+bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPath,
+              const std::vector<std::string_view>& aText, bool bHeld, std::string& sError) {
     using namespace fontexport;
     if (!(st.fu & EXPORT_PCF)) return true;
-    const std::string sInput = st.inputs.Put(sText, sError);
+    const std::string sInput = st.inputs.Put(aText, sError);
     if (sInput.empty()) return false;
     st.runner.Start(PcfJob(sInput, BesideAs(sPath, PcfName(sName))), bHeld);
     return true;
@@ -207,7 +209,10 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
         if (bWritten) {
             st.aUnicode.push_back(sPath);
             if (bCompiled) NoteRunUnicodeFile(UnicodeFileKind(sName), sPath, sText);
-            if (bCompiled) bWritten = StartPcf(st, sName, sPath, WithinBasicPlane(sText), false, st.sError);
+            // What bdftopcf can address, written from the text's own pieces.
+            std::string sCharsLine;
+            if (bCompiled)
+                bWritten = StartPcf(st, sName, sPath, WithinBasicPlanePieces(sText, sCharsLine), false, st.sError);
         }
         st.runner.Release();
         if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
@@ -293,7 +298,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     for (int i = 2; i >= 0; --i) {
         if (!request.aSource[i].pText) continue;
         const UNICODE_SOURCE& source = request.aSource[i];
-        if (!StartPcf(st, BaseName(source.sPath), source.sPath, *source.pText, i < 2 && (fu & EXPORT_UNICODE),
+        if (!StartPcf(st, BaseName(source.sPath), source.sPath, {*source.pText}, i < 2 && (fu & EXPORT_UNICODE),
                       st.sError))
             return;
     }

@@ -16,6 +16,11 @@
 // zenkaku) gets bytes as written to its stream; it is complete and renamed
 // to the native path pszNative; it was dropped (stopped, failed).
 void ExportRunBegin(void);
+// Whether runs from now on keep their files' texts (bRunFiles) and the
+// Unicode files their export writes (bUnicodeFiles) for what reads them
+// after the run (1, 1, the default): 0 where nothing will, so that a run
+// holds none of them.
+void ExportRunKeepTexts(int bRunFiles, int bUnicodeFiles);
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb);
 void ExportRunFileDone(int iFile, const char* pszNative);
 void ExportRunFileDrop(int iFile);

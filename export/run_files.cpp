@@ -1,6 +1,7 @@
 // run_files.cpp: the run's files as written (export.h, run_files.h).
 #include "export/run_files.h"
 
+#include "export/block_text.h"
 #include "export/export.h"
 
 #include <cstdio>
@@ -11,13 +12,16 @@ namespace fontexport {
 namespace {
 
 struct RUN_FILE {
-    std::string sText;                         // as written so far
-    std::shared_ptr<const std::string> pDone;  // complete, renamed to sPath
+    BlockText text;                            // as written so far
+    bool bDone = false;                        // complete, renamed to sPath
+    std::shared_ptr<const std::string> pDone;  // the text in one piece, once asked for
     std::string sPath;
     FONT_FACTS facts;
 };
 
 std::mutex s_mutex;
+bool s_bKeepTexts = true;         // the three files' (the records at code points are kept in any case)
+bool s_bKeepUnicodeTexts = true;  // the Unicode files' the export wrote
 RUN_FILE s_aFile[5];  // the three files, then the records at code points (EXPORT_RUN_NARROW, EXPORT_RUN_WIDE)
 std::vector<std::pair<char32_t, char32_t>> s_aMapped;
 std::vector<unsigned long> s_aInkLost;  // in the order found, each once
@@ -32,7 +36,13 @@ RUN_FILE* UnicodeOf(char chKind) { return chKind == 'u' ? &s_aUnicode[0] : chKin
 std::shared_ptr<const std::string> RunFileText(int iFile, const std::string& sPath) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
-    return p && p->pDone && p->sPath == sPath ? p->pDone : nullptr;
+    if (!p || !p->bDone || p->sPath != sPath) return nullptr;
+    // Joined when first read, by the export after the run, not in the run.
+    if (!p->pDone) {
+        p->pDone = std::make_shared<const std::string>(p->text.Joined());
+        p->text = BlockText();
+    }
+    return p->pDone;
 }
 
 RUN_CODE_POINTS RunCodePoints() {
@@ -40,26 +50,27 @@ RUN_CODE_POINTS RunCodePoints() {
     RUN_CODE_POINTS run;
     run.aMapped = s_aMapped;
     for (int i = 0; i < 2; ++i)
-        if (!s_aFile[EXPORT_RUN_NARROW + i].sText.empty())
-            run.apRecords[i] = std::make_shared<const std::string>(s_aFile[EXPORT_RUN_NARROW + i].sText);
+        if (!s_aFile[EXPORT_RUN_NARROW + i].text.Empty())
+            run.apRecords[i] = std::make_shared<const std::string>(s_aFile[EXPORT_RUN_NARROW + i].text.Joined());
     return run;
 }
 
 FONT_FACTS RunFileFacts(int iFile, const std::string& sPath) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
-    return p && p->pDone && p->sPath == sPath ? p->facts : FONT_FACTS();
+    return p && p->bDone && p->sPath == sPath ? p->facts : FONT_FACTS();
 }
 
 std::string RunFilePath(int iFile) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = FileOf(iFile);
-    return p && p->pDone ? p->sPath : std::string();
+    return p && p->bDone ? p->sPath : std::string();
 }
 
 void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string& sText) {
     std::lock_guard<std::mutex> lock(s_mutex);
-    if (RUN_FILE* p = UnicodeOf(chKind)) {
+    if (RUN_FILE* p = s_bKeepUnicodeTexts ? UnicodeOf(chKind) : nullptr) {
+        p->bDone = true;
         p->pDone = std::make_shared<const std::string>(sText);
         p->sPath = sPath;
     }
@@ -68,7 +79,7 @@ void NoteRunUnicodeFile(char chKind, const std::string& sPath, const std::string
 std::shared_ptr<const std::string> RunUnicodeFile(char chKind, std::string& sPath) {
     std::lock_guard<std::mutex> lock(s_mutex);
     RUN_FILE* p = UnicodeOf(chKind);
-    sPath = p && p->pDone ? p->sPath : std::string();
+    sPath = p && p->bDone ? p->sPath : std::string();
     return p ? p->pDone : nullptr;
 }
 
@@ -84,6 +95,12 @@ void ExportRunCodePoints(const unsigned long* pRanges, int nRanges) {
             fontexport::s_aMapped.emplace_back((char32_t)pRanges[2 * i], (char32_t)pRanges[2 * i + 1]);
 }
 
+void ExportRunKeepTexts(int bRunFiles, int bUnicodeFiles) {
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    fontexport::s_bKeepTexts = bRunFiles != 0;
+    fontexport::s_bKeepUnicodeTexts = bUnicodeFiles != 0;
+}
+
 void ExportRunBegin(void) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     for (fontexport::RUN_FILE& f : fontexport::s_aFile) f = fontexport::RUN_FILE();
@@ -94,15 +111,15 @@ void ExportRunBegin(void) {
 
 void ExportRunFileWrite(int iFile, const char* pch, size_t cb) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
-    if (fontexport::RUN_FILE* p = FileOf(iFile)) p->sText.append(pch, cb);
+    fontexport::RUN_FILE* p = FileOf(iFile);
+    if (p && (iFile >= 3 || fontexport::s_bKeepTexts)) p->text.Append(pch, cb);
 }
 
 void ExportRunFileDone(int iFile, const char* pszNative) {
     std::lock_guard<std::mutex> lock(fontexport::s_mutex);
     fontexport::RUN_FILE* p = FileOf(iFile);
-    if (!p) return;
-    p->pDone = std::make_shared<const std::string>(std::move(p->sText));
-    p->sText = std::string();
+    if (!p || !fontexport::s_bKeepTexts) return;
+    p->bDone = true;
     p->sPath = pszNative ? pszNative : "";
 }
 
@@ -112,7 +129,9 @@ void ExportRunFileDrop(int iFile) {
 }
 
 int ExportRunFileKept(int iFile, const char* pszNative) {
-    return pszNative && fontexport::RunFileText(iFile, pszNative) ? 1 : 0;
+    std::lock_guard<std::mutex> lock(fontexport::s_mutex);
+    const fontexport::RUN_FILE* p = FileOf(iFile);
+    return pszNative && p && p->bDone && p->sPath == pszNative ? 1 : 0;
 }
 
 void ExportRunInkLost(unsigned long uCodePoint) {

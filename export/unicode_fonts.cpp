@@ -368,29 +368,44 @@ BDF_FONT MergeFonts(const BDF_FONT& normal, const BDF_FONT& wide) {
 
 }  // namespace
 
-std::string WithinBasicPlane(const std::string& sText) {
+std::vector<std::string_view> WithinBasicPlanePieces(const std::string& sText, std::string& sCharsLine) {
+    const std::vector<std::string_view> aWhole = {sText};
     const size_t nChars = sText.find("\nCHARS ");
     const size_t nFirst = sText.find("\nSTARTCHAR ");
-    if (nChars == std::string::npos || nFirst == std::string::npos) return sText;
-    std::string sGlyphs;
-    size_t nKept = 0, nLeft = 0;
-    for (size_t n = nFirst + 1; n < sText.size() && sText.compare(n, 10, "STARTCHAR ") == 0;) {
+    if (nChars == std::string::npos || nFirst == std::string::npos) return aWhole;
+    const std::string_view sAll(sText);
+    std::vector<std::string_view> aGlyphs;  // runs of kept records
+    size_t nKept = 0, nLeft = 0, nRunFrom = std::string::npos, n = nFirst + 1;
+    while (n < sText.size() && sText.compare(n, 10, "STARTCHAR ") == 0) {
         const size_t nEnd = sText.find("ENDCHAR\n", n);
-        if (nEnd == std::string::npos) return sText;
+        if (nEnd == std::string::npos) return aWhole;
         const size_t nEncoding = sText.find("\nENCODING ", n);
         if (nEncoding != std::string::npos && nEncoding < nEnd && std::atol(sText.c_str() + nEncoding + 10) > 0xFFFF) {
             ++nLeft;
+            if (nRunFrom != std::string::npos) aGlyphs.push_back(sAll.substr(nRunFrom, n - nRunFrom));
+            nRunFrom = std::string::npos;
         } else {
-            sGlyphs.append(sText, n, nEnd + 8 - n);
             ++nKept;
+            if (nRunFrom == std::string::npos) nRunFrom = n;
         }
         n = nEnd + 8;
     }
-    if (nLeft == 0) return sText;
+    if (nRunFrom != std::string::npos) aGlyphs.push_back(sAll.substr(nRunFrom, n - nRunFrom));
+    if (nLeft == 0) return aWhole;
     const size_t nCharsEnd = sText.find('\n', nChars + 1);
     const size_t nGlyphsEnd = sText.rfind("ENDFONT");
-    return sText.substr(0, nChars + 1) + "CHARS " + std::to_string(nKept) +
-           sText.substr(nCharsEnd, nFirst + 1 - nCharsEnd) + sGlyphs + sText.substr(nGlyphsEnd);
+    sCharsLine = "CHARS " + std::to_string(nKept);
+    std::vector<std::string_view> aPieces = {sAll.substr(0, nChars + 1), sCharsLine,
+                                             sAll.substr(nCharsEnd, nFirst + 1 - nCharsEnd)};
+    aPieces.insert(aPieces.end(), aGlyphs.begin(), aGlyphs.end());
+    aPieces.push_back(sAll.substr(nGlyphsEnd));
+    return aPieces;
+}
+
+std::string WithinBasicPlane(const std::string& sText) {
+    std::string sCharsLine, s;
+    for (std::string_view sPiece : WithinBasicPlanePieces(sText, sCharsLine)) s += sPiece;
+    return s;
 }
 
 char UnicodeFileKind(const std::string& sName) {

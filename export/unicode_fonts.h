@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fontexport {
@@ -46,6 +47,9 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind);
 // Multilingual Plane (ENCODING above 0xFFFF), CHARS counting what stays:
 // what bdftopcf, and the X core fonts it makes, can address.
 std::string WithinBasicPlane(const std::string& sText);
+// The same as pieces of sText and of sCharsLine (which receives the new
+// CHARS line), for writing without a copy of the text.
+std::vector<std::string_view> WithinBasicPlanePieces(const std::string& sText, std::string& sCharsLine);
 
 // The kind letter of a name UnicodeFileName gives ('u', 'w', 'm'); '\0'
 // for a name of no such form.

@@ -71,17 +71,19 @@ struct LookAhead::State {
     std::shared_ptr<const FontFileMemory> pFile;  // null: workers open the file
     std::atomic<bool> bCancelled{false};
     std::atomic<int> nRunAt{-1};  // the ordinal the run takes now
-    std::unique_ptr<std::atomic<uint8_t>[]> aClaim { new std::atomic<uint8_t>[ kRunOrdinals ] };
+    int nOrdinals = 0;
+    std::unique_ptr<std::atomic<uint8_t>[]> aClaim;
     // A slot is the worker's while its claim is kClaimWorker, the run's once
     // the worker has made it kClaimReady: it needs no lock.
     struct Slot {
         Glyph g;
+        bool bRendered = false;
         std::vector<uint8_t> aBits;
     };
     // In blocks of 256 ordinals, made by the run for the codes it requests
     // before any worker sees them: a single-byte font uses one.
     static constexpr int kBlock = 256;
-    std::unique_ptr<Slot[]> apSlots[(kRunOrdinals + kBlock - 1) / kBlock];
+    std::vector<std::unique_ptr<Slot[]>> apSlots;
     Slot& SlotOf(int nOrdinal) { return apSlots[nOrdinal / kBlock][nOrdinal % kBlock]; }
     // The ordinal the run waits for (-1: none): only then does a worker that
     // makes a glyph ready wake it.
@@ -216,12 +218,14 @@ private:
             if (!st.aClaim[nOrdinal].compare_exchange_strong(nFree, kClaimWorker)) continue;
             Glyph g;
             aPool.clear();
-            if (RenderGlyph(st.recipe, f, nGlyphIndex, g, aPool) != GdiError::Ok) {
+            const bool bRendered = RenderGlyph(st.recipe, f, nGlyphIndex, g, aPool) == GdiError::Ok;
+            if (!bRendered) {
                 g = Glyph{st.recipe.nBlankAdvance};
                 aPool.clear();
             }
             LookAhead::State::Slot& slot = st.SlotOf(nOrdinal);
             slot.g = g;
+            slot.bRendered = bRendered;
             if (slot.aBits.capacity() == 0 && !job.aSpare.empty()) {
                 slot.aBits = std::move(job.aSpare.back());
                 job.aSpare.pop_back();
@@ -246,10 +250,13 @@ private:
 
 }  // namespace
 
-LookAhead::LookAhead(const GlyphRecipe& recipe) : m_pState(std::make_shared<State>()) {
+LookAhead::LookAhead(const GlyphRecipe& recipe, int nOrdinals) : m_pState(std::make_shared<State>()) {
     m_pState->recipe = recipe;
     m_pState->pFile = FontFileMemory::Of(recipe.sFile);
-    for (int i = 0; i < kRunOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
+    m_pState->nOrdinals = std::max(0, nOrdinals);
+    m_pState->aClaim.reset(new std::atomic<uint8_t>[(size_t)m_pState->nOrdinals]);
+    m_pState->apSlots.resize((size_t)(m_pState->nOrdinals + State::kBlock - 1) / State::kBlock);
+    for (int i = 0; i < m_pState->nOrdinals; ++i) m_pState->aClaim[i].store(kClaimFree, std::memory_order_relaxed);
     const int nWorkers = LookAheadWorkers();
     WorkerPool::Get().Grow(nWorkers);
     // Every worker opens and sizes its face now (a millisecond for a large
@@ -266,6 +273,8 @@ void LookAhead::Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatc
     State& st = *m_pState;
     std::vector<Job> aJobs;
     for (auto& aCodes : aBatches) {
+        std::erase_if(aCodes,
+                      [&](const std::pair<int, uint32_t>& c) { return c.first < 0 || c.first >= st.nOrdinals; });
         if (aCodes.empty()) continue;
         for (int nBlock = aCodes.front().first / State::kBlock; nBlock <= aCodes.back().first / State::kBlock; ++nBlock)
             if (!st.apSlots[nBlock]) st.apSlots[nBlock] = std::make_unique<State::Slot[]>(State::kBlock);
@@ -279,8 +288,9 @@ void LookAhead::Request(std::vector<std::vector<std::pair<int, uint32_t>>> aBatc
     if (!aJobs.empty()) WorkerPool::Get().Submit(std::move(aJobs));
 }
 
-bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
+bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool, bool* pbRendered) {
     State& st = *m_pState;
+    if (nOrdinal < 0 || nOrdinal >= st.nOrdinals) return false;
     st.nRunAt.store(nOrdinal, std::memory_order_relaxed);
     std::atomic<uint8_t>& claim = st.aClaim[nOrdinal];
     uint8_t nClaim = kClaimFree;
@@ -306,6 +316,7 @@ bool LookAhead::Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool) {
     claim.store(kClaimRun, std::memory_order_relaxed);
     State::Slot& slot = st.SlotOf(nOrdinal);
     g = slot.g;
+    if (pbRendered) *pbRendered = slot.bRendered;
     g.nOffset = (uint32_t)aPool.size();
     aPool.insert(aPool.end(), slot.aBits.begin(), slot.aBits.end());
     st.aSpare.push_back(std::move(slot.aBits));

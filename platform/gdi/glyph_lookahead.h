@@ -6,6 +6,7 @@
 #pragma once
 #include "gdi/glyph_render.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -34,7 +35,9 @@ long LookAheadGlyphsTaken();
 
 class LookAhead {
 public:
-    explicit LookAhead(const GlyphRecipe& recipe);
+    // Ordinals 0 to nOrdinals - 1: the run order of a font's codes, or of
+    // any other sequence the run takes in order (the code points a font maps).
+    explicit LookAhead(const GlyphRecipe& recipe, int nOrdinals = kRunOrdinals);
     // Workers still busy with this font's glyphs drop them; nothing waits.
     ~LookAhead();
     LookAhead(const LookAhead&) = delete;
@@ -46,13 +49,45 @@ public:
     // The glyph of an ordinal when a worker has made it: moved out with its
     // image appended to aPool (g.nOffset into it), true; a glyph a worker
     // is rendering is waited for (4 ms at most). Otherwise false, and the
-    // ordinal is the caller's to render: no worker starts it.
-    bool Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool);
+    // ordinal is the caller's to render: no worker starts it. *pbRendered
+    // (when asked) tells whether the worker's render succeeded (a glyph
+    // that failed is taken blank).
+    bool Take(int nOrdinal, Glyph& g, std::vector<uint8_t>& aPool, bool* pbRendered = nullptr);
 
     struct State;
 
 private:
     std::shared_ptr<State> m_pState;
 };
+
+// Codes to hand to a look-ahead for a run at nOrdinal, which ends before
+// nEnd: batches of nBatch ordinals up to as far ahead as nWorkers workers
+// keep busy, from *pnRequested on (advanced past them); glyphIndexOf gives
+// an ordinal's glyph index, 0 for one to leave out (cached, or not drawn).
+template <class GlyphIndexOf>
+std::vector<std::vector<std::pair<int, uint32_t>>> LookAheadBatches(int nOrdinal, int nEnd, int nWorkers, int nBatch,
+                                                                    int* pnRequested, GlyphIndexOf glyphIndexOf) {
+    std::vector<std::vector<std::pair<int, uint32_t>>> aBatches;
+    // Four batches per worker ahead of the run (a worker woken late, as a
+    // sleeping processor here can be by milliseconds, still finds its batch
+    // ahead of the run), and at least two past what workers leave to the
+    // run (with one worker and large glyphs, two batches lie within it),
+    // never past nEnd.
+    int nAhead = std::min(nEnd, nOrdinal + 1 + std::max(4 * nWorkers * nBatch, kLookAheadRunLead + 2 * nBatch));
+    int nNext = std::max(*pnRequested, nOrdinal + 1);
+    // Topped up in one request (one wake-up of the workers) once there is
+    // room for a batch for half of the workers: with one or two, at every
+    // batch, so that a worker does not run dry and sleep.
+    if (nAhead - nNext >= std::max(1, nWorkers / 2) * nBatch || (nAhead == nEnd && nNext < nEnd)) {
+        while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
+            std::vector<std::pair<int, uint32_t>>& aCodes = aBatches.emplace_back();
+            int nStop = std::min(nNext + nBatch, nEnd);
+            for (; nNext < nStop; ++nNext)
+                if (uint32_t gi = glyphIndexOf(nNext)) aCodes.push_back({nNext, gi});
+        }
+    }
+    *pnRequested = std::max(*pnRequested, nNext);
+    return aBatches;
+}
 
 }  // namespace gdi

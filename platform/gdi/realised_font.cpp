@@ -328,22 +328,28 @@ uint32_t RealisedFont::GlyphIndex(uint16_t nCode) const {
     return FT_Get_Char_Index(f, u);
 }
 
-bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits) {
+bool RealisedFont::CodePointGlyph(char32_t u, Glyph& g, const std::vector<uint8_t>*& pBits) {
     if (u != m_uLastCodePoint) {
         LoadBlankAdvance();
         m_uLastCodePoint = u;
         m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
         m_aLastCodePointBits.clear();
         const uint32_t gi = m_bUnicode ? FT_Get_Char_Index(m_face.get(), u) : 0;
-        m_bLastMapped = gi != 0 && RenderGlyph(m_recipe, m_face.get(), gi, m_lastCodePointGlyph,
-                                               m_aLastCodePointBits) == GdiError::Ok;
+        const int nOrdinal = gi != 0 ? CodePointAheadFrom(u) : -1;
+        bool bRendered = false;
+        if (nOrdinal >= 0 && m_pCodePointAhead &&
+            m_pCodePointAhead->Take(nOrdinal, m_lastCodePointGlyph, m_aLastCodePointBits, &bRendered))
+            m_bLastMapped = bRendered;
+        else
+            m_bLastMapped = gi != 0 && RenderGlyph(m_recipe, m_face.get(), gi, m_lastCodePointGlyph,
+                                                   m_aLastCodePointBits) == GdiError::Ok;
         if (!m_bLastMapped) {
             m_lastCodePointGlyph = Glyph{m_nBlankAdvance};
             m_aLastCodePointBits.clear();
         }
     }
     g = m_lastCodePointGlyph;
-    aBits = m_aLastCodePointBits;
+    pBits = &m_aLastCodePointBits;
     return m_bLastMapped;
 }
 
@@ -432,34 +438,51 @@ void RealisedFont::LookAheadFrom(int nOrdinal) {
         m_pLookAhead = std::make_unique<LookAhead>(m_recipe);
         m_nRequested = 0;
     }
-    const int nWorkers = m_nWorkers;
-    // Small batches (a few milliseconds of rendering each), four per worker
-    // ahead of the run (a worker woken late, as a sleeping processor here
-    // can be by milliseconds, still finds its batch ahead of the run), and
-    // at least two past what workers leave to the run (with one worker and
-    // large glyphs, two batches lie within it), never past the end of the
-    // block the run is in.
-    int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
-    int nEnd = nOrdinal < 256 ? 256 : kRunOrdinals;
-    int nAhead = std::min(nEnd, nOrdinal + 1 + std::max(4 * nWorkers * nBatch, kLookAheadRunLead + 2 * nBatch));
-    int nNext = std::max(m_nRequested, nOrdinal + 1);
-    // Topped up in one request (one wake-up of the workers) once there is
-    // room for a batch for half of the workers: with one or two, at every
-    // batch, so that a worker does not run dry and sleep.
-    if (nAhead - nNext >= std::max(1, nWorkers / 2) * nBatch || (nAhead == nEnd && nNext < nEnd)) {
-        std::vector<std::vector<std::pair<int, uint32_t>>> aBatches;
-        while (nNext + nBatch <= nAhead || (nNext < nAhead && nAhead == nEnd)) {
-            std::vector<std::pair<int, uint32_t>>& aCodes = aBatches.emplace_back();
-            int nStop = std::min(nNext + nBatch, nEnd);
-            for (; nNext < nStop; ++nNext) {
-                uint16_t nCode = CodeOfRunOrdinal(nNext);
-                if (CachedIndex(nCode) >= 0) continue;
-                if (uint32_t gi = GlyphIndex(nCode)) aCodes.push_back({nNext, gi});
-            }
-        }
-        m_pLookAhead->Request(std::move(aBatches));
+    // Small batches (a few milliseconds of rendering each), never past the
+    // end of the block the run is in.
+    const int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
+    auto aBatches = LookAheadBatches(nOrdinal, nOrdinal < 256 ? 256 : kRunOrdinals, m_nWorkers, nBatch, &m_nRequested,
+                                     [this](int n) {
+                                         uint16_t nCode = CodeOfRunOrdinal(n);
+                                         return CachedIndex(nCode) >= 0 ? 0u : GlyphIndex(nCode);
+                                     });
+    if (!aBatches.empty()) m_pLookAhead->Request(std::move(aBatches));
+}
+
+int RealisedFont::CodePointAheadFrom(char32_t u) {
+    // Text drawn by code point seldom holds sixteen of them in a row; the
+    // code points of a run beyond its files do, with gaps no longer than
+    // the font's own. Once started, the look-ahead follows the run across
+    // any gap forward.
+    constexpr char32_t kGap = 64;
+    const bool bForward = m_uLastCodePointMiss != 0xFFFFFFFF && u > m_uLastCodePointMiss;
+    m_nCodePointStreak = bForward && u <= m_uLastCodePointMiss + kGap ? m_nCodePointStreak + 1 : 0;
+    m_uLastCodePointMiss = u;
+    // A step back begins another pass: what the last one took is gone.
+    if (!bForward) m_pCodePointAhead.reset();
+    constexpr int kStreakToStart = 16;
+    if (!(m_pCodePointAhead && bForward) && m_nCodePointStreak < kStreakToStart) return -1;
+    if (!m_pCodePointAhead) {
+        if (m_nCodePointStreak == kStreakToStart) m_nCodePointWorkers = LookAheadWorkers();
+        if (m_nCodePointWorkers <= 0) return -1;
+        // The code points the font maps, in order, are the run's ordinals.
+        m_aMappedCodePoints.clear();
+        FT_UInt gi = 0;
+        for (FT_ULong c = FT_Get_First_Char(m_face.get(), &gi); gi != 0; c = FT_Get_Next_Char(m_face.get(), c, &gi))
+            m_aMappedCodePoints.emplace_back((char32_t)c, (uint32_t)gi);
+        m_pCodePointAhead = std::make_unique<LookAhead>(m_recipe, (int)m_aMappedCodePoints.size());
+        m_nCodePointsRequested = 0;
     }
-    m_nRequested = std::max(m_nRequested, nNext);
+    const auto it =
+        std::lower_bound(m_aMappedCodePoints.begin(), m_aMappedCodePoints.end(), std::make_pair(u, (uint32_t)0));
+    if (it == m_aMappedCodePoints.end() || it->first != u) return -1;
+    const int nOrdinal = (int)(it - m_aMappedCodePoints.begin());
+    const int nBatch = std::clamp(1024 / std::max(1, m_nEmY), 4, 32);
+    auto aBatches =
+        LookAheadBatches(nOrdinal, (int)m_aMappedCodePoints.size(), m_nCodePointWorkers, nBatch,
+                         &m_nCodePointsRequested, [this](int n) { return m_aMappedCodePoints[(size_t)n].second; });
+    if (!aBatches.empty()) m_pCodePointAhead->Request(std::move(aBatches));
+    return nOrdinal;
 }
 
 void RealisedFont::ClearCache() {
@@ -469,8 +492,12 @@ void RealisedFont::ClearCache() {
 }
 
 void RealisedFont::Release() {
-    bool bGiveBack = m_pLookAhead || m_aPool.capacity() > kKeptCacheBytes;
+    bool bGiveBack = m_pLookAhead || m_pCodePointAhead || m_aPool.capacity() > kKeptCacheBytes;
     m_pLookAhead.reset();
+    m_pCodePointAhead.reset();
+    std::vector<std::pair<char32_t, uint32_t>>().swap(m_aMappedCodePoints);
+    m_uLastCodePointMiss = 0xFFFFFFFF;
+    m_nCodePointStreak = 0;
     m_nLastMiss = -1;
     m_nStreak = 0;
     m_nStreakFrom = -1;

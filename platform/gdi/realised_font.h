@@ -39,10 +39,11 @@ public:
     // codes and characters the font lacks give a blank glyph.
     const Glyph& GlyphOf(uint16_t nCode);
     const uint8_t* Bits(const Glyph& g) const { return m_aPool.data() + g.nOffset; }
-    // The glyph of a Unicode code point, rendered into aBits (only the last
-    // one is kept: a run asks for each in turn); false, g blank, for a code point
-    // the font does not map or a font whose cmap is not Unicode.
-    bool CodePointGlyph(char32_t u, Glyph& g, std::vector<uint8_t>& aBits);
+    // The glyph of a Unicode code point and its image (valid until the next
+    // code point is asked for: only the last one is kept, as a run asks for
+    // each in turn); false, g blank, for a code point the font does not map
+    // or a font whose cmap is not Unicode.
+    bool CodePointGlyph(char32_t u, Glyph& g, const std::vector<uint8_t>*& pBits);
     // The code points the font maps (Unicode cmaps only), as ascending
     // ranges of first and last.
     std::vector<std::pair<char32_t, char32_t>> MappedRanges() const;
@@ -105,6 +106,16 @@ private:
     void SetCachedIndex(uint16_t nCode, int32_t i);
     std::vector<Glyph> m_aGlyphs;
     std::vector<uint8_t> m_aPool;
+    // Code points asked for in order: workers render the next ones the font
+    // maps ahead of the run. The ordinal of u among those (-1: none, or no
+    // look-ahead).
+    int CodePointAheadFrom(char32_t u);
+    char32_t m_uLastCodePointMiss = 0xFFFFFFFF;
+    int m_nCodePointStreak = 0;
+    int m_nCodePointWorkers = 0;
+    int m_nCodePointsRequested = 0;
+    std::vector<std::pair<char32_t, uint32_t>> m_aMappedCodePoints;  // with their glyph indices
+    std::unique_ptr<LookAhead> m_pCodePointAhead;
     // The last code point rendered: measured, boxed and drawn in turn.
     char32_t m_uLastCodePoint = 0xFFFFFFFF;
     bool m_bLastMapped = false;

@@ -5,6 +5,7 @@
 #include "gdi/realised_font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gdi {
@@ -181,24 +182,33 @@ int GetFontUnicodeRanges(HDC hdc, UNICODERANGE* lpRanges, int cRanges) {
 DWORD GetCodePointExtent(HDC hdc, DWORD dwCodePoint) {
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return 0;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!f || !f->CodePointGlyph(dwCodePoint, g, pBits)) return 0;
     return (DWORD)MAKELONG(std::clamp(g.nAdvance + f->Metrics().tmOverhang, 0, 0xFFFF), f->Metrics().tmHeight);
 }
 
 BOOL GetCodePointInkBox(HDC hdc, DWORD dwCodePoint, RECT* lprcInk) {
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!f || !lprcInk || !f->CodePointGlyph(dwCodePoint, g, pBits)) return FALSE;
+    const std::vector<uint8_t>& aBits = *pBits;
     const int nPitch = (g.nWidth + 7) / 8;
     int x1 = g.nWidth, x2 = -1, y1 = g.nRows, y2 = -1;
-    for (int r = 0; r < g.nRows; ++r)
-        for (int c = 0; c < g.nWidth; ++c)
-            if (aBits[(size_t)(r * nPitch + (c >> 3))] & (0x80 >> (c & 7))) {
-                x1 = std::min(x1, c), x2 = std::max(x2, c);
-                y1 = std::min(y1, r), y2 = std::max(y2, r);
-            }
+    // Byte by byte: only a row's first and last bytes with ink are looked
+    // into (bits past the width do not count).
+    const uint8_t byLastMask = (uint8_t)(0xFF00 >> (((g.nWidth - 1) & 7) + 1));
+    for (int r = 0; r < g.nRows && nPitch > 0; ++r) {
+        const uint8_t* pRow = aBits.data() + (size_t)r * (size_t)nPitch;
+        auto ByteAt = [&](int b) { return (uint8_t)(b == nPitch - 1 ? pRow[b] & byLastMask : pRow[b]); };
+        int b1 = 0, b2 = nPitch - 1;
+        while (b1 < nPitch && ByteAt(b1) == 0) ++b1;
+        if (b1 == nPitch) continue;
+        while (ByteAt(b2) == 0) --b2;
+        x1 = std::min(x1, b1 * 8 + std::countl_zero(ByteAt(b1)));
+        x2 = std::max(x2, b2 * 8 + 7 - std::countr_zero(ByteAt(b2)));
+        y1 = std::min(y1, r), y2 = std::max(y2, r);
+    }
     if (x2 < 0) return FALSE;
     const int nTop = f->Metrics().tmAscent - g.nTop;
     *lprcInk = {(short)(g.nLeft + x1), (short)(nTop + y1), (short)(g.nLeft + x2 + 1), (short)(nTop + y2 + 1)};
@@ -209,8 +219,9 @@ BOOL CodePointOut(HDC hdc, int nXStart, int nYStart, DWORD dwCodePoint) {
     DcObj* dc = GetDc(hdc);
     RealisedFont* f = DcFont(hdc);
     Glyph g;
-    std::vector<uint8_t> aBits;
-    if (!dc || !f || !f->CodePointGlyph(dwCodePoint, g, aBits)) return FALSE;
+    const std::vector<uint8_t>* pBits = nullptr;
+    if (!dc || !f || !f->CodePointGlyph(dwCodePoint, g, pBits)) return FALSE;
+    const std::vector<uint8_t>& aBits = *pBits;
     auto t = TargetOf(hdc);
     if (!t) return TRUE;
     const TEXTMETRIC& tm = f->Metrics();

@@ -120,12 +120,16 @@ HDC user::DcFromWParam(WPARAM wParam) {
     return nullptr;
 }
 
-// Paints the window's update area, then whatever lies on top of that area.
-static void PaintTree(HWND hwnd, bool bPaintPopups) {
+// Paints the window's update area, then whatever lies on top of that area;
+// adds what it painted to rcAll (surface coordinates). A child painted
+// over a part of it paints its whole update area, which may reach beyond
+// that part.
+static void PaintTree(HWND hwnd, bool bPaintPopups, RECT& rcAll) {
     Window* p = LiveWindow(hwnd);
     if (!p || !p->bUpdate) return;
     RECT rcSurface = SurfaceRect(hwnd);
     RECT rcPainted = RectIntersect(RectOffset(p->rcUpdate, rcSurface.left, rcSurface.top), VisibleSurfaceRect(p));
+    if (!RectEmpty(rcPainted)) rcAll = RectEmpty(rcAll) ? rcPainted : RectUnion(rcAll, rcPainted);
     uint32_t nUpdatesBefore = p->nUpdates;
     SendMessage(hwnd, WM_PAINT, 0, 0);
     if (!(p = LiveWindow(hwnd))) return;
@@ -148,7 +152,7 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
             RECT rcOver = RectIntersect(rcChild, rcPainted);
             if (RectEmpty(rcOver)) continue;
             AddUpdate(pc, RectOffset(rcOver, -rcChild.left, -rcChild.top), true);
-            PaintTree(hChild, false);
+            PaintTree(hChild, false, rcAll);
         }
     }
     Window* pTop = TopLevelOf(p);
@@ -160,7 +164,7 @@ static void PaintTree(HWND hwnd, bool bPaintPopups) {
             RECT rcOver = RectIntersect(pp->rc, rcPainted);
             if (RectEmpty(rcOver)) continue;
             AddUpdate(pp, RectOffset(rcOver, -pp->rc.left, -pp->rc.top), true);
-            PaintTree(hPopup, false);
+            PaintTree(hPopup, false, rcAll);
         }
 }
 
@@ -175,13 +179,12 @@ void user::PaintWindowNow(HWND hwnd) {
         return;
     }
     HWND hwndTop = GetTopLevel(hwnd);
-    RECT rcPainted =
-        RectIntersect(RectOffset(p->rcUpdate, SurfaceRect(hwnd).left, SurfaceRect(hwnd).top), VisibleSurfaceRect(p));
+    RECT rcPainted{};
     // A procedure may destroy windows while it paints: they stay in memory
     // until the whole tree is painted.
     EnterDispatch();
     ++s_nPaintDepth;
-    PaintTree(hwnd, !p->bPopup);
+    PaintTree(hwnd, !p->bPopup, rcPainted);
     --s_nPaintDepth;
     LeaveDispatch();
     if (Window* pTop = LiveWindow(hwndTop)) PresentSurface(pTop, rcPainted);

@@ -161,3 +161,51 @@ DIALOG_TEST(Desktop, ContextMenuKeysOpenTheSystemMenuAndAbout) {
     EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
     EXPECT_EQ(4, s_nAbouts) << "each key opened the system menu and reached About";
 }
+
+// The system menu drops over the font box's left part; the About box that
+// its entry opens takes the focus, and the box loses its highlight. What
+// the host shows of the box is what USER painted, under the menu and
+// beside it, while the About box is up and after it closed.
+DIALOG_TEST(Desktop, TheFontBoxShowsOneHighlightAfterTheSystemMenuAndAbout) {
+    static HWND s_hAbout = nullptr;
+    auto Check = [](const char* pszWhen) {
+        HWND hBox = GetDlgItem(hWndRoot, IDC_FONT);
+        RECT rc = user::SurfaceRect(hBox);
+        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+        gdi::Surface painted = dlgtest::Crop(*headless::Surface(hWndRoot), rc.left, rc.top, w, h);
+        gdi::Surface shown = dlgtest::Crop(headless::Shown(hWndRoot), rc.left, rc.top, w, h);
+        EXPECT_TRUE(shown.aPixels == painted.aPixels) << "the font box shows what it no longer is " << pszWhen;
+        return CountColour(painted, kHighlight);
+    };
+    static int s_nFocused = 0;
+    std::vector<std::function<void()>> aSteps = {
+        [] { headless::AdvanceClock(600); },
+        [] { SetFocus(GetDlgItem(hWndRoot, IDC_FONT)); },
+        [&] {
+            s_nFocused = Check("when focused");
+            EXPECT_GT(s_nFocused, 100) << "the focused font box shows no highlight";
+            ASSERT_TRUE(headless::Key(kVkF10, user::MOD_SHIFT));
+        },
+        [] {
+            HWND hBox = GetDlgItem(hWndRoot, IDC_FONT);
+            ASSERT_FALSE(user::ShownPopups(hWndRoot).empty()) << "no system menu";
+            RECT rcMenu = user::SurfaceRect(user::ShownPopups(hWndRoot).front());
+            RECT rcBox = user::SurfaceRect(hBox);
+            ASSERT_TRUE(rcMenu.right > rcBox.left && rcMenu.right < rcBox.right && rcMenu.top <= rcBox.bottom)
+                << "the menu no longer covers a part of the font box";
+            ASSERT_TRUE(headless::Key('A'));
+        },
+        [&] {
+            s_hAbout = headless::TopLevelWindows().back();
+            ASSERT_NE(s_hAbout, hWndRoot) << "no About box";
+            EXPECT_EQ(0, Check("while the About box is up")) << "the font box keeps a highlight without the focus";
+            headless::Key(VK_RETURN);
+        },
+        [&] {
+            EXPECT_FALSE(IsWindow(s_hAbout));
+            EXPECT_EQ(s_nFocused, Check("after the About box")) << "the highlight did not come back whole";
+            headless::Key(VK_ESCAPE);
+        },
+    };
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}

@@ -3,6 +3,7 @@
 // whatever the case of the entries already there.
 #include "engine_support.h"
 #include "export/export.h"
+#include "export/run_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -81,6 +82,34 @@ TEST_F(ExportOfTheRun, FilesPutInTheRunsPlaceDoNotReachTheExport) {
     if (bPcf) asMade.insert(asMade.end(), {"ipag.a18.pcf.gz", "ipag.r18.pcf.gz", "ipag.k18.pcf.gz", "ipag.u18.pcf.gz"});
     for (const std::string& sName : asMade)
         EXPECT_TRUE(ReadWhole(ref.File(sName)) == ReadWhole(dir.File(sName))) << sName << " is not the run's";
+}
+
+// Where nothing reads them after the run (tobaxil-batch without an export
+// or a glyph table), a run keeps none of its files' texts, nor its export
+// those of the Unicode files; where something does, each completed one is
+// kept.
+TEST_F(ExportOfTheRun, ARunKeepsItsTextsOnlyWhereSomethingReadsThemAfterIt) {
+    struct Case {
+        int bRunFiles, bUnicodeFiles;
+    } aCases[] = {{0, 0}, {1, 0}, {1, 1}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.bRunFiles) + ", " + std::to_string(c.bUnicodeFiles));
+        ExportRunKeepTexts(c.bRunFiles, c.bUnicodeFiles);
+        TempDir dir;
+        auto pWork = MakeIpaWork(dir.Dos());
+        RunToEnd(*pWork);
+        pWork->fcwork.Cleanup();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.bRunFiles, ExportRunFileKept(i, dir.File(pWork->aszFileName[i]).c_str()))
+                << pWork->aszFileName[i];
+        EXPECT_GT(ReadWhole(dir.File("ipag.k18")).size(), 1000000u);
+        if (!c.bRunFiles) continue;
+        std::string sReport, sPath;
+        ASSERT_EQ(1, ExportRun(dir, *pWork, EXPORT_UNICODE, sReport)) << sReport;
+        for (char chKind : {'u', 'w'})
+            EXPECT_EQ(c.bUnicodeFiles != 0, fontexport::RunUnicodeFile(chKind, sPath) != nullptr) << chKind;
+    }
+    ExportRunKeepTexts(1, 1);
 }
 
 // A file the run did not complete is not taken from the folder after it.

@@ -1,9 +1,12 @@
 // Look-ahead rendering leaves the files as they are: a run writes the same
 // bytes with the look-ahead off, on one core and on all cores, and a stop
-// while workers render ahead leaves what a stop without them leaves.
+// while workers render ahead leaves what a stop without them leaves; the
+// glyphs rendered by code point beyond the files are the same too.
 #include "engine_support.h"
 #include "gdi/gdi_surface.h"
 #include "gdi/glyph_lookahead.h"
+#include "export/export.h"
+#include "export/run_files.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,36 @@ RunFiles ConvertWith(int nWorkers, int nStopAfter = -1) {
     return r;
 }
 
+// What a run renders by code point for the Unicode files after its three
+// files: the narrow and wide records and the report of ink lost.
+struct CodePointRun {
+    std::string asRecords[2];
+    std::string sInkLost;
+    long nTaken = 0;
+};
+
+CodePointRun CodePointsWith(int nWorkers, int nX, int nY) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(nWorkers);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos(), nX, nY);
+    RunToEnd(*pWork);
+    const int anCodePage[3] = {1252, 932, 932};
+    CodePointRun r;
+    const long nTakenBefore = gdi::LookAheadGlyphsTaken();
+    EXPECT_EQ(1, pWork->CodePointConv(anCodePage, 0));
+    r.nTaken = gdi::LookAheadGlyphsTaken() - nTakenBefore;
+    pWork->fcwork.Cleanup();
+    const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
+    for (int i = 0; i < 2; ++i)
+        if (run.apRecords[i]) r.asRecords[i] = *run.apRecords[i];
+    char szReport[4096];
+    ExportInkLostReport(szReport, sizeof(szReport));
+    r.sInkLost = szReport;
+    gdi::SetLookAheadWorkers(-1);
+    return r;
+}
+
 class LookAheadTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallHost(); }
@@ -123,6 +156,63 @@ TEST_F(LookAheadTest, StopDuringTheLookAheadLeavesTheFilesOfAStopWithoutIt) {
     // Nothing of the stopped look-ahead reaches the next run.
     const RunFiles ref = ConvertWith(0), next = ConvertWith(2);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(next.asFiles[i] == ref.asFiles[i]) << apszFile[i] << " differs";
+}
+
+// Workers render the code points ahead of the run as they render its
+// files' glyphs; the records are those of the run alone, at a small size
+// and at one where glyphs reach out of narrow cells (cut ones drawn from
+// the half-width font).
+TEST_F(LookAheadTest, CodePointGlyphsAreTheSameWithWorkersAndWithout) {
+    for (auto [nX, nY] : {std::pair{9, 18}, std::pair{12, 24}}) {
+        SCOPED_TRACE(std::to_string(nX) + "x" + std::to_string(nY));
+        const CodePointRun ref = CodePointsWith(0, nX, nY);
+        ASSERT_GT(ref.asRecords[0].size(), 10000u);
+        ASSERT_GT(ref.asRecords[1].size(), 100000u);
+        const CodePointRun with = CodePointsWith(3, nX, nY);
+        EXPECT_GT(with.nTaken, 1000) << "the workers rendered next to nothing";
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(with.asRecords[i] == ref.asRecords[i]) << (i ? "wide" : "narrow");
+        EXPECT_EQ(with.sInkLost, ref.sInkLost);
+    }
+}
+
+// A second pass over the code points through the same realised font (the
+// export after another run while a window still draws with that font) is
+// rendered ahead as the first was, to the same records.
+TEST_F(LookAheadTest, ASecondPassOverTheCodePointsIsRenderedAheadToo) {
+    gdi::DropRealisedFonts();
+    gdi::SetLookAheadWorkers(3);
+    TempDir dir;
+    std::unique_ptr<DLGWORK> pWork = MakeIpaWork(dir.Dos());
+    RunToEnd(*pWork);
+    const int anCodePage[3] = {1252, 932, 932};
+    std::string asFirst[2];
+    HDC hDC = 0;
+    HFONT hFont = 0, hFontOld = 0;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        SCOPED_TRACE(nPass ? "second pass" : "first pass");
+        if (nPass == 1) {
+            // The font of the pass stays in use between the two.
+            hDC = CreateCompatibleDC(0);
+            hFont = CreateFontIndirect(&pWork->lf);
+            hFontOld = (HFONT)SelectObject(hDC, hFont);
+            TEXTMETRIC tm;
+            ASSERT_TRUE(GetTextMetrics(hDC, &tm));  // realised
+        }
+        ExportRunBegin();  // the records of the last pass are dropped
+        const long nTakenBefore = gdi::LookAheadGlyphsTaken();
+        ASSERT_EQ(1, pWork->CodePointConv(anCodePage, 0));
+        EXPECT_GT(gdi::LookAheadGlyphsTaken() - nTakenBefore, 1000) << "the workers rendered next to nothing";
+        const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(run.apRecords[i]);
+            if (nPass == 0) asFirst[i] = *run.apRecords[i];
+            else EXPECT_TRUE(asFirst[i] == *run.apRecords[i]) << (i ? "wide" : "narrow");
+        }
+    }
+    pWork->fcwork.Cleanup();
+    SelectObject(hDC, hFontOld);
+    DeleteObject(hFont);
+    DeleteDC(hDC);
 }
 
 }  // namespace

@@ -832,6 +832,7 @@ TEST(UnicodeFonts, TheTextForBdftopcfKeepsTheBasicMultilingualPlane) {
     EXPECT_EQ(0xFFFF, within.aGlyphs[1].nCode);
     EXPECT_NE(std::string::npos, WithinBasicPlane(sText).find("\nCHARS 2\n"));
     font.aGlyphs.erase(font.aGlyphs.begin() + 1);
+    EXPECT_EQ(FormatBdf(font), WithinBasicPlane(sText));             // the same text but for that glyph
     EXPECT_EQ(FormatBdf(font), WithinBasicPlane(FormatBdf(font)));  // nothing to leave out
 }
 

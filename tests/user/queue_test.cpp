@@ -212,6 +212,30 @@ TEST_F(Queue, AFramePaintsEveryWindowThatWaits) {
     EXPECT_NE(aEnabled, Pixels()) << "the disabled button was not painted while the edit kept changing";
 }
 
+// The host is shown every pixel a paint changes: a child whose whole area
+// waits repaints all of it when its parent repaints a part over it, and
+// the present must reach beyond that part.
+TEST_F(Queue, APaintShowsAllThatItsChildrenPainted) {
+    HWND hDlg = MakeTestDialog();
+    headless::DispatchPending();
+    HWND hChild = GetDlgItem(hDlg, IDC_NAME);
+    const RECT rcChild = user::SurfaceRect(hChild);
+    const RECT rcDlg = user::SurfaceRect(hDlg);
+    auto Part = [&](const gdi::Surface& s) {
+        std::vector<uint32_t> a;
+        for (int y = rcChild.top; y < rcChild.bottom; ++y)
+            for (int x = rcChild.left; x < rcChild.right; ++x) a.push_back(s.aPixels[y * s.nWidth + x]);
+        return a;
+    };
+    SetWindowText(hChild, "changed, and so repainted whole");
+    // The dialog's update ends halfway across the child.
+    RECT rcLeft = {0, 0, (short)((rcChild.left + rcChild.right) / 2 - rcDlg.left), (short)(rcChild.bottom - rcDlg.top)};
+    InvalidateRect(hDlg, &rcLeft, TRUE);
+    headless::DispatchPending();
+    EXPECT_TRUE(Part(headless::Shown(hDlg)) == Part(*headless::Surface(hDlg)))
+        << "a part of what the child painted was never shown";
+}
+
 TEST_F(Queue, TimersFireOncePerDueTimeAndReArm) {
     HWND hDlg = MakeTestDialog();
     headless::DispatchPending();

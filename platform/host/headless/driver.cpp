@@ -1,13 +1,16 @@
 // The headless host driver: no screen, a virtual clock, the clipboard and
 // the input method's place in memory, and waits that hand over to an idle
 // handler (headless.h). The
-// surfaces stay in USER's memory, where the control API reads them.
+// surfaces stay in USER's memory, where the control API reads them; what
+// was presented of them is kept as a screen would keep it.
 #include "host/headless/headless_driver.h"
 
 #include "host/headless/headless.h"
 #include "kernel/check.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
 
 namespace headless {
 
@@ -27,9 +30,27 @@ std::vector<int> s_aCursors;
 bool s_bTextInput = false;
 RECT s_rcTextInput{};
 std::vector<host::ScreenRect> s_aScreens;
+std::map<uint32_t, driver::Shown> s_shown;
 
 bool Init() { return true; }
-void Present(uint32_t, const uint32_t*, int, int, const host::DirtyRect*, int) { ++s_nPresents; }
+// Only the dirty rectangles reach the screen, as on a real host: what
+// USER painted and did not present stays unseen.
+void Present(uint32_t idWindow, const uint32_t* pPixels, int w, int h, const host::DirtyRect* pDirty, int nDirty) {
+    ++s_nPresents;
+    driver::Shown& shown = s_shown[idWindow];
+    if (shown.nWidth != w || shown.nHeight != h) {
+        shown.nWidth = w;
+        shown.nHeight = h;
+        shown.aPixels.assign((size_t)w * h, 0);
+    }
+    for (int i = 0; i < nDirty; ++i) {
+        const int x0 = std::max(0, pDirty[i].x), x1 = std::min(w, pDirty[i].x + pDirty[i].w);
+        const int y0 = std::max(0, pDirty[i].y), y1 = std::min(h, pDirty[i].y + pDirty[i].h);
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            std::copy(pPixels + (size_t)y * w + x0, pPixels + (size_t)y * w + x1,
+                      shown.aPixels.begin() + (std::ptrdiff_t)((size_t)y * w + x0));
+    }
+}
 uint64_t NowMs() { return s_tNow; }
 void SetCursor(int nCursor) { s_aCursors.push_back(nCursor); }
 
@@ -112,11 +133,16 @@ void Reset() {
     s_bTextInput = false;
     s_rcTextInput = RECT{};
     s_aScreens.clear();
+    s_shown.clear();
 }
 
 uint64_t& Clock() { return s_tNow; }
 uint64_t& IdleCalls() { return s_nIdleCalls; }
 uint64_t& Presents() { return s_nPresents; }
+const Shown* ShownOf(uint32_t idWindow) {
+    auto it = s_shown.find(idWindow);
+    return it == s_shown.end() ? nullptr : &it->second;
+}
 
 }  // namespace driver
 

@@ -293,6 +293,17 @@ const gdi::Surface* Surface(HWND hwndTop) {
     return p ? p->pSurface.get() : nullptr;
 }
 
+gdi::Surface Shown(HWND hwndTop) {
+    gdi::Surface s;
+    user::Window* p = Top(hwndTop);
+    if (const driver::Shown* pShown = p ? driver::ShownOf(p->idWindow) : nullptr) {
+        s.nWidth = pShown->nWidth;
+        s.nHeight = pShown->nHeight;
+        s.aPixels = pShown->aPixels;
+    }
+    return s;
+}
+
 bool SavePng(HWND hwnd, const std::string& sPath) {
     const gdi::Surface* s = Surface(hwnd);
     return s && gdi::SavePng(*s, sPath);

@@ -192,6 +192,10 @@ std::string ClipboardText();
 
 // The surface of a top-level window (its client area), or null.
 const gdi::Surface* Surface(HWND hwndTop);
+// What the host was given of that surface, as a screen shows it: the dirty
+// rectangles of every present, over what earlier ones left (black where
+// none reached; empty before the first).
+gdi::Surface Shown(HWND hwndTop);
 // Writes the surface of a top-level window (or a child's top-level) as PNG.
 bool SavePng(HWND hwnd, const std::string& sPath);
 // Writes the part rc (client coordinates of the top-level window, clipped
