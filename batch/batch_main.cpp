@@ -6,6 +6,7 @@
 #include "batch/batch_options.h"
 #include "batch/dialog_script.h"
 #include "batch/export_options.h"
+#include "batch/font_list.h"
 #include "batch/native_path.h"
 #include "batch/progress.h"
 #include "batch/specimen_options.h"
@@ -128,6 +129,12 @@ int Run(batch::BATCH_OPTIONS& options, batch::DialogScript*& pScript) {
     if (!headless::UsePrivateSettings(szIniFileName, sError)) return Failure(sError);
 
     headless::Install();
+    // The font list needs the font box alone: none of the rest of the dialog.
+    if (options.bListFonts) {
+        const bool bListed = batch::PrintFontList(sError);
+        headless::RemovePrivateSettings();
+        return bListed ? 0 : Failure(sError);
+    }
     headless::SetFastForward(true);
     // Kept to the process's end, as the program's own tables are (main).
     pScript = new batch::DialogScript(options);

@@ -40,13 +40,6 @@ std::string ComboRow(HWND hDlg, int idCtrl, int iRow) {
     return s;
 }
 
-std::vector<std::string> ComboRows(HWND hDlg, int idCtrl) {
-    std::vector<std::string> aRows;
-    LRESULT n = SendDlgItemMessage(hDlg, idCtrl, CB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; ++i) aRows.push_back(ComboRow(hDlg, idCtrl, i));
-    return aRows;
-}
-
 // "BOLD(700)" -> "BOLD"; "(NONE)" -> "NONE".
 std::string WithoutParens(const std::string& s) {
     if (s.size() > 2 && s.front() == '(' && s.back() == ')') return s.substr(1, s.size() - 2);
@@ -117,6 +110,13 @@ std::string JoinChoices(const std::vector<std::string>& aRows) {
 
 }  // namespace
 
+std::vector<std::string> ComboRows(HWND hDlg, int idCtrl) {
+    std::vector<std::string> aRows;
+    LRESULT n = SendDlgItemMessage(hDlg, idCtrl, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) aRows.push_back(ComboRow(hDlg, idCtrl, i));
+    return aRows;
+}
+
 DialogScript::DialogScript(const BATCH_OPTIONS& options) : m_options(options) { Plan(); }
 
 void DialogScript::Settle() {
@@ -130,10 +130,6 @@ void DialogScript::Plan() {
     const BATCH_OPTIONS& o = m_options;
     // The first wait of the message loop comes after the first paint.
     if (o.bStartupOnly) return;
-    if (o.bListFonts) {
-        m_aSteps.push_back([this] { return ListFonts(); });
-        return;
-    }
     if (o.aCells.empty()) {
         PlanRun(o.sWidth, o.sHeight);
         return;
@@ -488,12 +484,6 @@ bool DialogScript::FollowFont() {
         !headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow))
         return Fail("cannot choose the font");
     return true;
-}
-
-bool DialogScript::ListFonts() {
-    for (const std::string& sRow : ComboRows(hWndRoot, IDC_FONT)) std::printf("%s\n", ListedName(sRow).c_str());
-    Flushed("the font list");
-    return false;  // nothing more to do: close
 }
 
 bool DialogScript::PrintInfo() {

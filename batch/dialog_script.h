@@ -13,6 +13,9 @@
 
 namespace batch {
 
+// The entries of a list of the dialog (a combo box), in its order.
+std::vector<std::string> ComboRows(HWND hDlg, int idCtrl);
+
 class DialogScript {
 public:
     explicit DialogScript(const BATCH_OPTIONS& options);
@@ -58,7 +61,6 @@ private:
     std::string NativeMessage(const std::string& sText, int nErr) const;
     // False (and a failure) when standard output could not take what was printed.
     bool Flushed(const char* pszWhat);
-    bool ListFonts();
     bool PrintInfo();
     bool PrintSettings();
     bool PrintControlRect(int idCtrl);

@@ -155,6 +155,12 @@ std::string KeepEarlierFile(const std::string& sFinal) {
     return link(sFinal.c_str(), sLink.c_str()) == 0 ? sLink : std::string();
 }
 
+// Removes the regular file (or link) of the name, never a directory.
+void RemoveEarlierThrowaway(const std::string& sFinal) {
+    struct stat st;
+    if (lstat(sFinal.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(sFinal.c_str());
+}
+
 }  // namespace
 
 int OpenReplacement(const std::string& sFinal, int nAccess, Replacement& r, mode_t nNewMode) {
@@ -292,7 +298,12 @@ bool CommitReplacement(Replacement& r, int fd) {
         bOk = false;
         nErr = errno;
     }
-    const std::string sEarlier = bOk ? KeepEarlierFile(r.sFinal) : std::string();
+    const std::string sEarlier = bOk && r.bSync ? KeepEarlierFile(r.sFinal) : std::string();
+    // A throwaway file's earlier one goes first: a rename over it has the
+    // file system (ext4) write the new file out and free the earlier one's
+    // blocks, on the writer's time; alone, a short-lived file never reaches
+    // the disk.
+    if (bOk && !r.bSync) RemoveEarlierThrowaway(r.sFinal);
     if (bOk && rename(r.sTemp.c_str(), r.sFinal.c_str()) != 0) {
         bOk = false;
         nErr = errno;
@@ -301,9 +312,11 @@ bool CommitReplacement(Replacement& r, int fd) {
         if (bOk) Later().Add([sEarlier] { unlink(sEarlier.c_str()); });
         else unlink(sEarlier.c_str());
     }
-    if (bOk) {
+    if (bOk && r.bSync) {
         // The new entry is made durable too, behind the writer's back: the
         // data already is, and until then the name holds the earlier file.
+        // A throwaway file's is not: the sync of its directory held the
+        // writer's next rename there for milliseconds.
         Later().Add([sDir = DirOf(r.sFinal)] {
             int fdDir = open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fdDir >= 0) {
@@ -311,7 +324,7 @@ bool CommitReplacement(Replacement& r, int fd) {
                 close(fdDir);
             }
         });
-    } else {
+    } else if (!bOk) {
         unlink(r.sTemp.c_str());
     }
     Release(r);

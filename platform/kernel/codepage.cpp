@@ -217,13 +217,30 @@ ByteTable MakeCp932ByteTable() {
     return t;
 }
 
+// Each table on the first use of its own code page: a table costs the C
+// library's loading of its converter module.
+const ByteTable* TableOf(int nCodePage) {
+    switch (nCodePage) {
+    case 1252: {
+        static const ByteTable t = MakeByteTable("CP1252");
+        return &t;
+    }
+    case 932: {
+        static const ByteTable t = MakeCp932ByteTable();
+        return &t;
+    }
+    case 437: {
+        static const ByteTable t = MakeByteTable("CP437");
+        return &t;
+    }
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 bool CodePageByteToUnicode(int nCodePage, uint8_t b, uint32_t& u) {
-    static const ByteTable t1252 = MakeByteTable("CP1252");
-    static const ByteTable t932 = MakeCp932ByteTable();
-    static const ByteTable t437 = MakeByteTable("CP437");
-    const ByteTable* pt = nCodePage == 1252 ? &t1252 : nCodePage == 932 ? &t932 : nCodePage == 437 ? &t437 : nullptr;
+    const ByteTable* pt = TableOf(nCodePage);
     if (!pt || !pt->aAssigned[b]) return false;
     u = pt->aUnicode[b];
     return true;

@@ -66,6 +66,20 @@ TEST(BatchFrontEnd, TakesAFontFile) {
     EXPECT_EQ(r.sErr, "tobaxil-batch: --font: cannot use the font file '" + file.string() + "': Permission denied\n");
 }
 
+// No installed font: the list fails with the reason, as the dialog would
+// not start with an empty font box either.
+TEST(BatchFrontEnd, ListsNoFontWhenNoneIsInstalled) {
+    TempDir dir;
+    fs::create_directories(dir.Path() / "fonts");
+    const fs::path conf = dir.Path() / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (dir.Path() / "fonts").string()
+                        << "</dir>\n  <cachedir>" << (dir.Path() / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    RESULT r = RunBatch({"--list-fonts"}, {"FONTCONFIG_FILE=" + conf.string()});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, "tobaxil-batch: no installed font: the font box is empty\n");
+}
+
 // The output directory is made as mkdir -p makes it; messages and the
 // summary name the files as the user typed them.
 TEST(BatchFrontEnd, MakesTheDirectoryAndNamesFilesAsTyped) {

@@ -3,11 +3,13 @@
 // as the headless host draws them.
 #include "harness.h"
 
+#include "host/headless/frontend.h"
 #include "user/input.h"
 #include "user/rcscript.h"
 #include "user/resources.h"
 #include "user/wm.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -253,4 +255,41 @@ DIALOG_TEST(Templates, GoldenMainDialogAndAboutBox) {
         },
     });
     EXPECT_EQ(0, nExit);
+}
+
+// One control of a template made alone (the batch's font list): a hidden
+// dialog holding just that control, of the template's class and style, so
+// that the font box sorts its entries as the dialog's does; nothing for a
+// control or template the resources do not hold.
+DIALOG_TEST(Templates, OneControlMadeAlone) {
+    headless::Install();
+    const user::DLG_TEMPLATE* t = user::FindDialogTemplate("RootWndDlg");
+    ASSERT_NE(nullptr, t);
+    const auto it = std::find_if(t->aControls.begin(), t->aControls.end(),
+                                 [](const user::DLG_CONTROL& c) { return c.id == IDC_FONT; });
+    ASSERT_NE(t->aControls.end(), it);
+    HWND hDlg = headless::CreateTemplateControl("RootWndDlg", IDC_FONT);
+    ASSERT_NE(nullptr, hDlg);
+    EXPECT_FALSE(IsWindowVisible(hDlg));
+    const user::Window* pDlg = user::LiveWindow(hDlg);
+    ASSERT_NE(nullptr, pDlg);
+    ASSERT_EQ(1u, pDlg->aChildren.size());
+    HWND hBox = GetDlgItem(hDlg, IDC_FONT);
+    ASSERT_EQ(pDlg->aChildren[0], hBox);
+    const user::Window* pBox = user::LiveWindow(hBox);
+    ASSERT_NE(nullptr, pBox);
+    EXPECT_EQ(it->sClass, pBox->sClass);
+    EXPECT_EQ(it->dwStyle | WS_CHILD, pBox->dwStyle);
+    for (const char* psz : {"b", "C", "a"}) SendMessage(hBox, CB_ADDSTRING, 0, (LPARAM)psz);
+    std::string sOrder;
+    for (int i = 0; i < 3; ++i) {
+        char sz[8] = "";
+        SendMessage(hBox, CB_GETLBTEXT, i, (LPARAM)sz);
+        sOrder += sz;
+    }
+    EXPECT_EQ("abC", sOrder);
+    DestroyWindow(hDlg);
+    EXPECT_FALSE(IsWindow(hBox));
+    EXPECT_EQ(nullptr, headless::CreateTemplateControl("RootWndDlg", 12345));
+    EXPECT_EQ(nullptr, headless::CreateTemplateControl("NoSuchDialog", IDC_FONT));
 }

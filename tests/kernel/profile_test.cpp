@@ -36,6 +36,7 @@ protected:
     }
     void TearDown() override {
         kernel::ProfileTreatDirAsReadOnly("");
+        kernel::ProfileSkipSyncUnder("");
         KernelTest::TearDown();
     }
     static constexpr const char* kIni = "c:\\tools\\TOBAXIL.INI";
@@ -132,17 +133,25 @@ TEST_F(Profile, MissingDirectoryOrDriveFailsTheWrite) {
     EXPECT_EQ(GetPrivateProfileInt("MAIN", "k", 3, nullptr), 3u);
 }
 
+// Durable, and as a throwaway directory's file (written unsynced, its
+// earlier file removed before the rename).
 TEST_F(Profile, RewriteLeavesNoTemporaryFileAndKeepsPermissions) {
-    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "1", kIni));
-    fs::permissions(m_sIni, fs::perms(0640));
-    EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
-    EXPECT_EQ(fs::status(m_sIni).permissions() & fs::perms::all, fs::perms(0640));
-    int nEntries = 0;
-    for (auto& e : fs::directory_iterator(m_sHome + "/Tools")) {
-        (void)e;
-        ++nEntries;
+    for (bool bThrowaway : {false, true}) {
+        SCOPED_TRACE(bThrowaway ? "throwaway" : "durable");
+        fs::remove(m_sIni);
+        kernel::ProfileSkipSyncUnder(bThrowaway ? m_sHome : "");
+        EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "1", kIni));
+        fs::permissions(m_sIni, fs::perms(0640));
+        EXPECT_TRUE(WritePrivateProfileString("MAIN", "k", "2", kIni));
+        EXPECT_EQ(fs::status(m_sIni).permissions() & fs::perms::all, fs::perms(0640));
+        EXPECT_EQ(ReadNative(m_sIni), "[MAIN]\r\nk=2\r\n");
+        int nEntries = 0;
+        for (auto& e : fs::directory_iterator(m_sHome + "/Tools")) {
+            (void)e;
+            ++nEntries;
+        }
+        EXPECT_EQ(nEntries, 1);
     }
-    EXPECT_EQ(nEntries, 1);
 }
 
 TEST_F(Profile, AtomicWriteLeavesTheOldFileWhenItFails) {
@@ -239,12 +248,16 @@ TEST_F(Profile, ListsOfSectionsAndKeys) {
 // The settings file goes through the one writer of files: a link of its
 // name (or of its name in another case) is replaced, never written
 // through; a FIFO or a device is refused and left as it was.
+// Durable, and as a throwaway directory's file.
 TEST_F(Profile, LinksAreReplacedFifosAndDevicesRefused) {
     const std::string sTools = m_sHome + "/Tools", sTarget = m_sHome + "/real.ini";
     const std::string sDevice = m_sHome + "/null";
     enum Held { kLink, kDangling, kOtherCase, kDeviceLink, kFifo, kDevice };
-    for (Held held : {kLink, kDangling, kOtherCase, kDeviceLink, kFifo, kDevice}) {
-        SCOPED_TRACE(held);
+    for (int nCase = 0; nCase < 12; ++nCase) {
+        const Held held = static_cast<Held>(nCase % 6);
+        const bool bThrowaway = nCase >= 6;
+        SCOPED_TRACE(std::to_string(held) + (bThrowaway ? " throwaway" : " durable"));
+        kernel::ProfileSkipSyncUnder(bThrowaway ? sTools : "");
         fs::remove_all(sTools);
         fs::create_directories(sTools);
         WriteNative(sTarget, "[MAIN]\r\nk=1\r\n");

@@ -4,6 +4,8 @@
 // (text conversions are in codepage.h). Each is the platform's own rule,
 // offered here so that a front end needs no platform internals.
 #pragma once
+#include "win16.h"
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,16 @@ char AssignDrive(const std::string& sNativeDir);
 bool UsePrivateSettings(const char* pszDosSettingsFile, std::string& sError);
 // Removes that directory and everything in it; safe to call again.
 void RemovePrivateSettings();
+
+// --- One control of a dialog template ---------------------------------------
+
+// A hidden dialog window holding only the control idCtrl of the dialog
+// template pszTemplate, of the template's class, style and text: for a front
+// end that needs one control's content filled by the program's own code
+// (the font box's entries) without the rest of the dialog, its font, its
+// dialog procedure or a paint. Null when the template has no such control.
+// DestroyWindow ends it.
+HWND CreateTemplateControl(const char* pszTemplate, int idCtrl);
 
 // --- Fonts -------------------------------------------------------------------
 
