@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,17 @@ struct SERIES_FONT {
     fontexport::OTB_FONT font;
 };
 
+// The OTB of one Unicode file, made on a thread of its own: its file
+// written (or, in a series, its strike kept), or why it could not be.
+struct OTB_JOB {
+    std::string sName, sPath;  // of the Unicode file
+    std::string sOtb;          // written when bWritten
+    bool bWritten = false;
+    std::string sError;  // "NAME.otb: reason"
+    std::unique_ptr<fontexport::OTB_FONT> pStrike;  // a series' strike
+    std::thread worker;
+};
+
 // The export under way between ExportBegin and ExportEnd.
 struct EXPORT_STATE {
     unsigned int fu = 0;
@@ -116,8 +128,11 @@ struct EXPORT_STATE {
     PRIVATE_DIR inputs;                           // outlives the tools, which read from it
     fontexport::TOOL_RUNNER runner;
     std::thread unicode;  // makes and writes the Unicode files
+    std::list<OTB_JOB> aOtbJobs;  // started by the Unicode thread, in its order
     ~EXPORT_STATE() {
         if (unicode.joinable()) unicode.join();
+        for (OTB_JOB& job : aOtbJobs)
+            if (job.worker.joinable()) job.worker.join();
     }
 };
 EXPORT_STATE* s_pExport = nullptr;
@@ -134,35 +149,64 @@ bool StartPcf(EXPORT_STATE& st, const std::string& sName, const std::string& sPa
     return true;
 }
 
-// Writes the OTB of font as sOtb; the first failure is kept for the report.
-void WriteOtb(EXPORT_STATE& st, const std::string& sOtb, const fontexport::OTB_FONT& font) {
+// Writes the OTB of font as sOtb: true, else false with "NAME.otb: reason".
+bool WriteOtb(const std::string& sOtb, const fontexport::OTB_FONT& font, std::string& sError) {
     using namespace fontexport;
-    std::string sBytes, sError;
+    std::string sBytes;
     if (MakeOtb(font, sBytes, sError) && WriteFileAtomically(sOtb, sBytes, sError)) {
         NoteMadeOutput(sOtb, sBytes);
-        st.aOtb.push_back(sOtb);
-    } else if (st.sOtbError.empty()) {
-        st.sOtbError = BaseName(sOtb) + ": " + sError;
+        return true;
     }
+    sError = BaseName(sOtb) + ": " + sError;
+    return false;
+}
+
+// Keeps what an OTB written for the report; the first failure too.
+void NoteOtb(EXPORT_STATE& st, const std::string& sOtb, bool bWritten, const std::string& sError) {
+    if (bWritten) st.aOtb.push_back(sOtb);
+    else if (st.sOtbError.empty()) st.sOtbError = sError;
 }
 
 // The OTB of a Unicode file named sName (NAME.bdf gives NAME.otb) beside
-// it at sPath, from its text; in a series, its strike kept for the
-// series' files instead.
-void MakeOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath, const std::string& sText) {
+// it at sPath, from its text, on a thread of its own; in a series, its
+// strike kept for the series' files instead.
+void StartOtbFile(EXPORT_STATE& st, const std::string& sName, const std::string& sPath,
+                  std::shared_ptr<const std::string> pText) {
     using namespace fontexport;
-    const std::string sStem = sName.substr(0, sName.size() - 4);
-    const std::string sOtb = BesideAs(sPath, sStem + ".otb");
-    BDF_FONT font;
-    std::string sError;
-    if (!ParseBdf(sText, sPath, font, sError)) {
-        if (st.sOtbError.empty()) st.sOtbError = BaseName(sOtb) + ": " + sError;
-        return;
+    OTB_JOB& job = st.aOtbJobs.emplace_back();
+    job.sName = sName;
+    job.sPath = sPath;
+    job.sOtb = BesideAs(sPath, sName.substr(0, sName.size() - 4) + ".otb");
+    const bool bSeries = st.bSeries;
+    job.worker = std::thread([&job, bSeries, pText = std::move(pText)]() mutable {
+        BDF_FONT font;
+        std::string sError;
+        if (!ParseBdf(*pText, job.sPath, font, sError)) {
+            job.sError = BaseName(job.sOtb) + ": " + sError;
+            return;
+        }
+        pText.reset();
+        if (bSeries) job.pStrike = std::make_unique<OTB_FONT>(OtbFontFromBdf({&font}));
+        else job.bWritten = WriteOtb(job.sOtb, OtbFontFromBdf({&font}), job.sError);
+    });
+}
+
+// Waits for the Unicode files and their OTB files, and takes in what they
+// made in the order they were started.
+void JoinUnicode(EXPORT_STATE& st) {
+    if (st.unicode.joinable()) st.unicode.join();
+    for (OTB_JOB& job : st.aOtbJobs) {
+        job.worker.join();
+        if (job.pStrike) {
+            const std::string sStem = job.sName.substr(0, job.sName.size() - 4);
+            const size_t iDot = sStem.rfind('.');
+            const bool bWide = iDot != std::string::npos && sStem.compare(iDot + 1, 1, "w") == 0;
+            st.aSeries[bWide ? 1 : 0].push_back({job.sName, job.sPath, std::move(*job.pStrike)});
+        } else {
+            NoteOtb(st, job.sOtb, job.bWritten, job.sError);
+        }
     }
-    const size_t iDot = sStem.rfind('.');
-    const bool bWide = iDot != std::string::npos && sStem.compare(iDot + 1, 1, "w") == 0;
-    if (st.bSeries) st.aSeries[bWide ? 1 : 0].push_back({sName, sPath, OtbFontFromBdf({&font})});
-    else WriteOtb(st, sOtb, OtbFontFromBdf({&font}));
+    st.aOtbJobs.clear();
 }
 
 // The cell of a strike: its narrowest advance, its size and its ascent.
@@ -191,7 +235,8 @@ void MakeSeriesOtbs(EXPORT_STATE& st) {
                 sSizes += (sSizes.empty() ? "" : ", ") + std::to_string(font.aStrikes.back().nPpem);
             }
             const std::string sOtb = BesideAs(aFonts[aGroup.front()].sPath, GroupOtbName(aNames));
-            WriteOtb(st, sOtb, font);
+            std::string sError;
+            NoteOtb(st, sOtb, WriteOtb(sOtb, font, sError), sError);
             if (aGroup.size() > 1) st.mapSizes[sOtb] = " (" + sSizes + " px)";
         }
         aFonts.clear();
@@ -203,7 +248,8 @@ void MakeSeriesOtbs(EXPORT_STATE& st) {
 void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
     using namespace fontexport;
     // The one-file font is for readers of BDF alone: no PCF, no OTB.
-    auto Made = [&](const std::string& sName, const std::string& sPath, const std::string& sText) {
+    auto Made = [&](const std::string& sName, const std::string& sPath, const std::shared_ptr<const std::string>& pText) {
+        const std::string& sText = *pText;
         const bool bCompiled = !IsOneFileFontName(sName);
         bool bWritten = WriteFileAtomically(sPath, sText, st.sError);
         if (bWritten) {
@@ -215,7 +261,7 @@ void MakeUnicode(EXPORT_STATE& st, const fontexport::UNICODE_REQUEST& request) {
                 bWritten = StartPcf(st, sName, sPath, WithinBasicPlanePieces(sText, sCharsLine), false, st.sError);
         }
         st.runner.Release();
-        if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) MakeOtbFile(st, sName, sPath, sText);
+        if (bWritten && bCompiled && (st.fu & EXPORT_OTB)) StartOtbFile(st, sName, sPath, pText);
         return bWritten;
     };
     if (!MakeUnicodeFiles(request, st.sError, Made) && st.sError.empty())
@@ -251,7 +297,7 @@ void ExportSeriesBegin(void) {
 
 void ExportSeriesStop(void) {
     if (!s_pExport) return;
-    if (s_pExport->unicode.joinable()) s_pExport->unicode.join();
+    JoinUnicode(*s_pExport);
     s_pExport->bStopped = true;
 }
 
@@ -259,7 +305,7 @@ void ExportBegin(const EXPORT_JOB* pJob) {
     using namespace fontexport;
     if (s_bSeries && s_pExport) {
         // The next run of a series: its files join those of the runs before.
-        if (s_pExport->unicode.joinable()) s_pExport->unicode.join();
+        JoinUnicode(*s_pExport);
     } else {
         delete s_pExport;  // an export never ended: its tools are waited for
         s_pExport = new EXPORT_STATE;
@@ -320,7 +366,7 @@ int ExportEnd(char* pszReport, int cbReport) {
     EXPORT_STATE& st = *s_pExport;
     std::string sError, sDone;
     std::vector<std::string> aMade, aPcf, aOtb;
-    if (st.unicode.joinable()) st.unicode.join();
+    JoinUnicode(st);
     if (st.bSeries && !st.bStopped && st.sError.empty()) MakeSeriesOtbs(st);
     bool bOk = st.runner.Wait(aMade, sError);
     aMade.insert(aMade.end(), st.aOtb.begin(), st.aOtb.end());

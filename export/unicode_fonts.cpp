@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace fontexport {
 
@@ -433,9 +434,10 @@ std::string UnicodeFileName(const std::string& sSourcePath, char chKind) {
 namespace {
 
 // Hands a Unicode file of kind chKind, named after sSource, to onMade.
-bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char chKind, const std::string& sText) {
+bool HandOn(const UNICODE_FILE_MADE& onMade, const std::string& sSource, char chKind,
+            const std::shared_ptr<const std::string>& pText) {
     const std::string sName = UnicodeFileName(sSource, chKind);
-    return onMade(sName, BesideAs(sSource, sName), sText);
+    return onMade(sName, BesideAs(sSource, sName), pText);
 }
 
 // The wide file's text from the zenkaku file's (at sZenkakuPath): ""
@@ -547,35 +549,68 @@ bool MakeUnicodeFiles(const UNICODE_REQUEST& request, std::string& sError, const
         return false;
     }
     // The sources are read first, so that one that cannot be read stops
-    // the export before anything is written; the wide file first, as the
-    // longest to make and to convert.
+    // the export before anything is written. The normal font is made on a
+    // thread of its own while the wide one (the longest) is made here.
     BDF_FONT aFont[2];
-    std::string sWide;
-    for (int i = 0; i < 3; ++i) {
-        if (!abUse[i]) continue;
-        const UNICODE_SOURCE& source = request.aSource[i];
-        const bool bRead = i < 2 ? ParseBdf(*source.pText, source.sPath, aFont[i], sError)
-                                 : MakeWideFile(*source.pText, source.sPath, source.facts, request, sWide, sError);
-        if (!bRead) return false;
+    for (int i = 0; i < 2; ++i)
+        if (abUse[i] && !ParseBdf(*request.aSource[i].pText, request.aSource[i].sPath, aFont[i], sError)) return false;
+    BDF_FONT normal;
+    auto pNormal = std::make_shared<std::string>();
+    std::string sNormalError;
+    bool bNormalRead = true;
+    std::thread normalMaker;
+    if (abUse[0] || abUse[1])
+        normalMaker = std::thread([&] {
+            const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
+            const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
+                                       abUse[1] ? request.aSource[1].nCodePage : 0};
+            const FONT_FACTS* apFacts[2] = {&request.aSource[0].facts, &request.aSource[1].facts};
+            BDF_FONT narrow;
+            bNormalRead = ReadRunRecords(request.run.apRecords[0], narrow, sNormalError);
+            if (!bNormalRead) return;
+            BuildNormal(apSource, anCodePage, apFacts, request, narrow, normal);
+            if (!normal.aGlyphs.empty()) *pNormal = FormatBdf(normal);
+        });
+    // Joined on every way out: the thread reads what lives here.
+    struct JOIN {
+        std::thread& t;
+        ~JOIN() {
+            if (t.joinable()) t.join();
+        }
+    } joinNormal{normalMaker};
+    auto pWide = std::make_shared<std::string>();
+    if (abUse[2]) {
+        const UNICODE_SOURCE& source = request.aSource[2];
+        if (!MakeWideFile(*source.pText, source.sPath, source.facts, request, *pWide, sError)) return false;
     }
-    if (!sWide.empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', sWide)) return false;
-    std::string sWideText = std::move(sWide);
-    if (!abUse[0] && !abUse[1]) return true;
-    const BDF_FONT* apSource[2] = {abUse[0] ? &aFont[0] : nullptr, abUse[1] ? &aFont[1] : nullptr};
-    const int anCodePage[2] = {abUse[0] ? request.aSource[0].nCodePage : 0,
-                               abUse[1] ? request.aSource[1].nCodePage : 0};
-    const FONT_FACTS* apFacts[2] = {&request.aSource[0].facts, &request.aSource[1].facts};
-    BDF_FONT narrow, normal;
-    if (!ReadRunRecords(request.run.apRecords[0], narrow, sError)) return false;
-    BuildNormal(apSource, anCodePage, apFacts, request, narrow, normal);
-    if (normal.aGlyphs.empty()) return true;
-    const std::string& sNormalSource = request.aSource[abUse[0] ? 0 : 1].sPath;
-    if (!HandOn(onMade, sNormalSource, 'u', FormatBdf(normal))) return false;
-    if (sWideText.empty()) return true;
+    if (normalMaker.joinable()) normalMaker.join();
+    if (!bNormalRead) {
+        sError = sNormalError;
+        return false;
+    }
+    // The one-file font reads the wide file back while the two are handed on.
     BDF_FONT wide;
-    if (!ParseBdf(sWideText, UnicodeFileName(request.aSource[2].sPath, 'w'), wide, sError)) return false;
-    sWideText = std::string();
-    return HandOn(onMade, sNormalSource, 'm', FormatBdf(MergeFonts(normal, wide)));
+    bool bWideRead = true;
+    std::string sWideError;
+    std::thread wideReader;
+    if (!pNormal->empty() && !pWide->empty())
+        wideReader = std::thread([&] {
+            bWideRead = ParseBdf(*pWide, UnicodeFileName(request.aSource[2].sPath, 'w'), wide, sWideError);
+        });
+    JOIN joinWide{wideReader};
+    if (!pWide->empty() && !HandOn(onMade, request.aSource[2].sPath, 'w', pWide)) return false;
+    if (pNormal->empty()) return true;
+    const std::string& sNormalSource = request.aSource[abUse[0] ? 0 : 1].sPath;
+    if (!HandOn(onMade, sNormalSource, 'u', pNormal)) return false;
+    if (!wideReader.joinable()) return true;
+    wideReader.join();
+    if (!bWideRead) {
+        sError = sWideError;
+        return false;
+    }
+    pNormal.reset();
+    pWide.reset();
+    return HandOn(onMade, sNormalSource, 'm', std::make_shared<const std::string>(FormatBdf(MergeFonts(normal, wide))));
 }
 
 }  // namespace fontexport

@@ -65,9 +65,10 @@ std::string BesideAs(const std::string& sPath, const std::string& sName);
 // Called with each Unicode file's name (UnicodeFileName's), its path (the
 // entry of that name in any case beside its source, BesideAs) and its
 // text as soon as it is made: it writes the file (and may start tools on
-// it); false stops the making, with the reason in sError.
-using UNICODE_FILE_MADE =
-    std::function<bool(const std::string& sName, const std::string& sPath, const std::string& sText)>;
+// it, which may keep the text while they work); false stops the making,
+// with the reason in sError.
+using UNICODE_FILE_MADE = std::function<bool(const std::string& sName, const std::string& sPath,
+                                             const std::shared_ptr<const std::string>& pText)>;
 
 // Reads the sources' texts and makes the two fonts. The normal font holds
 // the narrow and the ambiguous characters (char_width.h), the wide one the

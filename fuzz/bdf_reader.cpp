@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     request.aSource[0] = {"/nowhere/fuzz.a18", 1252, pText};
     request.aSource[2] = {"/nowhere/fuzz.k18", 932, pText};
     request.bBackSlash = request.bBackQuote = true;
-    MakeUnicodeFiles(request, sError, [](const std::string&, const std::string& sPath, const std::string& sMade) {
+    MakeUnicodeFiles(request, sError, [](const std::string&, const std::string& sPath, const std::shared_ptr<const std::string>& pMade) {
+        const std::string& sMade = *pMade;
         BDF_FONT made;
         std::string sReadError;
         if (!ParseBdf(sMade, sPath, made, sReadError)) std::abort();

@@ -123,8 +123,8 @@ BDF_FONT NormalOf(const BDF_FONT& source, const FONT_FACTS& facts) {
     BDF_FONT normal;
     std::string sError;
     EXPECT_TRUE(MakeUnicodeFiles(request, sError,
-                                 [&](const std::string&, const std::string& sPath, const std::string& sText) {
-                                     return ParseBdf(sText, sPath, normal, sError);
+                                 [&](const std::string&, const std::string& sPath, const std::shared_ptr<const std::string>& pText) {
+                                     return ParseBdf(*pText, sPath, normal, sError);
                                  }))
         << sError;
     return normal;

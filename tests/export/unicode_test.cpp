@@ -120,7 +120,8 @@ void MakeFonts(const BDF_FONT* apSource[3], const int anCodePage[3], bool bBackS
     wide = BDF_FONT();
     std::string sError;
     bool bOk =
-        MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::string& sText) {
+        MakeUnicodeFiles(request, sError, [&](const std::string&, const std::string& sPath, const std::shared_ptr<const std::string>& pText) {
+            const std::string& sText = *pText;
             const bool bWide = sPath.find(".w") != std::string::npos;
             if (bWide && psWide) *psWide = sText;
             std::string sReadError;

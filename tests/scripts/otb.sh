@@ -75,4 +75,22 @@ grep -q "ipag.w16.otb: U+[0-9A-F]* at 16 pixels: a glyph of 256 x 16 pixels.*doe
   fail "no message naming the glyph: $(cat "$work/err.txt")"
 [ "$(ls -A "$out")" = "$(printf 'ipag.k16\nipag.w16.bdf')" ] || fail "the failed run left: $(ls -A "$out")"
 tail -c 8 "$out/ipag.w16.bdf" | grep -qx ENDFONT || fail "ipag.w16.bdf is not kept whole"
+
+# The same cell with the alphabet file too: the normal OTB is made while
+# the wide one fails, the PCF tools run meanwhile; the run tells and
+# leaves what it does on one processor, where nothing overlaps.
+for cpus in all one; do
+  out="$work/mixed-$cpus"
+  pin=()
+  [ "$cpus" = one ] && pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')")
+  if "${pin[@]}" "$build/tobaxil-batch" --quiet --font='IPA Gothic' -x 128 -y 16 --hankaku-charset=NONE \
+    --name=ipag --output-dir="$out" --otb --pcf >"$work/mixed-$cpus.txt" 2>&1; then
+    fail "an OTB of 256-pixel glyphs was reported as made ($cpus processors)"
+  fi
+  (cd "$out" && ls -A && cksum ./*) >>"$work/mixed-$cpus.txt"
+done
+grep -q "ipag.w16.otb: U+[0-9A-F]* at 16 pixels" "$work/mixed-all.txt" || fail "no message: $(cat "$work/mixed-all.txt")"
+grep -qx "ipag.u16.otb" "$work/mixed-all.txt" || fail "the normal OTB was not written: $(cat "$work/mixed-all.txt")"
+cmp -s "$work/mixed-all.txt" "$work/mixed-one.txt" ||
+  fail "a run on every processor differs from one on one: $(diff "$work/mixed-one.txt" "$work/mixed-all.txt")"
 echo "PASS"
