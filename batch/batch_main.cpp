@@ -111,6 +111,11 @@ int Run(batch::BATCH_OPTIONS& options, batch::DialogScript*& pScript) {
         (!ReadableFile(*options.sFont, sError) ||
          !headless::AddFontFile(*options.sFont, options.aFontFileFamilies, sError)))
         return BadCommandLine("--font: cannot use the font file '" + *options.sFont + "': " + sError, false, false);
+    if (options.sNarrowFont && batch::IsFontFile(*options.sNarrowFont) &&
+        (!ReadableFile(*options.sNarrowFont, sError) ||
+         !headless::AddFontFile(*options.sNarrowFont, options.aNarrowFontFileFamilies, sError)))
+        return BadCommandLine("--narrow-font: cannot use the font file '" + *options.sNarrowFont + "': " + sError,
+                              false, false);
     if (options.sOutputDir && !options.sOutputDir->empty()) {
         std::string sNative;
         if (!batch::ResolveOutputDir(*options.sOutputDir, sNative, sError))

@@ -38,6 +38,8 @@ struct BATCH_OPTIONS {
     std::optional<std::string> sName;       // output base name
     std::optional<std::string> sOutputDir;  // a native path
     std::optional<std::string> sXlfd[3];    // alphabet, hankaku, zenkaku
+    std::optional<std::string> sNarrowFont;  // the Unicode files' narrow font, named as --font names one
+    std::vector<std::string> aNarrowFontFileFamilies;  // set by the front end when it names a font file
     // What to do instead of a conversion (any of them: no conversion).
     bool bListFonts = false;
     bool bInfo = false;

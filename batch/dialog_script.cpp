@@ -12,6 +12,7 @@
 #include "batch/progress.h"
 #include "batch/text.h"
 #include "dialog/dlgwork.h"
+#include "dialog/fontexport.h"
 #include "host/headless/frontend.h"
 #include "resources/resource.h"
 
@@ -456,8 +457,18 @@ bool DialogScript::SelectFont(const std::string& sName) {
         if (m_iFontRow < 0) return UsageFail("--font: the font box does not list the font of '" + sName + "'");
     } else {
         std::string sError;
-        m_iFontRow = FindFontRow(aRows, sName, sError);
+        m_iFontRow = FindFontRow(aRows, sName, "--font", sError);
         if (m_iFontRow < 0) return UsageFail(sError);
+    }
+    if (m_options.sNarrowFont) {
+        std::string sError;
+        const bool bFile = !m_options.aNarrowFontFileFamilies.empty();
+        const int iRow = bFile ? FindFamilyRow(aRows, m_options.aNarrowFontFileFamilies)
+                               : FindFontRow(aRows, *m_options.sNarrowFont, "--narrow-font", sError);
+        if (iRow < 0 && bFile)
+            return UsageFail("--narrow-font: the font box does not list the font of '" + *m_options.sNarrowFont + "'");
+        if (iRow < 0) return UsageFail(sError);
+        EXPORT_SetNarrowFont(aRows[static_cast<size_t>(iRow)].c_str());
     }
     if (m_iFontRow == m_iStartRow) return true;
     if (!headless::SelectComboRow(hWndRoot, IDC_FONT, m_iFontRow)) return Fail("cannot choose the font");

@@ -75,6 +75,12 @@ const OPTION_SPEC kExportOptions[] = {
     {"pcf", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_PCF)},
     {"otb", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_OTB)},
     {"install", no_argument, 0, EXPORT_OPT(s_options.fuWhat |= EXPORT_INSTALL)},
+    {"narrow-font", required_argument, 0,
+     [](BATCH_OPTIONS& o, const char* pszArg, std::string&) -> bool {
+         o.sNarrowFont = pszArg;
+         s_options.fuWhat |= EXPORT_UNICODE;
+         return true;
+     }},
     {"uninstall", required_argument, 0,
      [](BATCH_OPTIONS&, const char* pszArg, std::string& sError) -> bool {
          if (!pszArg || !*pszArg) {
@@ -115,6 +121,10 @@ const char* ExportHelpText() {
            "      --pcf                  FILE.pcf.gz of every BDF file written (bdftopcf)\n"
            "      --otb                  NAME.uHH.otb and NAME.wHH.otb, OpenType bitmap\n"
            "                             fonts for GTK/Pango (implies --unicode)\n"
+           "      --narrow-font=FONT     the narrow characters of the Unicode files (Latin,\n"
+           "                             Greek, Cyrillic, symbols) from FONT, a name or a\n"
+           "                             file as for --font, where it has them (implies\n"
+           "                             --unicode)\n"
            "      --install              all of them, installed for this user in\n"
            "                             ~/.local/share/fonts/tobaxil (XDG_DATA_HOME) with\n"
            "                             fonts.dir, a fontconfig rule that accepts them and\n"

@@ -43,7 +43,8 @@ std::vector<std::string> EntriesNamed(const std::vector<headless::FONT_BOX_FAMIL
 
 std::string ListedName(const std::string& sRow) { return Escaped(ToUtf8(sRow)); }
 
-int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8Name, std::string& sError) {
+int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8Name, const char* pszOption,
+                std::string& sError) {
     std::vector<std::string> aListed;
     for (const std::string& sRow : aRows) aListed.push_back(ListedName(sRow));
     for (size_t i = 0; i < aListed.size(); ++i)
@@ -65,7 +66,7 @@ int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8N
     if (aBeginning.size() > 1) {
         const size_t nMore = aBeginning.size() > kMostCandidates ? aBeginning.size() - kMostCandidates : 0;
         aBeginning.resize(aBeginning.size() - nMore);
-        sError = "--font: '" + sUtf8Name + "' begins the names of several fonts: " + QuotedList(aBeginning, " and ") +
+        sError = std::string(pszOption) + ": '" + sUtf8Name + "' begins the names of several fonts: " + QuotedList(aBeginning, " and ") +
                  (nMore ? " and " + std::to_string(nMore) + " more" : std::string()) + "; give more of the name";
         return -1;
     }
@@ -74,7 +75,7 @@ int FindFontRow(const std::vector<std::string>& aRows, const std::string& sUtf8N
     for (const headless::FONT_BOX_FAMILY& fam : aFamilies)
         for (const std::string& sName : fam.aNames) aKnown.push_back(Escaped(sName));
     const std::vector<std::string> aNear = NearestNames(sUtf8Name, aKnown);
-    sError = "--font: no installed font matches '" + sUtf8Name + "'";
+    sError = std::string(pszOption) + ": no installed font matches '" + sUtf8Name + "'";
     sError += aNear.empty() ? " (see --list-fonts)" : "; did you mean " + QuotedList(aNear) + "?";
     return -1;
 }

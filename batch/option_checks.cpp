@@ -76,6 +76,7 @@ bool CheckText(const BATCH_OPTIONS& o, std::string& sError) {
         std::optional<std::string> sValue;
     } aTexts[] = {
         {"--font", o.sFont},
+        {"--narrow-font", o.sNarrowFont},
         {"--width", o.sWidth},
         {"--height", o.sHeight},
         {"--weight", o.sWeight},

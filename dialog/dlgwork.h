@@ -154,10 +154,16 @@ public:
     // run's realised font the code points it maps that the files anCodePage
     // (EXPORT_JOB's) lack, by the run's cell rules, and hands them to the
     // export (export.h). A character whose ink is wider than its narrow
-    // cell is drawn from the font realised at half the width instead. 0 when the
+    // cell is drawn from the font realised at half the width instead.
+    // pszNarrowFont (a font box entry; null or "" for none) names a second
+    // font for the normal file: every character of it that the font maps,
+    // but those the export draws itself and those whose glyph there the
+    // cell would cut, comes from that font, realised at the narrow cell on
+    // the run font's baseline, and so do the one-cell characters only that
+    // font maps (but those the cell would cut). 0 when the
     // rasterizer cannot be set up. A glyph the Unicode files hold whose
     // ink reaches outside its cell is told to the export (ExportRunInkLost).
-    int CodePointConv(const int anCodePage[3]);
+    int CodePointConv(const int anCodePage[3], const char* pszNarrowFont);
     // While a run goes that CodePointConv follows: its font's code points
     // are rendered ahead (behind the run's own glyphs) until the End, which
     // Stop and a failed run call too.
@@ -174,14 +180,17 @@ private:
     // nEncoding, to file iOut (nConvFile, or an EXPORT_RUN_* of the export);
     // 0 on the first failed write.
     int PutGlyphRecord(const FONTCONVWORK& work, long nEncoding, int k, int iOut);
-    // 1 when a code point drawn with work in k cells, as a record of the
-    // run keeps it, has ink outside the cell's columns or rows.
-    int InkLost(FONTCONVWORK& work, DWORD dwCodePoint, int k);
     // The run file whose font CodePointConv draws with (its character set
     // in *pnCharSet); -1: none.
     int CodePointFile(short* pnCharSet) const;
     HDC hdcCodePointsAhead;  // holds that font while the run goes
     HFONT hfontCodePointsAhead;
+    // 1 when a code point drawn in k cells by the font selected into hDC
+    // (the run's, or one of its size), or by hFont when not null, as a
+    // record of the run keeps it, has ink outside the cell's columns or
+    // rows; row r of the run's cell is row r + nRowShift of what that font
+    // draws at the top.
+    int InkLost(HDC hDC, HFONT hFont, DWORD dwCodePoint, int k, int nRowShift);
 };
 
 extern DLGWORK dlgwork;  // defined in dialog/

@@ -1,5 +1,6 @@
-// fontexport.cpp: the system menu's "Unicode files" and "Install fonts..."
-// entries, and the export of the run's files that they ask for.
+// fontexport.cpp: the system menu's "Unicode files", "Narrow font..." and
+// "Install fonts..." entries, and the export of the run's files that they
+// ask for.
 #include "dialog/fontexport.h"
 #include "dialog/dlgwork.h"
 #include "app/winmain.h"
@@ -10,10 +11,16 @@
 
 static const char szSection[] = "EXPORT";
 static const char szKeyUnicode[] = "UnicodeFiles";
+static const char szKeyNarrow[] = "NarrowFont";
+static const char szNoNarrowFont[] = "(None)";
 
 static HMENU hExportMenu = 0;
 static BOOL bUnicodeFiles = 0;
 static UINT fuAfterRun = 0;  // set by tobaxil-batch
+// The font box entry of the normal Unicode file's narrow font; "" for none.
+// One that the font box does not list (an old or edited settings file) is
+// none.
+static char szNarrowFont[sizeof(((FONT_ITEM*)0)->szName)];
 static BOOL bBatch = 0;      // no menu entry asks for an export after the run
 static BOOL bSpecimenAfterRun = 0;
 
@@ -38,9 +45,11 @@ static int CodePageOf(short nCharSet) {
 void EXPORT_AppendMenu(HMENU hMenu) {
     hExportMenu = hMenu;
     bUnicodeFiles = GetPrivateProfileInt(szSection, szKeyUnicode, 0, szIniFileName) != 0;
+    GetPrivateProfileString(szSection, szKeyNarrow, "", szNarrowFont, sizeof(szNarrowFont), szIniFileName);
     TellKeepTexts();
     AppendMenu(hMenu, MF_SEPARATOR, 0, 0);
     AppendMenu(hMenu, MF_STRING | (bUnicodeFiles ? MF_CHECKED : MF_UNCHECKED), IDM_UNICODE, "&Unicode files");
+    AppendMenu(hMenu, MF_STRING, IDM_NARROWFONT, "&Narrow font...");
     AppendMenu(hMenu, MF_STRING, IDM_INSTALL, "&Install fonts...");
 }
 
@@ -129,8 +138,13 @@ int EXPORT_Finish(char* pszReport, int cbReport) {
 // The characters the Unicode files of the job need beyond the run's files,
 // rendered by the run's font while it is still the dialog's.
 static void RenderCodePoints(const EXPORT_JOB* pJob) {
-    if (pJob->fuWhat & (EXPORT_UNICODE | EXPORT_OTB | EXPORT_INSTALL)) dlgwork.CodePointConv(pJob->anCodePage);
+    if (pJob->fuWhat & (EXPORT_UNICODE | EXPORT_OTB | EXPORT_INSTALL))
+        dlgwork.CodePointConv(pJob->anCodePage, szNarrowFont);
     dlgwork.CodePointsAheadEnd();
+}
+
+void EXPORT_SetNarrowFont(const char* pszEntry) {
+    snprintf(szNarrowFont, sizeof(szNarrowFont), "%s", pszEntry ? pszEntry : "");
 }
 
 void EXPORT_RunBegun() {
@@ -173,6 +187,54 @@ static void ToggleUnicodeFiles() {
     WritePrivateProfileString(szSection, szKeyUnicode, bUnicodeFiles ? "1" : "0", szIniFileName);
 }
 
+// The Narrow font box: "(None)" and the font box's entries, the current
+// choice selected; OK keeps the chosen one in the settings file.
+static BOOL CALLBACK NARROWFONTDLGPROC(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (uMsg) {
+    case WM_INITDIALOG: {
+        HWND hList = GetDlgItem(hDlg, IDC_NARROW_LIST);
+        SendMessage(hList, CB_ADDSTRING, 0, (LPARAM)(LPSTR)szNoNarrowFont);
+        for (const FONT_ITEM* p = dlgwork.pFontList; p != 0; p = p->pNext)
+            SendMessage(hList, CB_ADDSTRING, 0, (LPARAM)(LPSTR)p->szName);
+        const int nCount = (int)SendMessage(hList, CB_GETCOUNT, 0, 0);
+        int iSel = 0;
+        for (int i = 0; i < nCount && szNarrowFont[0] != '\0'; i++) {
+            char szRow[sizeof(szNarrowFont)];
+            if (SendMessage(hList, CB_GETLBTEXTLEN, (WPARAM)i, 0) >= (LRESULT)sizeof(szRow)) continue;
+            SendMessage(hList, CB_GETLBTEXT, (WPARAM)i, (LPARAM)(LPSTR)szRow);
+            if (lstrcmp(szRow, szNarrowFont) == 0) iSel = i;
+        }
+        SendMessage(hList, CB_SETCURSEL, (WPARAM)iSel, 0);
+        return 1;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            HWND hList = GetDlgItem(hDlg, IDC_NARROW_LIST);
+            const int iSel = (int)SendMessage(hList, CB_GETCURSEL, 0, 0);
+            szNarrowFont[0] = '\0';
+            if (iSel > 0 && SendMessage(hList, CB_GETLBTEXTLEN, (WPARAM)iSel, 0) < (LRESULT)sizeof(szNarrowFont))
+                SendMessage(hList, CB_GETLBTEXT, (WPARAM)iSel, (LPARAM)(LPSTR)szNarrowFont);
+            if (lstrcmp(szNarrowFont, szNoNarrowFont) == 0) szNarrowFont[0] = '\0';
+            WritePrivateProfileString(szSection, szKeyNarrow, szNarrowFont, szIniFileName);
+            EndDialog(hDlg, 1);
+            return 1;
+        }
+        if (wParam == IDCANCEL) {
+            EndDialog(hDlg, 0);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+static void ChooseNarrowFont(HWND hDlg) {
+    FARPROC lpProc = MakeProcInstance((FARPROC)NARROWFONTDLGPROC, hInstance);
+    DialogBox(hInstance, "NarrowFont", hDlg, (DLGPROC)lpProc);
+    FreeProcInstance(lpProc);
+}
+
 static void InstallFonts(HWND hDlg) {
     static char szReport[4096];
     char szQuestion[200];
@@ -196,6 +258,7 @@ static void InstallFonts(HWND hDlg) {
 BOOL EXPORT_OnSysCommand(HWND hDlg, WPARAM idCommand) {
     switch (idCommand) {
     case IDM_UNICODE: ToggleUnicodeFiles(); return 1;
+    case IDM_NARROWFONT: ChooseNarrowFont(hDlg); return 1;
     case IDM_INSTALL: InstallFonts(hDlg); return 1;
     default: return 0;
     }

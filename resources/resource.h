@@ -8,6 +8,7 @@
 #define IDM_UNICODE 102
 #define IDM_INSTALL 103
 #define IDM_GLYPHTABLE 104
+#define IDM_NARROWFONT 110
 
 #define IDT_REFRESH 1
 
@@ -54,3 +55,6 @@
 #define IDC_GT_FILE 250
 #define IDC_GT_PAGE 251
 #define IDC_GT_RANGES 252
+
+// The Narrow font box.
+#define IDC_NARROW_LIST 260

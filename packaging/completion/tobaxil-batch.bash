@@ -34,7 +34,7 @@ _tobaxil_batch() {
         opt=${cur%%=*} prefix=${cur%%=*}= cur=${cur#*=}
     elif ((i >= 1)); then
         case ${COMP_WORDS[i - 1]} in
-            --font | --weight | --pitch | --family | --out-precision | --quality | --charset | \
+            --font | --narrow-font | --weight | --pitch | --family | --out-precision | --quality | --charset | \
                 --*-charset | --output-dir | --preview | --screenshot | --specimen | --specimen-of) opt=${COMP_WORDS[i - 1]} ;;
         esac
     fi
@@ -56,7 +56,7 @@ _tobaxil_batch() {
                 [[ $line == "$upper"* ]] && COMPREPLY+=("$prefix$line")
             done
             ;;
-        --font)
+        --font | --narrow-font)
             # A name being typed in quotes is matched without them; a value
             # with a '/' is a font file.
             local typed=${cur#[\'\"]}

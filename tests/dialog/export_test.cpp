@@ -1,7 +1,8 @@
-// The system menu's "Unicode files" and "Install fonts..." entries, used
-// as a user would (Alt+Space and the entry's mnemonic): the check mark and
-// its place in the settings file, the Unicode files after a complete run,
-// the install with its question and report.
+// The system menu's "Unicode files", "Narrow font..." and "Install fonts..."
+// entries, used as a user would (Alt+Space and the entry's mnemonic): the
+// check mark and its place in the settings file, the Unicode files after a
+// complete run, the narrow font's box and what it changes, the install
+// with its question and report.
 #include "harness.h"
 
 #include "user/input.h"
@@ -191,5 +192,136 @@ DIALOG_TEST(SystemMenuExport, InstallFontsNamesAMissingOrCutFile) {
         });
     }
     aSteps.push_back([] { headless::Key(VK_ESCAPE); });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}
+
+namespace {
+
+// The Narrow font box, once the system menu's entry opened it.
+HWND NarrowFontBox() {
+    HWND hBox = headless::TopLevelWindows().back();
+    char sz[64] = "";
+    GetWindowText(hBox, sz, sizeof sz);
+    return std::string(sz) == "Narrow font" ? hBox : nullptr;
+}
+
+std::string ComboSelection(HWND hBox) {
+    char sz[64] = "";
+    const LRESULT iSel = SendDlgItemMessage(hBox, IDC_NARROW_LIST, CB_GETCURSEL, 0, 0);
+    if (iSel >= 0) SendDlgItemMessage(hBox, IDC_NARROW_LIST, CB_GETLBTEXT, (WPARAM)iSel, (LPARAM)sz);
+    return dlgtest::Utf8(sz);
+}
+
+int ComboRowOf(HWND hBox, const char* pszUtf8) {
+    const std::string sCp932 = dlgtest::Cp932(pszUtf8);
+    const LRESULT n = SendDlgItemMessage(hBox, IDC_NARROW_LIST, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; i++) {
+        char sz[64] = "";
+        SendDlgItemMessage(hBox, IDC_NARROW_LIST, CB_GETLBTEXT, (WPARAM)i, (LPARAM)sz);
+        if (sCp932 == sz) return i;
+    }
+    return -1;
+}
+
+// The glyph record of a code point in a BDF text ("" for none).
+std::string RecordOf(const std::string& sText, unsigned uCode) {
+    const std::string sEncoding = "\nENCODING " + std::to_string(uCode) + "\n";
+    const size_t i = sText.find(sEncoding);
+    if (i == std::string::npos) return "";
+    return sText.substr(i, sText.find("ENDCHAR", i) - i);
+}
+
+const char kNarrowSettings[] =
+    "[FONT]\nFontName=IPAゴシック (TrueType)\nX(dots)=9\nY(dots)=18\n"
+    "[MAIN]\nOutDir=out\nFontName=nar\n[EXPORT]\nUnicodeFiles=1\n";
+
+std::string s_sBefore;  // the normal Unicode file of the first run
+
+std::string NormalFile() { return dlgtest::TestDir() + "out/nar.u18.bdf"; }
+
+// The first steps of a test of the box: with IPA Gothic 9 x 18, the
+// Unicode files and sMoreSettings in the settings file, a run (its normal
+// file kept in s_sBefore), then Narrow font... from the system menu.
+std::vector<std::function<void()>> RunAndOpenNarrowFontBox(const std::string& sMoreSettings) {
+    EXPECT_EQ(0, mkdir((dlgtest::TestDir() + "out").c_str(), 0755));
+    dlgtest::WriteSettings(kNarrowSettings + sMoreSettings);
+    dlgtest::AnswerQuestions(IDYES, IDYES);
+    return {
+        [] { headless::AdvanceClock(600); },
+        [] { ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT)); },
+        [] {
+            s_sBefore = TextOf(NormalFile());
+            ASSERT_NE("", RecordOf(s_sBefore, 0xD7));
+            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
+        },
+        [] { ASSERT_TRUE(headless::Key('N')); },
+    };
+}
+
+}  // namespace
+
+// Narrow font... opens a box with "(None)" and the fonts; the one chosen
+// is kept in the settings file and draws the normal Unicode file's
+// characters it has (A, ×), while those it lacks (the half-width kana)
+// stay the run font's.
+DIALOG_TEST(SystemMenuExport, NarrowFontBoxChoosesTheNormalFilesSecondFont) {
+    std::vector<std::function<void()>> aSteps = RunAndOpenNarrowFontBox("");
+    aSteps.insert(aSteps.end(), {
+        [] {
+            HWND hBox = NarrowFontBox();
+            ASSERT_NE(nullptr, hBox);
+            EXPECT_EQ("(None)", ComboSelection(hBox));
+            const int iRow = ComboRowOf(hBox, "DejaVu Sans Mono (TrueType)");
+            ASSERT_GT(iRow, 0);
+            ASSERT_TRUE(headless::SelectComboRow(hBox, IDC_NARROW_LIST, iRow));
+            ASSERT_TRUE(headless::Click(hBox, IDOK));
+        },
+        [] {
+            EXPECT_EQ(nullptr, NarrowFontBox());
+            EXPECT_EQ("DejaVu Sans Mono (TrueType)", dlgtest::SettingsValue("EXPORT", "NarrowFont"));
+            headless::ClearMessageBoxes();
+            ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
+        },
+        [] {
+            EXPECT_EQ((Texts{"Begin conversion ?", "End of font conversion"}), BoxTexts());
+            const std::string sAfter = TextOf(NormalFile());
+            for (unsigned u : {0x41u, 0xD7u}) EXPECT_NE(RecordOf(s_sBefore, u), RecordOf(sAfter, u)) << u;
+            EXPECT_NE("", RecordOf(sAfter, 0xFF71));
+            EXPECT_EQ(RecordOf(s_sBefore, 0xFF71), RecordOf(sAfter, 0xFF71));
+            // The box shows the choice again.
+            ASSERT_TRUE(headless::Key(VK_SPACE, user::MOD_ALT));
+        },
+        [] { ASSERT_TRUE(headless::Key('N')); },
+        [] {
+            HWND hBox = NarrowFontBox();
+            ASSERT_NE(nullptr, hBox);
+            EXPECT_EQ("DejaVu Sans Mono (TrueType)", ComboSelection(hBox));
+            ASSERT_TRUE(headless::Click(hBox, IDCANCEL));
+        },
+        [] { headless::Key(VK_ESCAPE); },
+    });
+    EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
+}
+
+// A narrow font the font box does not list (an edited or old settings
+// file) is none: the box shows "(None)" and the files are the same.
+DIALOG_TEST(SystemMenuExport, ANarrowFontThatIsNotThereIsNone) {
+    std::vector<std::function<void()>> aSteps = RunAndOpenNarrowFontBox("NarrowFont=No Such Font (TrueType)\n");
+    aSteps.insert(aSteps.end(), {
+        [] {
+            HWND hBox = NarrowFontBox();
+            ASSERT_NE(nullptr, hBox);
+            EXPECT_EQ("(None)", ComboSelection(hBox));
+            ASSERT_TRUE(headless::Click(hBox, IDOK));
+        },
+        [] {
+            EXPECT_EQ("", dlgtest::SettingsValue("EXPORT", "NarrowFont"));
+            ASSERT_TRUE(headless::Click(dlgwork.hDlg, IDC_CONVERT));
+        },
+        [] {
+            EXPECT_EQ(s_sBefore, TextOf(NormalFile()));
+            headless::Key(VK_ESCAPE);
+        },
+    });
     EXPECT_EQ(0, dlgtest::RunProgram(aSteps));
 }

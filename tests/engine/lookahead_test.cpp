@@ -99,7 +99,7 @@ CodePointRun CodePointsWith(int nWorkers, int nX, int nY, bool bAheadDuringRun =
     const int anCodePage[3] = {1252, 932, 932};
     CodePointRun r;
     const long nTakenBefore = gdi::LookAheadGlyphsTaken();
-    EXPECT_EQ(1, pWork->CodePointConv(anCodePage));
+    EXPECT_EQ(1, pWork->CodePointConv(anCodePage, 0));
     r.nTaken = gdi::LookAheadGlyphsTaken() - nTakenBefore;
     pWork->CodePointsAheadEnd();
     pWork->fcwork.Cleanup();
@@ -243,7 +243,7 @@ TEST_F(LookAheadTest, ASecondPassOverTheCodePointsIsRenderedAheadToo) {
         }
         ExportRunBegin();  // the records of the last pass are dropped
         const long nTakenBefore = gdi::LookAheadGlyphsTaken();
-        ASSERT_EQ(1, pWork->CodePointConv(anCodePage));
+        ASSERT_EQ(1, pWork->CodePointConv(anCodePage, 0));
         EXPECT_GT(gdi::LookAheadGlyphsTaken() - nTakenBefore, 1000) << "the workers rendered next to nothing";
         const fontexport::RUN_CODE_POINTS run = fontexport::RunCodePoints();
         for (int i = 0; i < 2; ++i) {

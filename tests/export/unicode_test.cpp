@@ -60,15 +60,16 @@ int Cells(long u) {
     return w == CELL_WIDTH::NONE ? 0 : w == CELL_WIDTH::WIDE ? 2 : 1;
 }
 
-// The code points IPA Gothic maps, through FreeType in the test itself.
-class IpaGothicMap {
+// The code points a font of the tests maps (IPA Gothic unless told), through
+// FreeType in the test itself.
+class FontMap {
 public:
-    IpaGothicMap() {
-        const std::string sFile = std::string(std::getenv("TOBAXIL_BINARY_DIR")) + "/tests/fonts/ipag.ttf";
+    explicit FontMap(const char* pszFile = "ipag.ttf") {
+        const std::string sFile = std::string(std::getenv("TOBAXIL_BINARY_DIR")) + "/tests/fonts/" + pszFile;
         if (FT_Init_FreeType(&m_library) == 0 && FT_New_Face(m_library, sFile.c_str(), 0, &m_face) != 0)
             m_face = nullptr;
     }
-    ~IpaGothicMap() {
+    ~FontMap() {
         if (m_face) FT_Done_Face(m_face);
         if (m_library) FT_Done_FreeType(m_library);
     }
@@ -313,7 +314,7 @@ int EdgeInk(const BDF_GLYPH& g) {
 // are not; box drawing and blocks are drawn; the rest of the two fonts are
 // the code points the font maps that no file holds.
 TEST_F(UnicodeRun, EveryCodeIsWhereIconvPutsIt) {
-    IpaGothicMap map;
+    FontMap map;
     ASSERT_TRUE(map.Loaded());
     const struct { int iSource, iUnicode; } aFile[] = {{2, 4}, {0, 3}, {1, 3}};
     std::map<long, const BDF_GLYPH*> aWant[2];  // normal, wide: code point to source glyph
@@ -375,7 +376,7 @@ TEST_F(UnicodeRun, EveryCodeIsWhereIconvPutsIt) {
 // character the font maps, each at its width, and nothing it does not map
 // but the drawn boxes and the made back-slash.
 TEST_F(UnicodeRun, ThePairHoldsTheFontsRepertoireAtTheWidthsWcwidthGives) {
-    IpaGothicMap map;
+    FontMap map;
     ASSERT_TRUE(map.Loaded());
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     std::set<long> aJis;
@@ -409,11 +410,100 @@ TEST_F(UnicodeRun, ThePairHoldsTheFontsRepertoireAtTheWidthsWcwidthGives) {
     EXPECT_GE(nHeld * 100, nPrintable * 98) << nHeld << " of " << nPrintable;
 }
 
+// With a narrow font, every character of the normal font that DejaVu Sans
+// Mono maps comes from it, on IPA Gothic's baseline, and the one-cell
+// characters only it has are added where the cell keeps their ink; the
+// characters it lacks, the drawn
+// boxes, the wide font and the three files stay as they were, and the
+// one-file font takes the new narrow glyphs.
+TEST_F(UnicodeRun, ANarrowFontDrawsTheNormalFontsCharactersItHas) {
+    FontMap mono("DejaVuSansMono.ttf");
+    ASSERT_TRUE(mono.Loaded());
+    const std::string sDir = MakeTempDir();
+    ASSERT_TRUE(RunBatch(sDir, "--narrow-font='DejaVu Sans Mono'"));
+    for (const char* psz : {"ipag.a18", "ipag.r18", "ipag.k18", "ipag.w18.bdf"})
+        EXPECT_EQ(ReadWhole(s_sDir + "/" + psz), ReadWhole(sDir + "/" + psz)) << psz;
+    BDF_FONT normal, merged;
+    std::string sError;
+    ASSERT_TRUE(ReadBdf(sDir + "/ipag.u18.bdf", normal, sError)) << sError;
+    ASSERT_TRUE(ReadBdf(sDir + "/ipag.m18.bdf", merged, sError)) << sError;
+    const BDF_FONT& before = s_aFont[3];
+    FontMap ipa;
+    size_t nFromMono = 0, nChanged = 0, nAdded = 0;
+    for (const BDF_GLYPH& g : normal.aGlyphs) {
+        SCOPED_TRACE("U+" + std::to_string(g.nCode));
+        const BDF_GLYPH* pMerged = Find(merged, g.nCode);
+        ASSERT_NE(nullptr, pMerged);
+        EXPECT_EQ(g.aBits, pMerged->aBits);
+        EXPECT_EQ(9, g.nDWidth);
+        EXPECT_EQ(18, g.nH);
+        const BDF_GLYPH* pBefore = Find(before, g.nCode);
+        if (!pBefore) {
+            EXPECT_TRUE(mono.Maps(g.nCode) && !ipa.Maps(g.nCode));
+            EXPECT_EQ(1, Cells(g.nCode));
+            ++nAdded;
+            continue;
+        }
+        EXPECT_EQ(pBefore->nY, g.nY);
+        if (g.nCode == 0x5C || g.nCode == 0x60) continue;  // the run's made glyphs where it makes them
+        if ((g.nCode >= 0x2500 && g.nCode <= 0x259F) || !mono.Maps(g.nCode)) {
+            EXPECT_EQ(pBefore->aBits, g.aBits);
+            continue;
+        }
+        ++nFromMono;
+        nChanged += pBefore->aBits != g.aBits;
+    }
+    EXPECT_EQ(before.aGlyphs.size() + nAdded, normal.aGlyphs.size());
+    EXPECT_NE(nullptr, Find(normal, 0x2122));  // ™, which IPA Gothic lacks
+    // A character whose glyph in it the cell would cut stays IPA Gothic's
+    // (‿ reaches below the rows), or is left out where IPA Gothic lacks
+    // it: ἀ is there, Ἄ, whose accents reach above the rows, is not.
+    ASSERT_TRUE(mono.Maps(0x203F) && Find(before, 0x203F) && Find(normal, 0x203F));
+    EXPECT_EQ(Find(before, 0x203F)->aBits, Find(normal, 0x203F)->aBits);
+    ASSERT_TRUE(mono.Maps(0x1F00) && mono.Maps(0x1F0C));
+    EXPECT_NE(nullptr, Find(normal, 0x1F00));
+    EXPECT_EQ(nullptr, Find(normal, 0x1F0C));
+    EXPECT_GT(nFromMono, 500u);
+    EXPECT_GT(nChanged * 10, nFromMono * 9);  // all but the blank ones and a few that agree
+    EXPECT_FALSE(mono.Maps(0xFF71));          // the half-width kana stay IPA Gothic's
+    // On the baseline (the row above the one FONT_ASCENT rows down): the
+    // letters stand on it, descenders and the underscore go below it.
+    const struct {
+        long u;
+        bool bBelow;
+    } aCase[] = {{'A', false}, {'H', false}, {'x', false}, {'g', true}, {'_', true}, {0x3B1, false}};
+    for (const auto& c : aCase) {
+        const BDF_GLYPH* p = Find(normal, c.u);
+        ASSERT_NE(nullptr, p);
+        int yLast = -1;
+        for (int y = 0; y < p->nH; ++y)
+            for (int x = 0; x < p->nW; ++x)
+                if (p->Ink(x, y)) yLast = y;
+        const int yBaseline = p->nH + p->nY;  // the first row below it
+        if (c.bBelow) EXPECT_GE(yLast, yBaseline) << "U+" << std::hex << c.u;
+        else EXPECT_EQ(yBaseline - 1, yLast) << "U+" << std::hex << c.u;
+    }
+    // ×, full-width in IPA Gothic: DejaVu Sans Mono's, whole inside the cell.
+    const BDF_GLYPH* pTimes = Find(normal, 0xD7);
+    ASSERT_NE(nullptr, pTimes);
+    EXPECT_NE(Find(before, 0xD7)->aBits, pTimes->aBits);
+    EXPECT_NE(Find(s_aFont[0], 0xD7)->aBits, pTimes->aBits);
+    EXPECT_EQ(0, EdgeInk(*pTimes));
+    // The font's file, as --font takes one, is the same narrow font.
+    const std::string sFileDir = MakeTempDir();
+    ASSERT_TRUE(RunBatch(sFileDir, std::string("--narrow-font='") + std::getenv("TOBAXIL_BINARY_DIR") +
+                                       "/tests/fonts/DejaVuSansMono.ttf'"));
+    EXPECT_EQ(ReadWhole(sDir + "/ipag.u18.bdf"), ReadWhole(sFileDir + "/ipag.u18.bdf"));
+    std::error_code ec;
+    fs::remove_all(sDir, ec);
+    fs::remove_all(sFileDir, ec);
+}
+
 // Where code page 932 and JIS X 0208 name different characters for a
 // code, the wide font has a glyph at both: the font's own where it maps
 // the JIS one, else the code's.
 TEST_F(UnicodeRun, BothUnicodeFormsOfJisX0208) {
-    IpaGothicMap map;
+    FontMap map;
     const struct {
         long nJis, uCp932, uJis;
     } aCase[] = {
@@ -526,7 +616,7 @@ TEST_F(UnicodeRun, EveryRecordOfTheZenkakuFileIsReadInOrder) {
 TEST_F(UnicodeRun, TheWideFileMadeInStretchesIsTheOneBuiltFromTheRecords) {
     const BDF_FONT* apSource[3] = {nullptr, nullptr, &s_aFont[2]};
     const int anCodePage[3] = {0, 0, 932};
-    IpaGothicMap map;
+    FontMap map;
     RUN_CODE_POINTS run;
     for (long u : map.All()) run.aMapped.emplace_back((char32_t)u, (char32_t)u);
     std::set<long> aZenkaku;

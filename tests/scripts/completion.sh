@@ -31,6 +31,7 @@ cases=(
   "--quality |PROOF_QUALITY;DRAFT_QUALITY|"
   "--font = IPA|IPAゴシック\\ \\(TrueType\\);IPA\\ Pゴシック\\ \\(TrueType\\)|DejaVu\\ Sans\\ \\(TrueType\\)"
   "--font 'IPAゴ|IPAゴシック\\ \\(TrueType\\)|IPA\\ Pゴシック\\ \\(TrueType\\)"
+  "--narrow-font=DejaVu|--narrow-font=DejaVu\\ Sans\\ Mono\\ \\(TrueType\\);--narrow-font=DejaVu\\ Sans\\ \\(TrueType\\)|--narrow-font=IPAゴシック\\ \\(TrueType\\)"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r words want refuse <<<"$c"
