@@ -102,7 +102,16 @@ bool ProfileReadFile(const ProfileLocation& loc, std::string& sText) {
 
 bool ProfileWriteFile(const ProfileLocation& loc, const std::string& sText) {
     if (!loc.bUserCopy) return WriteFileAtomically(loc.sNative, sText);
-    if (!MakeDirs(DosUserConfigDir())) return false;
+    const std::string sDir = DosUserConfigDir();
+    bool bThrowaway;
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        bThrowaway = IsUnder(sDir + "/", UnsyncedDir());
+    }
+    // A throwaway directory is made with its run and removed as the process
+    // ends (a signal's handler too): made again by a write on another
+    // thread, it would outlive the process.
+    if (!bThrowaway && !MakeDirs(sDir)) return false;
     return WriteFileAtomically(loc.sUserCopy, sText);
 }
 

@@ -360,3 +360,19 @@ TEST_F(Profile, FifoOrDirectoryReadsAsAbsent) {
         EXPECT_EQ(sNative, m_sHome + "/Tools");
     }
 }
+
+// A throwaway configuration directory that has gone (the process is ending)
+// is not made again by a write on another thread: it would outlive it.
+TEST_F(Profile, AThrowawayConfigurationIsNeverMadeAgain) {
+    kernel::ProfileTreatDirAsReadOnly(m_sHome + "/Tools");
+    kernel::ProfileSkipSyncUnder(m_sConfig);
+    fs::create_directories(m_sConfig + "/tobaxil");  // made with the run
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "1", kIni));
+    fs::remove_all(m_sConfig);
+    EXPECT_FALSE(WritePrivateProfileString("MAIN", "xWinPos", "2", kIni));
+    EXPECT_FALSE(fs::exists(m_sConfig));
+    // A configuration of the user's own is made where it is missing.
+    kernel::ProfileSkipSyncUnder("");
+    EXPECT_TRUE(WritePrivateProfileString("MAIN", "xWinPos", "3", kIni));
+    EXPECT_EQ(GetPrivateProfileInt("MAIN", "xWinPos", 0, kIni), 3u);
+}
