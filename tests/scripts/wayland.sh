@@ -96,6 +96,14 @@ ls "$HOME" | grep -q '^noname' && fail "Escape in the box started the conversion
 # The system menu by Shift+F10, its About... entry by its mnemonic: the
 # About box, a floating dialog of the main window; Enter closes it.
 key -M shift -k F10 -m shift
+# The menu's mnemonic only once the menu is drawn: a key typed before it
+# opens is the focused control's, as on any desktop.
+menu_drawn() {
+  read -r kind x y w h < <(windows | head -1)
+  grim -g "$x,$y ${w}x${h}" "$work/menu.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$work/menu.png" "$work/start.png" null: 2>&1)" != 0 ]
+}
+wait_until menu_drawn || fail "Shift+F10 did not open the system menu"
 key -k a
 about() { swaymsg -t get_tree 2>/dev/null | jq -r '.. | objects | select(.app_id? == "tobaxil") | "\(.type) \(.name)"' |
   grep -x "floating_con About 'tobaxil'"; }
