@@ -154,6 +154,10 @@ int WaitFor(pid_t pid) {
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
         if (errno != EINTR) return W_EXITCODE(1, 0);
+    // A handled signal ended it: the process ends by that signal on the
+    // handler's thread, so this one reports no failure meanwhile (bounded,
+    // should an earlier handler let the process go on).
+    for (int nTry = 0; nTry < 500 && crt::Ending(); ++nTry) usleep(10000);
     return nStatus;
 }
 
