@@ -9,7 +9,7 @@
 #include "batch/font_list.h"
 #include "batch/native_path.h"
 #include "batch/progress.h"
-#include "batch/specimen_options.h"
+#include "batch/glyph_picture_options.h"
 #include "host/headless/frontend.h"
 #include "host/headless/headless.h"
 #include "win16.h"

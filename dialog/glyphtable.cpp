@@ -1,6 +1,6 @@
 // glyphtable.cpp: drawing one page of the glyph table (glyphtable.h).
 #include "dialog/glyphtable.h"
-#include "export/specimen.h"
+#include "export/glyph_picture.h"
 
 static const int nLabelHeight = 11;  // pixels of the codes' font
 

@@ -1,4 +1,4 @@
-// glyphtable.h: the glyph table of a file of the last run (export/specimen.h
+// glyphtable.h: the glyph table of a file of the last run (export/glyph_picture.h
 // opens it): one page of 256 codes, 16 by 16 cells, each with its code in
 // hexadecimal, the glyph at 1:1 and at x2, and the baseline marked. One
 // drawing serves the system menu's Glyph table window and tobaxil-batch's

@@ -3,7 +3,7 @@
 #include "dialog/glyphwindow.h"
 #include "dialog/glyphtable.h"
 #include "app/winmain.h"
-#include "export/specimen.h"
+#include "export/glyph_picture.h"
 #include "resources/resource.h"
 
 static const int cxMaxView = 1000;  // the largest table view, in pixels

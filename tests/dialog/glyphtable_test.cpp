@@ -7,7 +7,7 @@
 
 #include "dialog/glyphtable.h"
 #include "dialog/glyphwindow.h"
-#include "export/specimen.h"
+#include "export/glyph_picture.h"
 #include "user/input.h"
 
 #include <sys/stat.h>

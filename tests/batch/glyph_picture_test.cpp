@@ -10,7 +10,7 @@
 #include "batch_support.h"
 #include "dialog/glyphtable.h"
 #include "export/bdf_font.h"
-#include "export/specimen.h"
+#include "export/glyph_picture.h"
 #include "gdi/gdi_surface.h"
 
 #include <unistd.h>

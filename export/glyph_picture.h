@@ -1,4 +1,4 @@
-// specimen.h: the glyphs of one file of the last run, as the glyph table
+// glyph_picture.h: the glyphs of one file of the last run, as the glyph table
 // shows them: in pages of 256 codes (a code's page is its code divided by
 // 256), only the pages that hold a glyph. The table draws from the text
 // the run wrote, so that it shows what the readers of the file get.

@@ -1,10 +1,10 @@
-// The glyph-table options of tobaxil-batch (specimen_options.h).
-#include "batch/specimen_options.h"
+// The glyph-table options of tobaxil-batch (glyph_picture_options.h).
+#include "batch/glyph_picture_options.h"
 
 #include "batch/batch_options.h"
 
 #include "dialog/glyphtable.h"
-#include "export/specimen.h"
+#include "export/glyph_picture.h"
 #include "host/headless/headless.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-// specimen.cpp: the open file of the glyph table (specimen.h).
-#include "export/specimen.h"
+// glyph_picture.cpp: the open file of the glyph table (glyph_picture.h).
+#include "export/glyph_picture.h"
 
 #include "export/bdf_font.h"
 #include "export/run_files.h"
